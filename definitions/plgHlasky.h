@@ -24,7 +24,8 @@ struct TplgHlaska {
 constexpr int kPocetHlasek = 173;  // rows 0..172, row 0 empty
 extern const TplgHlaska GplgHlasky[kPocetHlasek];
 
-// The text of row `index` in the user's language (Czech when none is loaded).
+// The text of row `index` in the user's language (Czech when none is loaded,
+// "" for an index outside the table). The languages live in core/plgJazyky.
 std::string plgHlaska(TplgTxt index);
 
 }  // namespace plg
