@@ -114,8 +114,12 @@ std::string plgHlaska(TplgTxt index) {
 std::string plgPrelozHlasku(std::string_view text) {
     int64_t cislo = 0;
     if (!TryStrToInt64(text, cislo) || cislo < kPrvniCisloHlasky) return std::string(text);
-    for (int i = 1; i < kPocetHlasek; ++i)
-        if (GplgHlasky[i].W == cislo) return plgHlaska(static_cast<TplgTxt>(i));
+    for (int i = 1; i < kPocetHlasek; ++i) {
+        if (GplgHlasky[i].W != cislo) continue;
+        // A row without text (the unused one) must not swallow the message.
+        std::string hlaska = plgHlaska(static_cast<TplgTxt>(i));
+        return hlaska.empty() ? std::string(text) : hlaska;
+    }
     return std::string(text);
 }
 
