@@ -1,0 +1,125 @@
+# 32-bit Windows build: the plug-in DLL, GoogleTest for Windows, the Windows
+# test host and the tests that run under Wine.
+
+set(PLG_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX)
+set(PLG_WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 shell32 advapi32)
+# Everything the DLL and the test programs need comes with them: no
+# libgcc, libstdc++ or winpthread DLL next to the plug-in.
+set(PLG_WIN32_STATIC_LINK -static -static-libgcc -static-libstdc++)
+
+target_compile_definitions(plg_portable PUBLIC ${PLG_WIN32_DEFINITIONS})
+# GCC 12 reports false -Wrestrict overlaps inside its own std::string code
+# when optimising for i686 (GCC bug 105329); every other warning stays an error.
+target_compile_options(plg_portable PUBLIC -Wno-restrict)
+
+# ---- the Windows shell of the plug-in (everything but the DLL entry points) ----
+file(GLOB PLG_COM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/com/*.cpp)
+list(REMOVE_ITEM PLG_COM_SOURCES ${CMAKE_SOURCE_DIR}/com/plgComServer.cpp)
+file(GLOB PLG_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
+add_library(plg_win32 STATIC ${PLG_COM_SOURCES} ${PLG_WIN32_PLATFORM_SOURCES})
+target_link_libraries(plg_win32 PUBLIC plg_portable ${PLG_WIN32_SYSTEM_LIBS})
+
+# ---- the plug-in DLL ----
+add_library(PlugVorlenPlanPrace SHARED
+  ${CMAKE_SOURCE_DIR}/com/plgComServer.cpp
+  ${CMAKE_SOURCE_DIR}/com/PlugVorlenPlanPrace.def)
+set_target_properties(PlugVorlenPlanPrace PROPERTIES
+  PREFIX ""
+  OUTPUT_NAME PlugVorlenPlanPrace
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The whole archives go in: units that only register themselves at load
+# time are referenced by nobody and would otherwise be dropped.
+target_link_libraries(PlugVorlenPlanPrace PRIVATE
+  -Wl,--whole-archive plg_win32 plg_portable -Wl,--no-whole-archive
+  ${PLG_WIN32_SYSTEM_LIBS})
+target_link_options(PlugVorlenPlanPrace PRIVATE ${PLG_WIN32_STATIC_LINK})
+
+# ---- demo host: loads the DLL and prints what the host learns from it ----
+add_executable(plg_demo_host ${CMAKE_SOURCE_DIR}/tests/win32/demo_host.cpp)
+target_link_libraries(plg_demo_host PRIVATE plg_win32)
+target_link_options(plg_demo_host PRIVATE ${PLG_WIN32_STATIC_LINK})
+add_dependencies(plg_demo_host PlugVorlenPlanPrace)
+
+# ---- GoogleTest for Windows, from Debian's googletest sources ----
+set(PLG_GTEST_ROOT /usr/src/googletest CACHE PATH "GoogleTest and GoogleMock sources")
+add_library(plg_win32_gtest STATIC
+  ${PLG_GTEST_ROOT}/googletest/src/gtest-all.cc
+  ${PLG_GTEST_ROOT}/googlemock/src/gmock-all.cc
+  ${PLG_GTEST_ROOT}/googletest/src/gtest_main.cc)
+target_include_directories(plg_win32_gtest SYSTEM PUBLIC
+  ${PLG_GTEST_ROOT}/googletest/include ${PLG_GTEST_ROOT}/googlemock/include)
+target_include_directories(plg_win32_gtest PRIVATE ${PLG_GTEST_ROOT}/googletest ${PLG_GTEST_ROOT}/googlemock)
+# Not our code: built as it comes, without our warning flags.
+set_target_properties(plg_win32_gtest PROPERTIES COMPILE_OPTIONS "-w")
+
+# ---- test support for Windows ----
+file(GLOB PLG_WIN32_FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+file(GLOB PLG_WIN32_TESTHOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/support/*.cpp)
+add_library(plg_win32_testhost STATIC ${PLG_WIN32_FAKE_SOURCES} ${PLG_WIN32_TESTHOST_SOURCES})
+target_link_libraries(plg_win32_testhost PUBLIC plg_win32 plg_win32_gtest)
+
+# ---- Wine ----
+set(PLG_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# No Mono or Gecko installers when the prefix is created.
+set(PLG_WINE_ENVIRONMENT
+  WINEPREFIX=${PLG_WINEPREFIX}
+  WINEDEBUG=-all
+  "WINEDLLOVERRIDES=mscoree,mshtml=")
+find_program(PLG_XVFB_RUN xvfb-run)
+find_program(PLG_WINESERVER wineserver)
+
+# Creates the prefix once (it takes a while) before any Wine test starts.
+add_test(NAME wineprefix_setup
+  COMMAND sh -c "'${PLG_WINE}' wineboot --init && '${PLG_WINESERVER}' -w")
+set_tests_properties(wineprefix_setup PROPERTIES
+  ENVIRONMENT "${PLG_WINE_ENVIRONMENT}"
+  FIXTURES_SETUP wineprefix
+  TIMEOUT 300)
+
+# plg_add_wine_test(NAME <name> SOURCES <files...> [NEEDS_DISPLAY]
+#                   [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>] [DEPENDS <targets...>])
+#
+# Builds the i686 GoogleTest program <name> from SOURCES, linked with
+# plg_win32_gtest (gtest, gtest_main, gmock) and plg_win32_testhost (the COM
+# test host, FakeHelios/FakeServices, the plug-in's COM layer), plus LIBRARIES.
+# Registers it with CTest, run through Wine in the build tree's prefix with
+# WINEDEBUG=-all, and under `xvfb-run -a` when NEEDS_DISPLAY is given (without
+# it DISPLAY is cleared). The test finds the built plug-in DLL through the
+# environment variable PLG_PLUGIN_DLL (a Unix path; plg::wintest::PluginDllPath()
+# gives it as a Windows path). ENVIRONMENT adds variables; DEPENDS adds build
+# dependencies (e.g. DLLs the test loads).
+function(plg_add_wine_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "NEEDS_DISPLAY" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT;DEPENDS")
+  if(NOT arg_NAME OR NOT arg_SOURCES)
+    message(FATAL_ERROR "plg_add_wine_test needs NAME and SOURCES")
+  endif()
+  add_executable(${arg_NAME} ${arg_SOURCES})
+  target_link_libraries(${arg_NAME} PRIVATE plg_win32_testhost plg_win32_gtest ${arg_LIBRARIES})
+  target_link_options(${arg_NAME} PRIVATE ${PLG_WIN32_STATIC_LINK})
+  add_dependencies(${arg_NAME} PlugVorlenPlanPrace ${arg_DEPENDS})
+
+  set(command "${PLG_WINE}" "$<TARGET_FILE:${arg_NAME}>")
+  set(environment ${PLG_WINE_ENVIRONMENT} "PLG_PLUGIN_DLL=$<TARGET_FILE:PlugVorlenPlanPrace>" ${arg_ENVIRONMENT})
+  if(arg_NEEDS_DISPLAY)
+    if(NOT PLG_XVFB_RUN)
+      message(FATAL_ERROR "${arg_NAME} needs a display: install xvfb")
+    endif()
+    set(command "${PLG_XVFB_RUN}" -a ${command})
+  else()
+    list(APPEND environment DISPLAY=)
+  endif()
+  add_test(NAME ${arg_NAME} COMMAND ${command})
+  set_tests_properties(${arg_NAME} PROPERTIES
+    ENVIRONMENT "${environment}"
+    FIXTURES_REQUIRED wineprefix
+    TIMEOUT 300)
+endfunction()
+
+# Each folder under tests/win32 with a CMakeLists.txt adds its own Wine tests.
+file(GLOB PLG_WIN32_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*)
+foreach(dir IN LISTS PLG_WIN32_TEST_DIRS)
+  if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endforeach()

@@ -1,0 +1,75 @@
+#include "com/plgPluginObject.h"
+
+#include "com/plgComConvert.h"
+#include "com/plgComHelios.h"
+#include "core/plgKonfigBase.h"
+#include "core/plgObjekt.h"
+
+namespace plg::com {
+
+std::atomic<long> ModuleCounts::Objects{0};
+std::atomic<long> ModuleCounts::Locks{0};
+
+TPluginObject::TPluginObject() { ++ModuleCounts::Objects; }
+
+TPluginObject::~TPluginObject() { --ModuleCounts::Objects; }
+
+HRESULT TPluginObject::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    // IHePlugin2 alone is not answered: the host asks for IHePlugin3.
+    if (riid == IID_IUnknown || riid == IID_IHePlugin3)
+        *ppv = static_cast<IHePlugin3*>(this);
+    else if (riid == IID_ISupportErrorInfo)
+        *ppv = static_cast<ISupportErrorInfo*>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG TPluginObject::AddRef() { return ++FRefCount; }
+
+ULONG TPluginObject::Release() {
+    const ULONG n = --FRefCount;
+    if (n == 0) delete this;
+    return n;
+}
+
+HRESULT TPluginObject::InterfaceSupportsErrorInfo(REFIID riid) {
+    return riid == IID_IHePlugin3 ? S_OK : S_FALSE;
+}
+
+HRESULT TPluginObject::Run(IHelios* helios) {
+    try {
+        FHelios = WrapHelios(helios);
+        if (!FHelios) throw Error("Plugin byl spuštěn bez rozhraní hostitele (IHelios).");
+        PluginRun(FHelios);
+        return S_OK;
+    } catch (...) {
+        return CurrentExceptionToHResult(IID_IHePlugin3);
+    }
+}
+
+HRESULT TPluginObject::GetPartnerIdentification(BSTR* text) {
+    try {
+        if (!text) return E_POINTER;
+        *text = nullptr;
+        *text = Bstr::FromUtf8(PluginKonfig().PartnerIdentification()).Detach();
+        return S_OK;
+    } catch (...) {
+        return CurrentExceptionToHResult(IID_IHePlugin3);
+    }
+}
+
+HRESULT TPluginObject::GetPluginConstant(LONG* value) {
+    try {
+        if (!value) return E_POINTER;
+        *value = kPluginConstant;
+        return S_OK;
+    } catch (...) {
+        return CurrentExceptionToHResult(IID_IHePlugin3);
+    }
+}
+
+}  // namespace plg::com
