@@ -1,0 +1,31 @@
+#include "core/plgAplikace.h"
+
+#include "core/plgText.h"
+#include "platform/plgPlatform.h"
+
+namespace plg {
+
+namespace {
+bool gTichaInstalace = false;
+}
+
+TplgAplikace& Aplikace() {
+    static TplgAplikace* instance = new TplgAplikace();
+    return *instance;
+}
+
+void plgUvolniZamekOkna() { ++Aplikace().UvolneniZamkuOkna; }
+
+void plgNastavTichouInstalaci(bool tichy) { gTichaInstalace = tichy; }
+
+bool plgTichaInstalace() {
+    if (gTichaInstalace) return true;
+    for (const std::string& arg : platform::services().CommandLineArguments()) {
+        if (CharLength(arg) < 3) continue;
+        if (arg[0] != '-' && arg[0] != '/') continue;
+        if (SameText(CharMid(arg, 1, 2), "XX")) return true;
+    }
+    return false;
+}
+
+}  // namespace plg
