@@ -24,11 +24,31 @@ LONG SetDefaultValue(HKEY root, const std::wstring& path, const std::wstring& va
     return rc;
 }
 
+struct OurKey {
+    std::wstring Path;
+    // Parents may hold what others wrote under them; such a parent stays.
+    bool Parent;
+};
+
 // Leaf keys first, so that each parent is empty when its turn comes.
-std::vector<std::wstring> KeysOf(const std::wstring& classesKey, const ComRegistration& r) {
+std::vector<OurKey> KeysOf(const std::wstring& classesKey, const ComRegistration& r) {
     const std::wstring clsid = Join(classesKey, L"CLSID\\" + r.ClassId);
     const std::wstring progId = Join(classesKey, r.ProgId);
-    return {clsid + L"\\InprocServer32", clsid + L"\\ProgID", clsid, progId + L"\\CLSID", progId};
+    return {{clsid + L"\\InprocServer32", false},
+            {clsid + L"\\ProgID", false},
+            {clsid, true},
+            {progId + L"\\CLSID", false},
+            {progId, true}};
+}
+
+bool HoldsAnything(HKEY root, const std::wstring& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    DWORD subKeys = 0, values = 0;
+    const LONG rc = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr,
+                                     nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS && (subKeys > 0 || values > 0);
 }
 
 const wchar_t kUserClasses[] = L"Software\\Classes";
@@ -51,8 +71,9 @@ LONG WriteRegistration(HKEY root, const std::wstring& classesKey, const ComRegis
 
 LONG RemoveRegistration(HKEY root, const std::wstring& classesKey, const ComRegistration& r) {
     LONG result = ERROR_SUCCESS;
-    for (const std::wstring& path : KeysOf(classesKey, r)) {
-        const LONG rc = RegDeleteKeyW(root, path.c_str());
+    for (const OurKey& key : KeysOf(classesKey, r)) {
+        if (key.Parent && HoldsAnything(root, key.Path)) continue;
+        const LONG rc = RegDeleteKeyW(root, key.Path.c_str());
         if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND && result == ERROR_SUCCESS) result = rc;
     }
     return result;

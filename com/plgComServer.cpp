@@ -107,7 +107,7 @@ LONG __stdcall PluginGetSysAndClassName(char* buffer) {
         const std::string text = SysAndClassName();
         const LONG length = static_cast<LONG>(plg::CharLength(text));
         if (!buffer) return length;
-        std::string ansi = plg::platform::services().Utf8ToCodePage(text, static_cast<int>(GetACP()));
+        std::string ansi = plg::platform::services().Utf8ToCodePage(text, plg::platform::services().AnsiCodePage());
         // The caller sized the buffer for length characters and the zero.
         if (ansi.size() > static_cast<size_t>(length)) ansi.resize(static_cast<size_t>(length));
         std::memcpy(buffer, ansi.c_str(), ansi.size() + 1);

@@ -261,7 +261,13 @@ Locale Win32Services::UserLocale() {
 }
 
 std::unique_ptr<LanguageLibrary> Win32Services::LoadLanguageLibrary(const std::string& path) {
+    // A missing library is reported by the exception, not by a system dialog.
+    DWORD previousMode = 0;
+    const BOOL modeSet = SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
     HMODULE m = LoadLibraryW(Wide(path).c_str());
+    const DWORD error = GetLastError();
+    if (modeSet) SetThreadErrorMode(previousMode, nullptr);
+    SetLastError(error);
     if (!m) ThrowLastError("Knihovnu " + path + " nelze načíst");
     return std::make_unique<Win32LanguageLibrary>(m);
 }

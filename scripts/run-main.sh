@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds the plug-in DLL and lets a small host load it under Wine: it prints
+# the plug-in's system and class name, its constant and its partner text.
+set -eu
+cd "$(dirname "$0")/.."
+
+scripts/setup-debian.sh
+cmake --preset win32 >/dev/null
+cmake --build build/win32 -j"${PLG_JOBS:-8}"
+
+export WINEPREFIX="$PWD/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The first start creates the Wine prefix, which takes a few seconds.
+wine build/win32/plg_demo_host.exe "Z:$(echo "$PWD/build/win32/PlugVorlenPlanPrace.dll" | tr / '\\')"

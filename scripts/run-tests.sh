@@ -1,0 +1,19 @@
+#!/bin/sh
+# All tests: the native Linux build with its unit tests, then the 32-bit
+# Windows build with its tests under Wine (a virtual display where needed).
+# Exits non-zero on any failure.
+set -eu
+cd "$(dirname "$0")/.."
+jobs="${PLG_JOBS:-8}"
+
+scripts/setup-debian.sh
+
+echo "== linux"
+cmake --preset linux
+cmake --build build/linux -j"$jobs"
+ctest --preset linux -j"$jobs"
+
+echo "== win32 (Wine)"
+cmake --preset win32
+cmake --build build/win32 -j"$jobs"
+ctest --preset win32 -j"$jobs"
