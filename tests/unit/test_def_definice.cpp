@@ -131,6 +131,18 @@ TEST_F(DefiniceTest, SetrideneAtributy) {
     EXPECT_EQ(plgSetrideneAtributy(tZadna).Count(), 0);
 }
 
+TEST(DefinicePluginu, DavkySqlOddeleneJenCR) {
+    // The host runs these texts as batches whose lines end with a lone CR.
+    const TplgDefinice d = plgNoveDefinicePluginu();
+    for (size_t i = 1; i < d.Browse.size(); ++i) {
+        EXPECT_EQ(d.Browse[i].DefiniceView.find('\n'), std::string::npos) << d.Browse[i].JmenoView;
+        EXPECT_EQ(d.Browse[i].SELECT.find('\n'), std::string::npos) << d.Browse[i].JmenoView;
+    }
+    EXPECT_EQ(d.Browse[bPracovnici].SELECT, "Cislo\rJmeno\rPrijmeni\rPrirazenoNH\rProcVytizeni");
+    EXPECT_EQ(d.Browse[bObdobiPlanu].DefiniceView.rfind("select OP.ID, OP.DatumOd, OP.DatumDo, OP.Norma, OP.Poznamka,\r", 0),
+              0u);
+}
+
 TEST(TridaTypu, TridyAHranice) {
     const std::vector<std::pair<TplgTypAtributu, int>> pripady = {
         {taBlbe, 0},         {taInt, 1},          {taBoolean, 1},    {taVarChar, 3}, {taNText, 3},
