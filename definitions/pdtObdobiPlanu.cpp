@@ -1,0 +1,86 @@
+#include "definitions/pdtObdobiPlanu.h"
+
+namespace plg {
+
+TplgTabulkaDef pdtObdobiPlanu_Tabulka() {
+    return {
+        .SelfIdent = tObdobiPlanu,
+        .JmenoSys = "QTabObdobiPlanu",
+        .Jmeno = "Období plánu",
+        .Atributy =
+            {
+                {.UTyp = plg_utaSystemoveCislo, .Verejny = vTrue},
+                {.JmenoSys = "DatumOd", .JmenoVerejne = "Datum od", .Typ = taDateTime, .NULL_ = nNOTNULL, .Verejny = vTrue},
+                {.JmenoSys = "DatumDo", .JmenoVerejne = "Datum do", .Typ = taDateTime, .NULL_ = nNOTNULL, .Verejny = vTrue},
+                {.JmenoSys = "Norma",
+                 .JmenoVerejne = "Norma [hod]",
+                 .Typ = taNumeric_19_6,
+                 .NULL_ = nNOTNULL,
+                 .CHECK = ">0",
+                 .Verejny = vTrue},
+                {.JmenoSys = "Poznamka", .JmenoVerejne = "Poznámka", .Typ = taNText, .NULL_ = nNULL, .Verejny = vTrue},
+                {.JmenoSys = "Tyden",
+                 .JmenoVerejne = "Týden",
+                 .Typ = taInt,
+                 .NULL_ = nNULL,
+                 .Verejny = vTrue,
+                 .DalsiVlastnosti = daNeniVDB},
+                {.JmenoSys = "TydenISO",
+                 .JmenoVerejne = "Týden ISO",
+                 .Typ = taInt,
+                 .NULL_ = nNULL,
+                 .Verejny = vTrue,
+                 .DalsiVlastnosti = daNeniVDB},
+                {.UTyp = plg_utaAutor},
+                {.UTyp = plg_utaDatPorizeni},
+                {.UTyp = plg_utaZmenil},
+                {.UTyp = plg_utaDatZmeny},
+            },
+        // A period takes its plan items with it, in the same transaction.
+        .TriggerBeforeDelete = "delete from QTabPlanPrace where IDObdobi=@ID",
+    };
+}
+
+TplgVychoziNastaveniBrowse pdtObdobiPlanu_Browse() {
+    return {
+        .SelfIdent = bObdobiPlanu,
+        .Jmeno = "*",
+        .HlavniTabulka = tObdobiPlanu,
+        .JmenoView = "hvw_ObdobiPlanu",
+        // DATEPART(WEEK) counts from 1 January; the ISO week is corrected per year.
+        .DefiniceView =
+        "select OP.ID, OP.DatumOd, OP.DatumDo, OP.Norma, OP.Poznamka,\r"
+        "       tyden=(DATEPART(WEEK,OP.DatumOd)),\r"
+        "       tydenISO=(DATEPART(WEEK,OP.DatumOd)\r"
+        "                   -CASE DATEPART(YEAR,OP.DatumOd) WHEN 2005\r"
+        "                         THEN CASE DATEPART(WEEK,OP.DatumOd) WHEN 1\r"
+        "                                   THEN -52\r"
+        "                                   ELSE 1 END\r"
+        "                         ELSE CASE WHEN DATEPART(YEAR,OP.DatumOd) IN (2006,2011,2012)\r"
+        "                                   THEN CASE DATEPART(WEEK,OP.DatumOd) WHEN 1\r"
+        "                                             THEN -51\r"
+        "                                             ELSE 1 END\r"
+        "                                   ELSE CASE WHEN DATEPART(YEAR,OP.DatumOd) IN (2007,2008)\r"
+        "                                             THEN CASE DATEPART(WEEK,OP.DatumOd)WHEN 53\r"
+        "                                                       THEN 52\r"
+        "                                                       ELSE 0 END\r"
+        "                                             ELSE CASE WHEN DATEPART(YEAR,OP.DatumOd) IN (2010,2016)\r"
+        "                                                       THEN CASE DATEPART(WEEK,OP.DatumOd)WHEN 1\r"
+        "                                                                 THEN -52\r"
+        "                                                                 ELSE 1 END\r"
+        "                                                       ELSE 0 END\r"
+        "                                             END\r"
+        "                                   END\r"
+        "                         END),\r"
+        " OP.Autor,OP.DatPorizeni,OP.Zmenil,OP.DatZmeny\r"
+        "       from QtabObdobiPlanu OP",
+        .SELECT = "DatumOD\rDatumDo",
+        .ORDERBY = "DatumOd desc",
+        .DMAkceClass = TplgAkcePrehleduClass("TdmObdobiPlanu"),
+        .EditorClass = TplgEditorClass("TfrmPlgObdobiPlanu"),
+        .Soudek = sdPlanovani,
+        .GUID_ActionEdit = "{ED78002B-2375-462C-A8D5-426BA97EBD45}",
+    };
+}
+
+}  // namespace plg
