@@ -1,5 +1,7 @@
 #include "core/plgKonfig.h"
 
+#include "definitions/plgDefinice.h"
+
 namespace plg {
 
 const char* const kCopyrightVyrobce =
@@ -26,7 +28,7 @@ void TPluginKonfig::NastavKonfiguraci() {
 
 void TPluginKonfig::PluginConfiguration(IHelios& helios) {
     TPluginKonfigBase::PluginConfiguration(helios);
-    // The configuration browse's host number comes with the browse definitions.
+    helios.OpenBrowse(plgCisloPrehledu(helios, bplanPracConfig), 0);
 }
 
 std::string TPluginKonfig::PartnerIdentification() { return FPluginCopyrightVyrobce; }

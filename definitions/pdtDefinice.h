@@ -4,12 +4,11 @@
 
 #include <cstdint>
 
+#include "core/plgMain.h"
 #include "definitions/plgType.h"
 
 namespace plg {
 
-// The plug-in's own version: 2.0.2021.0212.
-constexpr uint64_t kVerzePluginu = 0x0000020020210212ULL;
 
 // A fresh, unprepared copy of the plug-in's definitions (tests and tools build
 // variants from it). Prefix and identifier come from the configuration.
