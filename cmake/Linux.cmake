@@ -12,7 +12,9 @@ target_link_libraries(plg_test_support PUBLIC plg_portable GTest::gtest)
 
 file(GLOB PLG_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(plg_unit_tests ${PLG_UNIT_TESTS})
-target_link_libraries(plg_unit_tests PRIVATE plg_test_support plg_posix GTest::gtest_main GTest::gmock Threads::Threads)
+# Whole archive: units register their classes by name at static initialisation.
+target_link_libraries(plg_unit_tests PRIVATE -Wl,--whole-archive plg_portable -Wl,--no-whole-archive plg_test_support plg_posix
+                      GTest::gtest_main GTest::gmock Threads::Threads)
 include(GoogleTest)
 gtest_discover_tests(plg_unit_tests DISCOVERY_TIMEOUT 60)
 
