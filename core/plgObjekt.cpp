@@ -25,7 +25,7 @@ constexpr uint64_t kPodlahaHeliosu = 0x0000020020150300ULL;
 constexpr uint64_t kPodlahaHeliosu3 = 0x0000030020170300ULL;
 constexpr uint64_t kHeliosSeSadouIkonek = 0x0000030020200152ULL;
 
-HeliosPtr gHelios;  // the latest run's host, kept for the window exception handler
+HeliosPtr gHelios;  // the host of the run in progress, for the window exception handler
 bool gSadaIkonekNactena = false;
 int gSadaIkonek = 0;
 int gLegislativa = -1;
@@ -249,14 +249,19 @@ void plgZobrazVyjimku(std::exception_ptr e) {
 
 void PluginRun(const HeliosPtr& helios) {
     if (!helios) throw Error("Plugin byl spuštěn bez rozhraní hostitele (IHelios).");
-    gHelios = helios;
     TSpravceHeliosu& spravce = SpravceHeliosu();
+    const HeliosPtr predchozi = gHelios;  // a nested run restores the outer one
+    gHelios = helios;
     spravce.PridejHelios(helios);
     struct Odhlaseni {
         TSpravceHeliosu& s;
         IHelios* h;
-        ~Odhlaseni() { s.OdeberHelios(h); }
-    } odhlaseni{spravce, helios.get()};
+        const HeliosPtr& predchozi;
+        ~Odhlaseni() {
+            s.OdeberHelios(h);
+            gHelios = predchozi;
+        }
+    } odhlaseni{spravce, helios.get(), predchozi};
     try {
         Beh(helios);
     } catch (const platform::ProcessEnded&) {

@@ -39,6 +39,7 @@ struct Volani {
 };
 std::vector<Volani> gVolani;
 std::string gVyhodit;
+std::vector<std::string> gChybyOken;  // raised "inside a modal window" during the action
 
 class TestModul : public plg::TplgAkcePrehleduBase {
 public:
@@ -46,6 +47,7 @@ public:
     std::string SpustAkci(const std::string& guid) override {
         v_.Guid = guid;
         gVolani.push_back(v_);
+        for (const auto& chyba : gChybyOken) plg::Aplikace().OnException(std::make_exception_ptr(plg::Error(chyba)));
         if (!gVyhodit.empty()) throw plg::Error(gVyhodit);
         return "";
     }
@@ -76,6 +78,7 @@ protected:
         plg::plgNastavTichouInstalaci(false);
         gVolani.clear();
         gVyhodit.clear();
+        gChybyOken.clear();
         plg::TplgAkcePrehleduClass::Registruj("TdmTestModul", {VytvorModul, nullptr});
         plg::TplgAkcePrehleduClass::Registruj("TdmTestExt", {VytvorModul, VytvorExtModul});
         defs.Browse[plg::bObdobiPlanu].DMAkceClass = plg::TplgAkcePrehleduClass("TdmTestModul");
@@ -343,14 +346,40 @@ TEST_F(Run, AFailingHostCallLeavesTheRegistryEmpty) {
     EXPECT_THROW(plg::PluginRun(nullptr), plg::Error);
 }
 
-TEST_F(Run, TheWindowHandlerShowsTheTranslatedMessageOrFallsBackToABox) {
+TEST_F(Run, TheWindowHandlerShowsTheTranslatedMessageThroughTheHost) {
+    h->ExtKomID = 77;
+    h->BrowseNumber = 11052;
+    h->OnQuery(kGuidSQL, FakeTable::Scalar(kGuid));
+    h->OnQuery(kProceduraSQL, FakeTable::Scalar(0));
+    gChybyOken = {"5000003"};
     EXPECT_EQ(Chyba(), "");
-    plg::Aplikace().OnException(std::make_exception_ptr(plg::Error("5000003")));
     EXPECT_EQ(h->Errors, (std::vector<std::string>{"Uložit změny ?"}));
-    h->FailCall(static_cast<int>(h->Calls.size()) + 1, "ShowError selhal");
-    plg::Aplikace().OnException(std::make_exception_ptr(plg::Error("Chyba formuláře")));
+    EXPECT_TRUE(env.fake.MessageBoxes.empty());
+}
+
+TEST_F(Run, TheWindowHandlerFallsBackToABoxWhenShowErrorFails) {
+    h->ExtKomID = 77;
+    h->BrowseNumber = 11052;
+    h->OnQuery(kGuidSQL, FakeTable::Scalar(kGuid));
+    h->OnQuery(kProceduraSQL, FakeTable::Scalar(0));
+    gChybyOken = {"Chyba formuláře"};
+    // Fail the host's ShowError: find its position by a dry run first.
+    {
+        auto probe = std::make_shared<FakeHelios>(*h);
+        plg::PluginRun(probe);
+        const auto it = std::find(probe->Calls.begin(), probe->Calls.end(), "ShowError");
+        ASSERT_NE(it, probe->Calls.end());
+        plg::plgResetStavuBehu();
+        plg::plgUvolniJazyky();
+        h->FailCall(static_cast<int>(it - probe->Calls.begin()) + 1, "ShowError selhal");
+    }
+    EXPECT_EQ(Chyba(), "");
     ASSERT_EQ(env.fake.MessageBoxes.size(), 1u);
+    EXPECT_EQ(env.fake.MessageBoxes[0].Caption, "PlugVorlenPlanPrace");
     EXPECT_EQ(env.fake.MessageBoxes[0].Text, "Chyba formuláře");
+    // Outside a run there is no host to show it: the box again.
+    plg::Aplikace().OnException(std::make_exception_ptr(plg::Error("Mimo běh")));
+    EXPECT_EQ(env.fake.MessageBoxes.size(), 2u);
 }
 
 TEST_F(Run, LanguageIsLoadedOnlyWhenThePairChanges) {
