@@ -124,6 +124,7 @@ protected:
     virtual void DoHide();
     virtual void DoClose(TCloseAction& action);
     virtual void Activate();
+    void Notification(TComponent* component) override;
 
 private:
     friend class TWinControl;
