@@ -330,6 +330,57 @@ TEST_F(UiModel, DestroyingAReferencedComponentClearsTheReference) {
     EXPECT_EQ(form->ToolButton->Action(), nullptr);
 }
 
+TEST_F(UiModel, DestroyingTheFocusedControlRunsNoExitAndTheTabOrderGoesOn) {
+    LogFocus({form->EditD});
+    form->Show();
+    Driver user(*form);
+    user.Focus(*form->EditD);
+    delete form->EditD;
+    EXPECT_EQ(form->FocusedControl(), nullptr);
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    user.Tab();
+    EXPECT_EQ(user.FocusedName(), "EditA");
+    user.Tab();
+    EXPECT_EQ(user.FocusedName(), "Memo");
+    EXPECT_EQ(log, (std::vector<std::string>{"enter EditD"}));
+}
+
+TEST_F(UiModel, AModalFormWithoutItsScriptedUserIsAnError) {
+    try {
+        form->ShowModal();
+        ADD_FAILURE() << "ShowModal returned";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Message(), "No scripted user for the form SampleForm (TSampleForm)");
+    }
+    EXPECT_FALSE(form->Showing());
+    headless.backend.WhenShown("SampleForm", [](TCustomForm&) {});
+    EXPECT_THROW(form->ShowModal(), Error);
+    EXPECT_FALSE(form->Showing());
+}
+
+TEST_F(UiModel, AModalFormOpenedFromAnotherRunsInsideItsHandler) {
+    TForm inner(nullptr);
+    inner.Name = "Inner";
+    auto* innerOK = new TButton(&inner);
+    innerOK->Name = "InnerOK";
+    innerOK->SetParent(&inner);
+    innerOK->ModalResult = mrOk;
+    TModalResult innerResult = mrNone;
+    form->ButtonCancel->Kind = bkCustom;
+    form->ButtonCancel->ModalResult = mrNone;
+    form->ButtonCancel->OnClick = [&](TObject*) { innerResult = inner.ShowModal(); };
+    headless.backend.WhenShown("Inner", [](TCustomForm& f) { Driver(f).Click("InnerOK"); });
+    headless.backend.WhenShown("SampleForm", [&](TCustomForm& f) {
+        Driver user(f);
+        user.Click("ButtonCancel");
+        EXPECT_EQ(Screen().ActiveForm(), &f) << "the outer form is active again";
+        user.Click("ButtonOK");
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(innerResult, mrOk);
+    EXPECT_EQ(headless.backend.ShownForms, (std::vector<std::string>{"SampleForm", "Inner"}));
+}
+
 TEST_F(UiModel, PropertiesAreReadByName) {
     form->EditA->Text = "abc";
     form->EditA->Tag = 3;
