@@ -9,6 +9,7 @@
 #include "core/plgText.h"
 #include "definitions/plgHlasky.h"
 #include "platform/plgPlatform.h"
+#include "ui/plgOkna.h"
 
 namespace plg {
 
@@ -23,28 +24,6 @@ bool MuzeMitFokus(const ui::TWinControl* c) {
     for (const ui::TControl* p = c; p && !dynamic_cast<const ui::TCustomForm*>(p); p = p->Parent())
         if (!p->Visible() || !p->Enabled()) return false;
     return true;
-}
-
-platform::Rect Obdelnik(const ui::TControl& c) {
-    return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
-}
-
-void VycentrujFormular(ui::TCustomForm& form) {
-    const platform::Rect oblast = platform::services().WorkArea(Obdelnik(form));
-    form.Left = oblast.Left + (oblast.Width() - form.Width()) / 2;
-    form.Top = oblast.Top + (oblast.Height() - form.Height()) / 2;
-}
-
-// The minimise command minimises the whole host instead of the editor.
-bool Minimalizace(ui::TMessage& message) {
-    if ((message.WParam & 0xFFF0) != ui::SC_MINIMIZE) return false;
-    message.Handled = true;
-    ui::Application().Minimize();
-    return true;
-}
-
-void NastavVlastnost(ui::TComponent* c, const char* jmeno, const std::string& hodnota) {
-    if (ui::PropertyBase* p = c->FindProperty(jmeno)) p->SetStr(hodnota);
 }
 
 }  // namespace
@@ -197,7 +176,7 @@ void TfrmPlgEditor::AfterConstruction() {
     if (ButtonStorno->Caption().empty()) ButtonStorno->Caption = plgHlaska(2);
 
     NastavConstraints();
-    VycentrujFormular(*this);
+    plgVycentrujFormular(*this);
 
     FOriginalLeft = Left();
     FOriginalTop = Top();
@@ -307,9 +286,8 @@ void TfrmPlgEditor::SetLabelAndDBEdit(ui::TLabel* aLabel, ui::TControl* aDBEdit,
         aDBEdit->Hint = hint;
         aDBEdit->ShowHint = true;
     }
-    NastavVlastnost(aDBEdit, "Caption", popis);
-    NastavVlastnost(aDBEdit, "DataField", aFName);
-    if (ui::PropertyBase* p = aDBEdit->FindProperty("DataSource")) p->SetObj(DataSourceEdit);
+    plgSetPropertiesOfObjectRTTI(aDBEdit, {"Caption", "DataField", "DataSource"},
+                                 {plgConstArg(popis), plgConstArg(aFName), plgConstArg(DataSourceEdit)});
     for (std::vector<ui::TControl*>* seznam : aObjectList)
         if (seznam) seznam->push_back(aDBEdit);
 }
@@ -635,7 +613,7 @@ void TfrmPlgEditor::OriginalniVelikost() {
 }
 
 void TfrmPlgEditor::WMSysCommand(ui::TMessage& message) {
-    if (Minimalizace(message)) return;
+    if (plgMinimalizace(*this, message)) return;
     ui::TForm::WMSysCommand(message);
 }
 
