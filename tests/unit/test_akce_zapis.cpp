@@ -193,6 +193,16 @@ TEST_F(AkceZapis, NewWithoutALockIsInsertedOnlyOnSave) {
     }
 }
 
+TEST_F(AkceZapis, CancellingAnUntouchedNewRecordWithoutALockAsksNothingAndWritesNothing) {
+    BezZamku();
+    Stiskni("ButtonStorno");
+    Modul()->SpustAkci(kGuidNew);
+    EXPECT_EQ(h->SqlTexts(), std::vector<std::string>{kVelikost});
+    EXPECT_TRUE(h->YesNoCancelQuestions.empty());
+    EXPECT_EQ(h->Refreshes, std::vector<bool>{true});
+    EXPECT_TRUE(h->Locates.empty());
+}
+
 TEST_F(AkceZapis, InsertWithAnAfterScriptAndA64BitIdentity) {
     BezZamku();
     Tabulka().Atributy[0].Typ = taIdentity64;
