@@ -1,11 +1,33 @@
 #include "com/plgPluginObject.h"
 
 #include "com/plgComConvert.h"
+#include "com/plgComFaults.h"
 #include "com/plgComHelios.h"
+#include "core/plgAplikace.h"
 #include "core/plgKonfigBase.h"
 #include "core/plgObjekt.h"
+#include "core/plgSpravce.h"
 
 namespace plg::com {
+
+namespace {
+
+// The run sequence with hardware faults caught. A fault skips the run's own
+// clean-up on its way out, so its registry entry and any window-update lock
+// are undone here.
+void RunGuarded(const HeliosPtr& helios) {
+    TSpravceHeliosu& spravce = SpravceHeliosu();
+    const size_t registered = spravce.Pocet();
+    try {
+        RunGuardingFaults([&] { PluginRun(helios); });
+    } catch (const SystemFaultError&) {
+        if (spravce.Pocet() > registered) spravce.OdeberHelios(helios.get());
+        plgUvolniZamekOkna();
+        throw;
+    }
+}
+
+}  // namespace
 
 std::atomic<long> ModuleCounts::Objects{0};
 std::atomic<long> ModuleCounts::Locks{0};
@@ -44,7 +66,7 @@ HRESULT TPluginObject::Run(IHelios* helios) {
     try {
         FHelios = WrapHelios(helios);
         if (!FHelios) throw Error("Plugin byl spuštěn bez rozhraní hostitele (IHelios).");
-        PluginRun(FHelios);
+        RunGuarded(FHelios);
         return S_OK;
     } catch (...) {
         return CurrentExceptionToHResult(IID_IHePlugin3);
