@@ -6,22 +6,20 @@
 #include "core/plgAplikace.h"
 #include "core/plgKonfigBase.h"
 #include "core/plgObjekt.h"
-#include "core/plgSpravce.h"
 
 namespace plg::com {
 
 namespace {
 
 // The run sequence with hardware faults caught. A fault skips the run's own
-// clean-up on its way out, so its registry entry and any window-update lock
-// are undone here.
+// clean-up on its way out, so what the run changed in the process and any
+// window-update lock are undone here.
 void RunGuarded(const HeliosPtr& helios) {
-    TSpravceHeliosu& spravce = SpravceHeliosu();
-    const size_t registered = spravce.Pocet();
+    const TplgStavBehu pred = plgStavBehu();
     try {
         RunGuardingFaults([&] { PluginRun(helios); });
     } catch (const SystemFaultError&) {
-        if (spravce.Pocet() > registered) spravce.OdeberHelios(helios.get());
+        plgObnovStavBehu(pred, helios.get());
         plgUvolniZamekOkna();
         throw;
     }

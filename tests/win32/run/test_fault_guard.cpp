@@ -11,6 +11,11 @@
 #include <string>
 
 #include "com/plgComFaults.h"
+#include "com/plgPluginObject.h"
+#include "core/plgAplikace.h"
+#include "core/plgSpravce.h"
+#include "tests/support/FakeServices.h"
+#include "tests/win32/support/plgTestHost.h"
 
 namespace plg::com {
 namespace {
@@ -217,6 +222,22 @@ TEST(FaultGuard, AFloatingPointFaultLeavesTheFpuAsItWas) {
     volatile double third = 1.0;
     third = third / 3.0;
     EXPECT_DOUBLE_EQ(third, 1.0 / 3.0);
+}
+
+// The plug-in object of this process (not the DLL's), so that what a fault
+// leaves behind in the process can be looked at.
+TEST(FaultGuard, AFaultedRunLeavesNoRegistrationAndNoWindowLock) {
+    test::ServicesFixture env;
+    ComPtr<IHePlugin3> plugin(new TPluginObject());
+    ComPtr<wintest::TestHelios> host = wintest::TestHelios::Create();
+    host->OnForgedQuery("SELECT Jazyk, Jazyk2 FROM TabUziv WHERE LoginName = SUSER_SNAME()",
+                        reinterpret_cast<IHeQuery*>(0x10));
+    const int uvolneni = Aplikace().UvolneniZamkuOkna;
+
+    EXPECT_EQ(plugin->Run(host.Get()), E_FAIL);
+    EXPECT_NE(wintest::TakeErrorDescription().find("reading address 0x00000010"), std::string::npos);
+    EXPECT_EQ(SpravceHeliosu().Pocet(), 0u);
+    EXPECT_EQ(Aplikace().UvolneniZamkuOkna, uvolneni + 1);
 }
 
 }  // namespace
