@@ -1,6 +1,7 @@
 #include "com/plgComFaults.h"
 
 #include <cxxabi.h>
+#include <malloc.h>
 
 #include <exception>
 
@@ -50,12 +51,11 @@ uint16_t X87ControlWord() {
 // word; the next FPU instruction would raise it again.
 void ResetX87(uint16_t controlWord) { asm volatile("fninit\n\tfldcw %0" : : "m"(controlWord)); }
 
-// Faults of the processor and of memory. Not the stack overflow: resuming
-// after it would leave the thread without its guard page, and the next one
-// would end the process without a word. Software exceptions (C++ of other
+// Faults of the processor and of memory. Software exceptions (C++ of other
 // compilers, the host's own, debugger events) are none of the guard's business.
 bool IsHardwareFault(DWORD code) {
     switch (code) {
+        case EXCEPTION_STACK_OVERFLOW:
         case EXCEPTION_ACCESS_VIOLATION:
         case EXCEPTION_IN_PAGE_ERROR:
         case EXCEPTION_DATATYPE_MISALIGNMENT:
@@ -134,6 +134,7 @@ std::string ModuleNameAt(uintptr_t address) {
 
 const char* FaultName(DWORD code) {
     switch (code) {
+        case EXCEPTION_STACK_OVERFLOW: return "Stack overflow";
         case EXCEPTION_ACCESS_VIOLATION: return "Access violation";
         case EXCEPTION_IN_PAGE_ERROR: return "In-page I/O error";
         case EXCEPTION_DATATYPE_MISALIGNMENT: return "Misaligned data access";
@@ -202,6 +203,9 @@ void RunGuardingFaults(void (*body)(void*), void* context) {
     SetChainHead(frame.Registration.Next);
     ThreadCxaGlobals() = CxaGlobals{saved.Cxa.CaughtExceptions, saved.Cxa.UncaughtExceptions};
     ResetX87(saved.X87);
+    // The overflow used up the stack's guard page; without a new one the
+    // next overflow would end the process.
+    if (frame.Fault.Code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
     throw SystemFaultError(frame.Fault);
 }
 

@@ -1,17 +1,21 @@
 #pragma once
 
-// Hardware faults (access violation, division by zero and the like) inside
-// the plug-in must not take the host down with it. RunGuardingFaults puts a
-// structured-exception frame of its own on the calling thread for the time of
-// one call: a fault that no frame below handles ends the call at once and
-// comes back as SystemFaultError, a plain plg::Error whose message is the
-// fault's text.
+// Hardware faults (access violation, division by zero, stack overflow and
+// the like) inside the plug-in must not take the host down with it.
+// RunGuardingFaults puts a structured-exception frame of its own on the
+// calling thread for the time of one call: a fault that no frame below
+// handles ends the call at once and comes back as SystemFaultError, a plain
+// plg::Error whose message is the fault's text.
+//
+// A frame, not a vectored handler: whoever sits below and handles its own
+// faults (the system probing memory, the host's try blocks) keeps doing so.
 //
 // The price of resuming at the guard: C++ destructors of the frames between
 // the fault and the guard do not run (what they held stays held or leaks), so
 // the caller undoes by hand what matters to it. Structured-exception frames
 // in between (the host's, the system's) are unwound properly. The thread's
-// C++ exception state and the x87 FPU are put back as they were at the guard.
+// C++ exception state, the x87 FPU and the stack's guard page are put back
+// as they were at the guard.
 
 #include <cstdint>
 #include <memory>

@@ -108,6 +108,24 @@ TEST(FaultGuard, ProcessorFaultsComeBackAsTheirMessage) {
     }
 }
 
+// Never ends by itself: a page of stack for every call.
+__attribute__((noinline)) int Recurse(int depth) {
+    volatile char page[4096];
+    page[0] = static_cast<char>(depth);
+    volatile int next = depth + 1;
+    return next < 0 ? page[0] : Recurse(next) + page[0];
+}
+
+TEST(FaultGuard, AStackOverflowIsCaughtAgainAndAgain) {
+    // The second one finds a guard page again.
+    for (int i = 0; i < 2; ++i) {
+        const Reported r = RunAndReport([] { (void)Recurse(0); });
+        ASSERT_TRUE(r.Faulted) << i;
+        EXPECT_EQ(r.Fault.Code, static_cast<DWORD>(EXCEPTION_STACK_OVERFLOW)) << i;
+        EXPECT_EQ(r.Text.rfind("Stack overflow at address 0x", 0), 0u) << r.Text;
+    }
+}
+
 TEST(FaultGuard, CppExceptionsPassThroughUnchanged) {
     EXCEPTION_REGISTRATION_RECORD* const head = ChainHead();
     try {
