@@ -11,13 +11,14 @@ namespace plg::com {
 
 namespace {
 
-// The run sequence with hardware faults caught. A fault skips the run's own
+// The body of Run with hardware faults caught. A fault skips the run's own
 // clean-up on its way out, so what the run changed in the process and any
 // window-update lock are undone here.
-void RunGuarded(const HeliosPtr& helios) {
+template <class Body>
+void RunGuarded(HeliosPtr& helios, Body&& body) {
     const TplgStavBehu pred = plgStavBehu();
     try {
-        RunGuardingFaults([&] { PluginRun(helios); });
+        RunGuardingFaults(body);
     } catch (const SystemFaultError&) {
         plgObnovStavBehu(pred, helios.get());
         plgUvolniZamekOkna();
@@ -62,9 +63,13 @@ HRESULT TPluginObject::InterfaceSupportsErrorInfo(REFIID riid) {
 
 HRESULT TPluginObject::Run(IHelios* helios) {
     try {
-        FHelios = WrapHelios(helios);
-        if (!FHelios) throw Error("Plugin byl spuštěn bez rozhraní hostitele (IHelios).");
-        RunGuarded(FHelios);
+        // Even when the new one cannot be taken, the previous run's host is not this run's.
+        FHelios.reset();
+        RunGuarded(FHelios, [&] {
+            FHelios = WrapHelios(helios);
+            if (!FHelios) throw Error("Plugin byl spuštěn bez rozhraní hostitele (IHelios).");
+            PluginRun(FHelios);
+        });
         return S_OK;
     } catch (...) {
         return CurrentExceptionToHResult(IID_IHePlugin3);

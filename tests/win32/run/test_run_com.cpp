@@ -195,6 +195,12 @@ TEST_F(RunThroughCom, AHostThatFailsOrIsMissingFailsTheRunCleanly) {
     EXPECT_EQ(none.Result, E_FAIL);
     EXPECT_EQ(none.Description, "Plugin byl spuštěn bez rozhraní hostitele (IHelios).");
 
+    EXPECT_EQ(Run(failing).Result, S_OK);  // its one failure is spent
+    const HRESULT bogus = plugin->Run(reinterpret_cast<com::IHelios*>(0x10));
+    EXPECT_EQ(bogus, E_FAIL);
+    EXPECT_NE(TakeErrorDescription().find("reading address 0x00000010"), std::string::npos);
+    EXPECT_EQ(failing.RefCount(), 1u) << "the previous run's host is let go";
+
     EXPECT_EQ(Run(NewHost()).Result, S_OK);
 }
 
