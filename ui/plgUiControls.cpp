@@ -132,7 +132,10 @@ void TCustomEdit::Change() {
 
 void TCustomEdit::PropertyChanged(PropertyBase& property) {
     TWinControl::PropertyChanged(property);
-    if (&property == &Text) {
+    if ((&property == &AutoSize || &property == &Font) && AutoSize()) {
+        // One line of the font with the edit's border.
+        Height = (Font().Size * 4 + 2) / 3 + 10;
+    } else if (&property == &Text) {
         if (!keepCaret_) {
             selStart_ = 0;
             selLength_ = 0;
@@ -145,6 +148,7 @@ void TCustomEdit::PropertyChanged(PropertyBase& property) {
 // ---- TCustomMemo ----
 
 TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner) {
+    AutoSize.SetQuietly(false);
     Width.SetQuietly(185);
     Height.SetQuietly(89);
 }
