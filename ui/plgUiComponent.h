@@ -225,6 +225,11 @@ public:
     TComponent& operator=(const TComponent&) = delete;
     PLG_CLASSNAME(TComponent)
 
+private:
+    // Declared before every property: each one registers here while it is constructed.
+    std::vector<PropertyBase*> properties_;
+
+public:
     Property<std::string> Name{this, "Name"};
     Property<int> Tag{this, "Tag"};
 
@@ -276,7 +281,6 @@ private:
 
     TComponent* owner_;
     std::vector<TComponent*> components_;
-    std::vector<PropertyBase*> properties_;
     std::vector<TComponent*> freeNotifies_;
     std::unique_ptr<ComponentPeer> peer_;
     bool destroying_ = false;
