@@ -164,7 +164,9 @@ struct TplgMnozinaLegislativa {
 
 class TplgAkcePrehledu;  // browse action module (browse/plgAkce)
 class TfrmPlgEditor;     // record editor form (browse/plgEdit)
-class TDataSource;       // data source over the record buffer (ui)
+namespace ui {
+class TDataSource;  // data source over the record buffer
+}
 struct TplgExtAkceDef;
 class TplgEditorClass;
 
@@ -219,8 +221,9 @@ private:
 // Class reference of a record editor form (EditorClass).
 class TplgEditorClass {
 public:
+    // Creates the editor (owned by the caller) over the module's record buffer.
     using CreateFn = std::unique_ptr<TfrmPlgEditor> (*)(const HeliosPtr& aHelios, TplgAkcePrehledu& aAkcePrehledu,
-                                                         TDataSource& aDataSource);
+                                                         ui::TDataSource& aDataSource);
 
     constexpr TplgEditorClass() = default;
     constexpr explicit TplgEditorClass(const char* className) : FClassName(className) {}
@@ -235,7 +238,7 @@ public:
     // complete editor class) instantiates it.
     template <class Editor = TfrmPlgEditor>
     std::unique_ptr<Editor> Create(const HeliosPtr& aHelios, TplgAkcePrehledu& aAkcePrehledu,
-                                   TDataSource& aDataSource) const {
+                                   ui::TDataSource& aDataSource) const {
         return Factory()(aHelios, aAkcePrehledu, aDataSource);
     }
 
