@@ -1,11 +1,32 @@
 #include "com/plgPluginObject.h"
 
 #include "com/plgComConvert.h"
+#include "com/plgComFaults.h"
 #include "com/plgComHelios.h"
+#include "core/plgAplikace.h"
 #include "core/plgKonfigBase.h"
 #include "core/plgObjekt.h"
 
 namespace plg::com {
+
+namespace {
+
+// The body of Run with hardware faults caught. A fault skips the run's own
+// clean-up on its way out, so what the run changed in the process and any
+// window-update lock are undone here.
+template <class Body>
+void RunGuarded(HeliosPtr& helios, Body&& body) {
+    const TplgStavBehu pred = plgStavBehu();
+    try {
+        RunGuardingFaults(body);
+    } catch (const SystemFaultError&) {
+        plgObnovStavBehu(pred, helios.get());
+        plgUvolniZamekOkna();
+        throw;
+    }
+}
+
+}  // namespace
 
 std::atomic<long> ModuleCounts::Objects{0};
 std::atomic<long> ModuleCounts::Locks{0};
@@ -42,9 +63,13 @@ HRESULT TPluginObject::InterfaceSupportsErrorInfo(REFIID riid) {
 
 HRESULT TPluginObject::Run(IHelios* helios) {
     try {
-        FHelios = WrapHelios(helios);
-        if (!FHelios) throw Error("Plugin byl spuštěn bez rozhraní hostitele (IHelios).");
-        PluginRun(FHelios);
+        // Even when the new one cannot be taken, the previous run's host is not this run's.
+        FHelios.reset();
+        RunGuarded(FHelios, [&] {
+            FHelios = WrapHelios(helios);
+            if (!FHelios) throw Error("Plugin byl spuštěn bez rozhraní hostitele (IHelios).");
+            PluginRun(FHelios);
+        });
         return S_OK;
     } catch (...) {
         return CurrentExceptionToHResult(IID_IHePlugin3);

@@ -272,6 +272,14 @@ void PluginRun(const HeliosPtr& helios) {
     }
 }
 
+TplgStavBehu plgStavBehu() { return {gHelios, SpravceHeliosu().Pocet()}; }
+
+void plgObnovStavBehu(const TplgStavBehu& stav, const IHelios* helios) {
+    TSpravceHeliosu& spravce = SpravceHeliosu();
+    if (spravce.Pocet() > stav.Registrovano) spravce.OdeberHelios(helios);
+    gHelios = stav.Helios;
+}
+
 uint64_t plgMinimalniVerzeHeliosu(uint64_t verzeHeliosu, uint64_t minimum, uint64_t minimum3) {
     if (CompareStr(plgVerzeText(1, verzeHeliosu), "3") < 0)
         return static_cast<int64_t>(minimum) < static_cast<int64_t>(kPodlahaHeliosu) ? kPodlahaHeliosu : minimum;

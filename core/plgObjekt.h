@@ -4,6 +4,7 @@
 // Run calls PluginRun; whatever it throws leaves Run as a failing HRESULT
 // whose error description is the exception's text.
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -29,6 +30,16 @@ int plgLegislativa();
 // its generation, raised to that generation's floor. The major part is
 // compared as text, so a major version 0x10 ("10") counts as below 3.
 uint64_t plgMinimalniVerzeHeliosu(uint64_t verzeHeliosu, uint64_t minimum, uint64_t minimum3);
+
+// What a run changes in the process, noted before it starts, so that a run
+// cut short without its own clean-up (its stack abandoned after a processor
+// fault) can be undone: its registry entry and its place as the run in progress.
+struct TplgStavBehu {
+    HeliosPtr Helios;  // the run in progress before it
+    size_t Registrovano = 0;
+};
+TplgStavBehu plgStavBehu();
+void plgObnovStavBehu(const TplgStavBehu& stav, const IHelios* helios);
 
 // Forgets the once-per-process reads (tests only).
 void plgResetStavuBehu();

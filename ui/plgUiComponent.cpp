@@ -1,5 +1,7 @@
 #include "ui/plgUiComponent.h"
 
+#include "core/plgAplikace.h"
+
 #include "core/plgError.h"
 #include "core/plgFormat.h"
 #include "core/plgText.h"
@@ -149,8 +151,13 @@ void TApplication::HandleException() {
     try {
         throw;
     } catch (const std::exception& e) {
-        if (!OnException) throw;
-        OnException(e);
+        if (OnException) {
+            OnException(e);
+            return;
+        }
+        // The plug-in's own handler (the host's ShowError) serves every loop.
+        if (!plg::Aplikace().OnException) throw;
+        plg::Aplikace().OnException(std::current_exception());
     }
 }
 

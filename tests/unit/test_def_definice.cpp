@@ -164,14 +164,15 @@ public:
 };
 
 TEST(TridyDefinic, NeregistrovanaTridaSeHlasiJmenem) {
-    const TplgAkcePrehleduClass modul("TdmObdobiPlanu");
+    // A name no unit registers (the plug-in's own modules are all registered).
+    const TplgAkcePrehleduClass modul("TdmNeregistrovany");
     EXPECT_TRUE(modul.Prirazena());
-    EXPECT_EQ(modul.ClassName(), "TdmObdobiPlanu");
+    EXPECT_EQ(modul.ClassName(), "TdmNeregistrovany");
     try {
         modul.Create(nullptr, bObdobiPlanu, TplgEditorClass("TfrmPlgObdobiPlanu"));
         FAIL() << "expected an error";
     } catch (const Error& e) {
-        EXPECT_EQ(e.Message(), "Třída TdmObdobiPlanu není v pluginu zaregistrována!");
+        EXPECT_EQ(e.Message(), "Třída TdmNeregistrovany není v pluginu zaregistrována!");
     }
     EXPECT_THROW(TplgEditorControllerClass("TctlNic").Create(nullptr), Error);
     EXPECT_THROW(TplgEditorClass("TfrmNic").Factory(), Error);

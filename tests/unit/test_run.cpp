@@ -9,6 +9,8 @@
 #include "definitions/pdtDefinice.h"
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/HeadlessDriver.h"
+#include "ui/plgUi.h"
 
 namespace {
 
@@ -40,6 +42,25 @@ struct Volani {
 std::vector<Volani> gVolani;
 std::string gVyhodit;
 std::vector<std::string> gChybyOken;  // raised "inside a modal window" during the action
+std::string gChybaTlacitka;            // thrown by a button of a modal form the action shows
+
+class TFormSChybou : public plg::ui::TForm {
+public:
+    PLG_CLASSNAME(TFormSChybou)
+    TFormSChybou() : plg::ui::TForm(nullptr) {
+        Name = "FormSChybou";
+        Chyba = new plg::ui::TButton(this);
+        Chyba->SetParent(this);
+        Chyba->Name = "Chyba";
+        Chyba->OnClick = [](plg::ui::TObject*) { throw plg::Error(gChybaTlacitka); };
+        Zavrit = new plg::ui::TButton(this);
+        Zavrit->SetParent(this);
+        Zavrit->Name = "Zavrit";
+        Zavrit->ModalResult = plg::ui::mrOk;
+    }
+    plg::ui::TButton* Chyba;
+    plg::ui::TButton* Zavrit;
+};
 
 class TestModul : public plg::TplgAkcePrehleduBase {
 public:
@@ -48,6 +69,7 @@ public:
         v_.Guid = guid;
         gVolani.push_back(v_);
         for (const auto& chyba : gChybyOken) plg::Aplikace().OnException(std::make_exception_ptr(plg::Error(chyba)));
+        if (!gChybaTlacitka.empty()) plg::ui::Create<TFormSChybou>()->ShowModal();
         if (!gVyhodit.empty()) throw plg::Error(gVyhodit);
         return "";
     }
@@ -79,6 +101,7 @@ protected:
         gVolani.clear();
         gVyhodit.clear();
         gChybyOken.clear();
+        gChybaTlacitka.clear();
         plg::TplgAkcePrehleduClass::Registruj("TdmTestModul", {VytvorModul, nullptr});
         plg::TplgAkcePrehleduClass::Registruj("TdmTestExt", {VytvorModul, VytvorExtModul});
         defs.Browse[plg::bObdobiPlanu].DMAkceClass = plg::TplgAkcePrehleduClass("TdmTestModul");
@@ -355,6 +378,25 @@ TEST_F(Run, TheWindowHandlerShowsTheTranslatedMessageThroughTheHost) {
     EXPECT_EQ(Chyba(), "");
     EXPECT_EQ(h->Errors, (std::vector<std::string>{"Uložit změny ?"}));
     EXPECT_TRUE(env.fake.MessageBoxes.empty());
+}
+
+TEST_F(Run, AnExceptionInAModalFormsEventReachesTheHostAndTheFormGoesOn) {
+    plg::test::HeadlessFixture headless;
+    h->ExtKomID = 77;
+    h->BrowseNumber = 11052;
+    h->OnQuery(kGuidSQL, FakeTable::Scalar(kGuid));
+    h->OnQuery(kProceduraSQL, FakeTable::Scalar(0));
+    gChybaTlacitka = "5000121";
+    int zavreno = 0;
+    headless.backend.WhenShown("FormSChybou", [&](plg::ui::TCustomForm& f) {
+        plg::test::Driver user(f);
+        user.Click("Chyba");
+        user.Click("Zavrit");
+        ++zavreno;
+    });
+    EXPECT_EQ(Chyba(), "");
+    EXPECT_EQ(zavreno, 1);
+    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Záznam je blokován jiným uživatelem - nelze smazat!"}));
 }
 
 TEST_F(Run, TheWindowHandlerFallsBackToABoxWhenShowErrorFails) {

@@ -306,6 +306,10 @@ void TestHelios::OnRawQuery(const std::string& exactText, RawTable rows) {
     rawQueries_.emplace_back(exactText, std::move(rows));
 }
 
+void TestHelios::OnForgedQuery(const std::string& exactText, com::IHeQuery* query) {
+    forgedQueries_.emplace_back(exactText, query);
+}
+
 template <class Body>
 HRESULT TestHelios::Answer(Body&& body) {
     if (BareFailure) {
@@ -387,6 +391,11 @@ HRESULT TestHelios::OpenSQL(BSTR batch, com::IHeQuery** query) {
         *query = nullptr;
         const std::string sql = Read(batch);
         HeQueryPtr answer = fake_->OpenSQL(sql);
+        for (auto it = forgedQueries_.rbegin(); it != forgedQueries_.rend(); ++it)
+            if (it->first == sql) {
+                *query = it->second;
+                return;
+            }
         for (auto it = rawQueries_.rbegin(); it != rawQueries_.rend(); ++it)
             if (it->first == sql) {
                 *query = new TestQuery(it->second);

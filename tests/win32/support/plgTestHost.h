@@ -83,6 +83,9 @@ public:
     // OpenSQL of exactly this text answers these raw rows (the fake still
     // records the call and may fail it).
     void OnRawQuery(const std::string& exactText, RawTable rows);
+    // OpenSQL of exactly this text answers this pointer as it is, not
+    // AddRef'd and never released: a host handing out a broken interface.
+    void OnForgedQuery(const std::string& exactText, com::IHeQuery* query);
     // GetCurrentID answers this raw value instead of the fake's.
     std::optional<com::ScopedVariant> RawCurrentID;
     // GetOwner answers this host (null by default).
@@ -154,6 +157,7 @@ private:
 
     std::shared_ptr<test::FakeHelios> fake_;
     std::vector<std::pair<std::string, RawTable>> rawQueries_;
+    std::vector<std::pair<std::string, com::IHeQuery*>> forgedQueries_;
     ULONG refCount_ = 1;
 };
 

@@ -1,0 +1,387 @@
+#include "planning/pfrPlanovani.h"
+
+#include "bindings/PomFunk.h"
+#include "bindings/poBarCode.h"
+#include "core/plgFormat.h"
+#include "core/plgSql.h"
+#include "core/plgText.h"
+#include "definitions/plgDefinice.h"
+#include "ui/DBEditHE.h"
+
+namespace plg {
+
+using namespace ui;
+
+namespace {
+
+const char* const kTecky = "...";
+
+// Everything in the planning form is read in the user's notation.
+std::string CisloProUzivatele(double x) { return FloatToStr(x, UserFormatSettings()); }
+
+std::string DatumProUzivatele(TDateTime d) { return d == 0 ? std::string() : FormatDateTime(UserDateFormat(), d); }
+
+TLabel* Popisek(TPlanovani* form, const char* name, const std::string& caption, int left, int top, bool tucne = false) {
+    auto* l = new TLabel(form);
+    l->Name = name;
+    l->SetParent(form);
+    l->SetBounds(left, top, 0, 13);
+    l->Caption = caption;
+    if (tucne) l->Font.Modify([](TFont& f) { f.Style.Include(fsBold); });
+    return l;
+}
+
+TBitBtn* Tlacitko(TPlanovani* form, const char* name, const std::string& caption, int top, int tabOrder) {
+    auto* b = new TBitBtn(form);
+    b->Name = name;
+    b->SetParent(form);
+    b->SetBounds(350, top, 168, 25);
+    b->Caption = caption;
+    b->TabOrder = tabOrder;
+    return b;
+}
+
+}  // namespace
+
+TPlanovani::TPlanovani(TComponent* AOwner, HeliosPtr AHelios, int AIDObdobi)
+    : TForm(AOwner), IDObdobi(AIDObdobi), helios(std::move(AHelios)) {
+    VytvorOvladace();
+
+    query = helios->OpenSQL(Format("select datumOD, DatumDo, Norma from QTabObdobiPlanu where ID=%d", {IDObdobi}));
+    // A period that is gone leaves the form empty but usable: no dates, no norm.
+    if (!query->Eof()) {
+        ObdobiOD = query->GetFieldValue(0).AsDateTime();
+        ObdobiDO = query->GetFieldValue(1).AsDateTime();
+        const Variant norma = query->GetFieldValue(2);
+        PocetNormohodin = norma.IsNumeric() ? CisloProUzivatele(norma.AsFloat()) : norma.AsString();
+    }
+
+    NactiZamestnance();
+
+    operaceZadana = false;
+    BarCodeEd = std::make_unique<TBarCodeEd>(EditCarKodOperace, [this] { NactiOperaci(); });
+
+    LabelObdobiOd->Caption = DatumProUzivatele(ObdobiOD);
+    LabelObdobiDo->Caption = DatumProUzivatele(ObdobiDO);
+    LabelPocetNormohodin->Caption = PocetNormohodin;
+
+    VycistiVstupy();
+}
+
+// The barcode input goes first: it gives the edit its own handlers back.
+TPlanovani::~TPlanovani() { BarCodeEd.reset(); }
+
+void TPlanovani::VytvorOvladace() {
+    Name = "Planovani";
+    Caption = "Planováni";
+    SetClientWidth(534);
+    SetClientHeight(582);
+    Constraints = TSizeConstraints{550, 620, 0, 0};
+    BorderIcons = TBorderIcons{biSystemMenu, biMaximize};
+    Font = TFont{"Tahoma", 8};
+    KeyPreview = true;
+    Position = poScreenCenter;
+
+    LabelIObdobiOD = Popisek(this, "LabelIObdobiOD", "Období od:", 16, 16);
+    LabelObdobiOd = Popisek(this, "LabelObdobiOd", "", 136, 16, true);
+    LabelIObdobiDO = Popisek(this, "LabelIObdobiDO", "Období do:", 16, 36);
+    LabelObdobiDo = Popisek(this, "LabelObdobiDo", "", 136, 36, true);
+    LabelIPocetNormohodin = Popisek(this, "LabelIPocetNormohodin", "Počet normohodin:", 16, 56);
+    LabelPocetNormohodin = Popisek(this, "LabelPocetNormohodin", "", 136, 56, true);
+
+    LabelICarovyKodOperace = Popisek(this, "LabelICarovyKodOperace", "Čárový kód operace", 16, 92);
+    EditCarKodOperace = new TEdit(this);
+    EditCarKodOperace->Name = "EditCarKodOperace";
+    EditCarKodOperace->SetParent(this);
+    EditCarKodOperace->SetBounds(136, 88, 200, 21);
+    LabelICarovyKodOperace->FocusControl = EditCarKodOperace;
+
+    LabelIPrikazOperace = Popisek(this, "LabelIPrikazOperace", "Příkaz/operace", 16, 120);
+    LabelPrikazOperace = Popisek(this, "LabelPrikazOperace", kTecky, 136, 120);
+    LabelITextOperace = Popisek(this, "LabelITextOperace", "Text operace", 16, 140);
+    LabelTextOperace = Popisek(this, "LabelTextOperace", kTecky, 136, 140);
+
+    LabelICisloZamestnance = Popisek(this, "LabelICisloZamestnance", "Číslo zaměstnance", 16, 172);
+    EditCisZam = new TEdit(this);
+    EditCisZam->Name = "EditCisZam";
+    EditCisZam->SetParent(this);
+    EditCisZam->SetBounds(136, 168, 120, 21);
+    LabelICisloZamestnance->FocusControl = EditCisZam;
+
+    LabelIKusyZive = Popisek(this, "LabelIKusyZive", "Kusy živé", 16, 200);
+    LabelKusyZive = Popisek(this, "LabelKusyZive", kTecky, 136, 200);
+
+    LabelIKusy = Popisek(this, "LabelIKusy", "Kusy", 16, 228);
+    RxCalcEditHeKusy = new TRxCalcEditHe(this);
+    RxCalcEditHeKusy->Name = "RxCalcEditHeKusy";
+    RxCalcEditHeKusy->SetParent(this);
+    RxCalcEditHeKusy->SetBounds(136, 224, 120, 21);
+    RxCalcEditHeKusy->DecimalPlaces = 6;
+    RxCalcEditHeKusy->DisplayFormat = ",0.######";
+    RxCalcEditHeKusy->ZeroEmpty = false;
+    LabelIKusy->FocusControl = RxCalcEditHeKusy;
+
+    BitBtnUlozANovaOperace = Tlacitko(this, "BitBtnUlozANovaOperace", "Ulož a nová operace", 88, 3);
+    BitBtnUlozANovyZamestnanec = Tlacitko(this, "BitBtnUlozANovyZamestnanec", "Ulož a nový zaměstnanec", 120, 4);
+    BitBtnPrehledPrace = Tlacitko(this, "BitBtnPrehledPrace", "Přehled práce", 168, 5);
+    BitBtnSmazaniNeodvedenehoPlanu =
+        Tlacitko(this, "BitBtnSmazaniNeodvedenehoPlanu", "Smazání neodvedeného plánu", 200, 6);
+    BitBtnTisk = Tlacitko(this, "BitBtnTisk", "Tisk", 232, 7);
+    BitBtnTisk->Visible = false;
+
+    LabelIZamestnanci = Popisek(this, "LabelIZamestnanci", "Zaměstnanci:", 16, 260);
+    ListViewZam = new TListView(this);
+    ListViewZam->Name = "ListViewZam";
+    ListViewZam->SetParent(this);
+    ListViewZam->SetBounds(16, 278, 502, 290);
+    ListViewZam->Anchors = TAnchors{akLeft, akTop, akRight, akBottom};
+    ListViewZam->ViewStyle = vsReport;
+    ListViewZam->RowSelect = true;
+    ListViewZam->ReadOnly = true;
+    ListViewZam->HideSelection = false;
+    ListViewZam->AddColumn({.Caption = "Číslo zaměstnance", .Width = 100, .MinWidth = 100, .AutoSize = true});
+    ListViewZam->AddColumn({.Caption = "Příjmení a jméno", .Width = 120, .MinWidth = 120, .AutoSize = true});
+    ListViewZam->AddColumn({.Caption = "Přiřazené NH", .Width = 75, .MinWidth = 75, .AutoSize = true});
+    ListViewZam->AddColumn({.Caption = "%", .Width = 40, .MinWidth = 40, .AutoSize = true});
+    LabelIZamestnanci->FocusControl = ListViewZam;
+
+    EditCarKodOperace->TabOrder = 0;
+    EditCisZam->TabOrder = 1;
+    RxCalcEditHeKusy->TabOrder = 2;
+    BitBtnUlozANovaOperace->TabOrder = 3;
+    BitBtnUlozANovyZamestnanec->TabOrder = 4;
+    BitBtnPrehledPrace->TabOrder = 5;
+    BitBtnSmazaniNeodvedenehoPlanu->TabOrder = 6;
+    BitBtnTisk->TabOrder = 7;
+    ListViewZam->TabOrder = 8;
+
+    BitBtnUlozANovaOperace->OnClick = [this](TObject* s) { BitBtnUlozANovaOperaceClick(s); };
+    BitBtnUlozANovyZamestnanec->OnClick = [this](TObject* s) { BitBtnUlozANovyZamestnanecClick(s); };
+    BitBtnPrehledPrace->OnClick = [this](TObject* s) { BitBtnPrehledPraceClick(s); };
+    BitBtnSmazaniNeodvedenehoPlanu->OnClick = [this](TObject* s) { BitBtnSmazaniNeodvedenehoPlanuClick(s); };
+    OnKeyDown = [this](TObject* s, uint16_t& key, TShiftState shift) { FormKeyDown(s, key, shift); };
+    ListViewZam->OnAdvancedCustomDrawItem = [this](TListView* s, TListItem* item, TCustomDrawState state,
+                                                   TCustomDrawStage stage, bool& defaultDraw) {
+        ListViewZamAdvancedCustomDrawItem(s, item, state, stage, defaultDraw);
+    };
+    ActiveControl = EditCarKodOperace;
+}
+
+void TPlanovani::VycistiVstupy() {
+    operaceZadana = false;
+    EditCarKodOperace->Text = "";
+    LabelPrikazOperace->Caption = kTecky;
+    LabelTextOperace->Caption = kTecky;
+    LabelKusyZive->Caption = kTecky;
+    EditCisZam->Text = "";
+    RxCalcEditHeKusy->Text = "0";
+}
+
+void TPlanovani::NactiZamestnance() {
+    ListViewZam->ClearItems();
+    query = helios->OpenSQL(Format(
+        "select Z.cislo,Z.prijmeni,Z.jmeno,P.PrirazenoNH,P.ProcVytizeni from tabCisZam Z \r"
+        "       left outer join hvw_Pracovnici P on P.IDZam=Z.ID and P.IDObdobi=%d\r"
+        "       where Z.stredisko is not null\r"
+        "       order by Z.cislo",
+        {IDObdobi}));
+    const FormatSettings nastaveni = UserFormatSettings();
+    ListViewZam->BeginUpdate();
+    struct KonecZmen {
+        TListView* l;
+        ~KonecZmen() { l->EndUpdate(); }
+    } konec{ListViewZam};
+    const int pocet = query->RecordCount();
+    for (int i = 0; i < pocet; ++i) {
+        TListItem* item = ListViewZam->AddItem();
+        item->SetCaption(query->GetFieldValue(0).AsString());
+        item->AddSubItem(query->GetFieldValue(1).AsString() + " " + query->GetFieldValue(2).AsString());
+        item->AddSubItem(Format(nastaveni, "%.2f", {Nvl(query->GetFieldValue(3), 0).AsFloat()}));
+        item->AddSubItem(Format(nastaveni, "%.2f", {Nvl(query->GetFieldValue(4), 0).AsFloat()}));
+        query->Next();
+    }
+}
+
+void TPlanovani::ListViewZamAdvancedCustomDrawItem(TListView* Sender, TListItem* Item, TCustomDrawState,
+                                                   TCustomDrawStage, bool&) {
+    if (!Item || Item->SubItems().size() < 3) return;
+    const std::optional<double> procento = TextToFloat(Item->SubItems()[2], UserFormatSettings());
+    if (!procento) return;
+    if (*procento > 100) Sender->Canvas.Font.Color = RGB(255, 0, 0);
+    else if (*procento < 100) Sender->Canvas.Font.Color = RGB(0, 0, 255);
+}
+
+void TPlanovani::NactiOperaci() {
+    std::string kod = Trim(EditCarKodOperace->Text());
+    // Operation barcodes carry a leading A and a trailing B, which a typed number lacks.
+    if (kod.empty() || CharUpper(Utf8ToUtf32(kod)[0]) != U'A') kod = "A" + kod + "B";
+
+    HeQueryPtr q = helios->OpenSQL(Format(
+        "Select PP.IDPrikaz, PP.operace, PP.nazev, PP.Kusy_pozadovane, PP.doklad, PP.alt, P.Prikaz from tabPrPostup PP \r"
+        "       inner join TabPrikaz P on P.ID=PP.IDPrikaz and P.stavPrikazu in (30)\r"
+        "       where PP.idOdchylkyDo is null and PP.typ<2 and PP.uzavreno=0 and PP.barCode=%s",
+        {plgQuotedStrN(kod)}));
+    if (q->RecordCount() == 0) {
+        VycistiVstupy();
+        helios->ShowError("Operace neexistuje.");
+        EditCarKodOperace->SetFocus();
+        return;
+    }
+    IDPrikaz = q->GetFieldValue(0).AsInteger();
+    operace = q->GetFieldValue(1).AsString();
+    TextOperace = q->GetFieldValue(2).AsString();
+    kusyZive = q->GetFieldValue(3).AsFloat();
+    doklad = q->GetFieldValue(4).AsInteger();
+    alt = q->GetFieldValue(5).AsString();
+    Prikaz = q->GetFieldValue(6).AsInteger();
+    operaceZadana = true;
+
+    query = helios->OpenSQL(
+        Format("Select sum(mnozstvi) from QTabPlanPrace where IDPrikaz=%d and doklad=%d", {IDPrikaz, doklad}));
+    if (!query->Eof()) kusyZive -= query->GetFieldValue(0).AsFloat();
+    if (kusyZive < 0) kusyZive = 0;
+
+    LabelPrikazOperace->Caption = Format("%d/%s", {Prikaz, operace});
+    LabelTextOperace->Caption = TextOperace;
+    LabelKusyZive->Caption = CisloProUzivatele(kusyZive);
+    RxCalcEditHeKusy->Text = CisloProUzivatele(kusyZive);
+    EditCisZam->SetFocus();
+}
+
+void TPlanovani::UlozPrirazeni() {
+    chybovaHlaska.clear();
+    if (!operaceZadana) {
+        chybovaHlaska = "Operace není zadána.";
+        EditCarKodOperace->SetFocus();
+        return;
+    }
+    TextToIntDef(Trim(EditCisZam->Text()), cisZam, "0");
+    query = helios->OpenSQL(Format("select ID from tabCisZam where cislo=%d and stredisko is not null ", {cisZam}));
+    if (query->Eof()) {
+        chybovaHlaska = "Neplatný zaměstnanec.";
+        EditCisZam->SetFocus();
+        return;
+    }
+    IDZam = query->GetFieldValue(0).AsInteger();
+
+    kusy = RxCalcEditHeKusy->Value();
+    if (kusy > kusyZive) {
+        chybovaHlaska = "Požadovaný počet kusů je vyšší než kusy živé.";
+        RxCalcEditHeKusy->SetFocus();
+        return;
+    }
+
+    // One row per employee, operation and period: a second assignment adds to it.
+    helios->ExecSQL(
+        Format("declare @IDObdobi int,@IDZam int,@IDPrikaz int,@doklad int,@alt nchar(1),@mnozstvi numeric(16,9)\r"
+               "select @IDObdobi =%d,@IDZam =%d,@IDPrikaz =%d,@doklad =%d,@alt =%s,@mnozstvi =%s\r",
+               {IDObdobi, IDZam, IDPrikaz, doklad, plgQuotedStrN(alt), FloatToSqlStr(kusy)}) +
+        "if not exists(select * from QtabPlanPrace \r"
+        "                     where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad and "
+        "alt=@alt)\r"
+        "       begin\r"
+        "            insert into QTabPlanPrace (IDObdobi,IDZam,IDPrikaz,doklad,alt,mnozstvi) \r"
+        "                   values (@IDObdobi,@IDZam,@IDPrikaz,@doklad,@alt,@mnozstvi)\r"
+        "       end\r"
+        "     else\r"
+        "       begin\r"
+        "            update QTabPlanPrace\r"
+        "                 set mnozstvi=mnozstvi+@mnozstvi\r"
+        "                 where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad and "
+        "alt=@alt\r"
+        "       end");
+}
+
+void TPlanovani::BitBtnUlozANovaOperaceClick(TObject*) {
+    UlozPrirazeni();
+    if (!chybovaHlaska.empty()) {
+        helios->ShowError(chybovaHlaska);
+        return;
+    }
+    VycistiVstupy();
+    EditCarKodOperace->SetFocus();
+    NactiZamestnance();
+}
+
+void TPlanovani::BitBtnUlozANovyZamestnanecClick(TObject*) {
+    UlozPrirazeni();
+    if (!chybovaHlaska.empty()) {
+        helios->ShowError(chybovaHlaska);
+        return;
+    }
+    // The rest is proposed to the next employee.
+    kusyZive -= kusy;
+    LabelKusyZive->Caption = CisloProUzivatele(kusyZive);
+    RxCalcEditHeKusy->Text = LabelKusyZive->Caption();
+    EditCisZam->Text = "";
+    EditCisZam->SetFocus();
+    NactiZamestnance();
+}
+
+void TPlanovani::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
+    if (Key == VK_RETURN && RxCalcEditHeKusy->Focused()) BitBtnUlozANovaOperaceClick(BitBtnUlozANovaOperace);
+    if (Key == VK_RETURN && EditCisZam->Focused()) RxCalcEditHeKusy->SetFocus();
+}
+
+void TPlanovani::BitBtnPrehledPraceClick(TObject*) {
+    TListItem* vybrany = ListViewZam->Selected();
+    if (!vybrany) {
+        helios->ShowError("Vyberte zaměstnance.");
+        return;
+    }
+    const int cislo = StrToIntDef(Trim(vybrany->Caption()), 0);
+    query = helios->OpenSQL(Format("select ID from tabCisZam where cislo=%d", {cislo}));
+    const int id = query->Eof() ? 0 : query->GetFieldValue(0).AsInteger();
+    helios->OpenBrowseFiltered(plgCisloPrehledu(*helios, bRozpis),
+                               Format("hvw_Rozpis.IDZam=%d and hvw_Rozpis.IDObdobi=%d", {id, IDObdobi}));
+    NactiZamestnance();
+    VycistiVstupy();
+}
+
+void TPlanovani::BitBtnSmazaniNeodvedenehoPlanuClick(TObject*) {
+    if (!helios->AskQuestion(
+            "Provést smazání neodvedeného plánu a aktualizaci plánu pro dané období a 4 předchozí období?", -1))
+        return;
+    // The current period and the four before it; both statements work on this same set.
+    const std::string datumDo = plgDatumSQL(ObdobiDO);
+    const std::string obdobi = Format(
+        "(select top 5 OP2.ID, OP2.DatumOd, OP2.DatumDo\r"
+        "                 from QTabObdobiPlanu OP2\r"
+        "                 where OP2.DatumDo<=%s\r"
+        "                 order by OP2.DatumDo desc)",
+        {datumDo});
+
+    helios->ExecSQL(
+        "update PP\r"
+        "       set PuvMnozstvi=case when PP.PuvMnozstvi is null then PP.Mnozstvi\r"
+        "                                                             else PP.PuvMnozstvi\r"
+        "                           end,\r"
+        "       mnozstvi=(select isnull(sum(PMZ.kusy_odv),0.0) from TabPrikazMzdyAZmetky PMZ\r"
+        "                               where PMZ.IDPrikaz=PP.IDPrikaz and PMZ.DokladPrPostup=PP.Doklad and "
+        "PMZ.AltPrPostup=PP.Alt\r"
+        "                               and PMZ.Stav=1 and PMZ.Zamestnanec=PP.IDZam and PMZ.datum between "
+        "OP.DatumOd and OP.DatumDo)\r"
+        "       from QTabPlanPrace PP\r"
+        "       inner join " +
+        obdobi + " OP on OP.ID=PP.IDObdobi");
+
+    helios->ExecSQL(
+        "insert into QTabPlanPrace (IDObdobi,IDZam,IDPrikaz,Doklad,Alt,Mnozstvi,PuvMnozstvi)\r"
+        " select OP.ID,PMZ.Zamestnanec,PMZ.IDPrikaz,PMZ.DokladPrPostup,PMZ.AltPrPostup,\r"
+        "        isnull(sum(PMZ.kusy_odv),0.0) --mnozstvi\r"
+        "        ,0\r"
+        "   from TabPrikazMzdyAZmetky PMZ\r"
+        "   inner join " +
+        obdobi +
+        " OP on PMZ.datum between OP.DatumOd and OP.DatumDo\r"
+        "   where PMZ.Stav=1 and PMZ.Zamestnanec is not null\r"
+        "   group by OP.ID, PMZ.Zamestnanec,PMZ.IDPrikaz,PMZ.DokladPrPostup,PMZ.AltPrPostup\r"
+        "   having not exists (select * from QTabPlanPrace PP2\r"
+        "                       where PP2.IDObdobi=OP.ID and PP2.IDZam=PMZ.Zamestnanec and PP2.IDPrikaz=PMZ.IDPrikaz "
+        "and PP2.Doklad=PMZ.DokladPrPostup and PP2.Alt=PMZ.AltPrPostup)");
+
+    NactiZamestnance();
+    VycistiVstupy();
+}
+
+}  // namespace plg
