@@ -423,16 +423,13 @@ void TplgAkcePrehledu::ZapisDoDB() {
 
 namespace {
 
-// Exceptions escaping the editor's event handlers go to the run's handler
-// (the host's ShowError) unless a handler is installed already.
+// Exceptions escaping the editor's event handlers go to the run's handler;
+// outside a run (no handler at all) they are shown through the module's host.
 class ObsluhaChybEditoru {
 public:
     explicit ObsluhaChybEditoru(HeliosPtr helios) : predchozi_(ui::Application().OnException) {
-        if (predchozi_) return;
-        ui::Application().OnException = [helios](const std::exception& e) {
-            if (Aplikace().OnException) Aplikace().OnException(std::make_exception_ptr(Error(e.what())));
-            else helios->ShowError(e.what());
-        };
+        if (predchozi_ || Aplikace().OnException) return;
+        ui::Application().OnException = [helios](const std::exception& e) { helios->ShowError(e.what()); };
     }
     ~ObsluhaChybEditoru() { ui::Application().OnException = predchozi_; }
     ObsluhaChybEditoru(const ObsluhaChybEditoru&) = delete;

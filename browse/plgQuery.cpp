@@ -246,7 +246,7 @@ void TplgField::SetAsString(const std::string& text) {
 // ---------------------------------------------------------------- data set
 
 TplgQuery::~TplgQuery() {
-    // Observers hear of the end while the fields still exist.
+    // Nothing of the module may run on a buffer that is going away.
     BeforePost = nullptr;
     AfterCancel = nullptr;
 }
