@@ -203,6 +203,16 @@ TEST_F(AkceZapis, CancellingAnUntouchedNewRecordWithoutALockAsksNothingAndWrites
     EXPECT_TRUE(h->Locates.empty());
 }
 
+TEST_F(AkceZapis, ANewRecordWithOnlyAnIdentityValueInsertsNothing) {
+    Tabulka().Atributy = {TestovaciTabulka().Atributy[0], TestovaciTabulka().Atributy[3]};  // ID, Poznamka
+    Stiskni("ButtonOK");
+    auto m = Modul();
+    m->SpustAkci(kGuidNew);
+    EXPECT_EQ(h->SqlTexts(), std::vector<std::string>{kVelikost});
+    EXPECT_TRUE(m->LastID().IsNull());
+    EXPECT_TRUE(h->Locates.empty());
+}
+
 TEST_F(AkceZapis, InsertWithAnAfterScriptAndA64BitIdentity) {
     BezZamku();
     Tabulka().Atributy[0].Typ = taIdentity64;
