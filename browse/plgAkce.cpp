@@ -300,9 +300,20 @@ bool TplgAkcePrehledu::PrevezmiBlokovani(bool PoNacteni) {
     if (plati) {
         if (rezim != kRezimEditace || blokovani->IsNull()) {
             q.Tag &= ~kRezimBlokovano;
-            blokovani->SetValue(Variant(static_cast<int>(FHelios->GetEditorLockValue())));
+            const int zamek = FHelios->GetEditorLockValue();
+            blokovani->SetValue(Variant(zamek));
             blokovani->ZnackaZmeny.clear();
-            if (!PoNacteni) {
+            if (!PoNacteni && rezim == kRezimEditace && !ZamkniZaznam(zamek)) {
+                // Another connection locked the record after it was read: show it read-only.
+                const std::string id = plgIDJakoCislo(q.PoleDleJmena("ID").Value());
+                q.VycistiStav();  // the re-read must not be written back
+                NactiZaznam(id);
+                q.BeforePost = zapis;
+                q.Tag |= kRezimBlokovano;
+                q.SetModified(false);
+                return plati;
+            }
+            if (!PoNacteni && rezim != kRezimEditace) {
                 q.Post();
                 q.Edit();
             }
@@ -321,6 +332,17 @@ bool TplgAkcePrehledu::PrevezmiBlokovani(bool PoNacteni) {
     }
     q.SetModified(false);
     return plati;
+}
+
+bool TplgAkcePrehledu::ZamkniZaznam(int zamek) {
+    // Taken only where still free, so two editors never hold the same record.
+    const TplgField& id = FMemDataSet->PoleDleJmena("ID");
+    const HeQueryPtr q = FHelios->OpenSQL(
+        Format("UPDATE %s SET BlokovaniEditoru=%d\rWHERE %s=%s AND BlokovaniEditoru IS NULL\rSELECT @@ROWCOUNT",
+               {DefiniceTabulky().JmenoSys, zamek, id.FieldName(), HodnotaProSQL(id)}));
+    if (!q || q->Eof() || q->GetFieldValue(0).AsInteger() != 1) return false;
+    FLastID = id.Value();
+    return true;
 }
 
 void TplgAkcePrehledu::UvolniBlokovani() {

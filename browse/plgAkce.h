@@ -163,6 +163,8 @@ protected:
     bool PripravNovouVetu();
     // The editor lock; true when it applies to the buffer's record.
     bool PrevezmiBlokovani(bool PoNacteni);
+    // Writes this connection's lock into the record unless another one holds it.
+    bool ZamkniZaznam(int zamek);
     void UvolniBlokovani();
     void ZapisDoDB();
     void ZobrazEditor();

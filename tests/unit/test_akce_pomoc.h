@@ -114,6 +114,21 @@ inline void Klikni(ui::HeadlessBackend& headless, ui::TButton& button) {
     headless.AfterInput();
 }
 
+// The tail of the statement that takes the editor lock only where it is free.
+inline constexpr const char* kZamekVolny = " AND BlokovaniEditoru IS NULL\rSELECT @@ROWCOUNT";
+
+// The statement that takes this connection's lock on a record.
+inline std::string ZamekSQL(int zamek, int id) {
+    return "UPDATE QTabTest SET BlokovaniEditoru=" + std::to_string(zamek) + "\rWHERE ID=" + std::to_string(id) +
+           kZamekVolny;
+}
+
+// The server takes the lock of a free record (one row changed).
+inline void ZamekVolny(FakeHelios& host) {
+    host.OnQueryMatch([](const std::string& s) { return s.ends_with(kZamekVolny); },
+                      [](const std::string&) { return FakeTable::Scalar(1); });
+}
+
 class AkceTest : public ::testing::Test {
 protected:
     ServicesFixture env;
@@ -144,6 +159,7 @@ protected:
         h->BrowseSystemName = "hvw_Test";
         h->EditorLockValue = 7;
         h->HostTexts = {{11820, "Původní velikost"}, {8921, "Akce"}};
+        ZamekVolny(*h);
     }
 
     void TearDown() override { Aplikace().OnException = puvodniObsluha; }

@@ -17,11 +17,13 @@ TEST_F(AkcePomocne, NajdiPrvniVolnyAsksTheHostProcedureAndKeepsToTheRange) {
     };
     for (const Case& c : {Case{12, 12}, Case{1000, -1}, Case{0, -1}, Case{Variant::Null(), -1}}) {
         h = std::make_shared<FakeHelios>();
+        ZamekVolny(*h);
         h->OnQuery(exec, FakeTable::Scalar(c.odpoved));
         EXPECT_EQ(Modul()->NajdiPrvniVolny(tObdobiPlanu, "Cislo", "Rada=N'A'", 1, 999, true), c.vysledek);
         EXPECT_EQ(h->SqlTexts(), std::vector<std::string>{exec});
     }
     h = std::make_shared<FakeHelios>();
+    ZamekVolny(*h);
     EXPECT_EQ(Modul()->NajdiPrvniVolny(tObdobiPlanu, "Cislo", "", 10, 9, false), -1);
     EXPECT_EQ(Modul()->NajdiPrvniVolny(tZadna, "Cislo", "", 1, 9, false), -1);
     EXPECT_TRUE(h->SqlLog.empty());
@@ -82,6 +84,7 @@ private:
 TEST_F(AkcePomocne, TheEditorWalksToTheNextRecordReleasingAndTakingTheLock) {
     auto host = std::make_shared<HostSProhlizenim>();
     h = host;
+    ZamekVolny(*h);
     h->BrowseSystemName = "hvw_Test";
     h->EditorLockValue = 7;
     h->BrowseRows = FakeTable(std::vector<std::vector<Variant>>{{Variant(5)}, {Variant(6)}});
@@ -104,16 +107,17 @@ TEST_F(AkcePomocne, TheEditorWalksToTheNextRecordReleasingAndTakingTheLock) {
     const std::vector<std::string> sql = h->SqlTexts();
     ASSERT_EQ(sql.size(), 7u);
     EXPECT_EQ(sql[0], std::string(kSelectTest) + "5");
-    EXPECT_EQ(sql[1], "UPDATE QTabTest SET \rBlokovaniEditoru=7\rWHERE ID=5\rSELECT 5");
+    EXPECT_EQ(sql[1], ZamekSQL(7, 5));
     EXPECT_EQ(sql[3], "UPDATE QTabTest SET BlokovaniEditoru=NULL WHERE ID=5");
     EXPECT_EQ(sql[4], std::string(kSelectTest) + "6");
-    EXPECT_EQ(sql[5], "UPDATE QTabTest SET \rBlokovaniEditoru=7\rWHERE ID=6\rSELECT 6");
+    EXPECT_EQ(sql[5], ZamekSQL(7, 6));
     EXPECT_EQ(sql[6], "UPDATE QTabTest SET BlokovaniEditoru=NULL WHERE ID=6");
 }
 
 TEST_F(AkcePomocne, WalkingToARecordThatVanishedClosesTheEditorWithoutAQuestion) {
     auto host = std::make_shared<HostSProhlizenim>();
     h = host;
+    ZamekVolny(*h);
     h->BrowseSystemName = "hvw_Test";
     h->BrowseRows = FakeTable(std::vector<std::vector<Variant>>{{Variant(5)}, {Variant(6)}});
     h->CurrentID = 5;

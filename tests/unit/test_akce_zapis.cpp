@@ -61,7 +61,7 @@ TEST_F(AkceZapis, EditWithAChangeLocksThenWritesOnlyTheChangeWithTheAuditColumns
     Modul()->SpustAkci(kGuidEdit);
     EXPECT_EQ(h->SqlTexts(), (std::vector<std::string>{
                                  std::string(kSelectTest) + "5",
-                                 "UPDATE QTabTest SET \rBlokovaniEditoru=7\rWHERE ID=5\rSELECT 5",
+                                 ZamekSQL(7, 5),
                                  kVelikost,
                                  "UPDATE QTabTest SET \rNazev=N'Beta',\rZmenil=SUSER_SNAME(),\rDatZmeny=GETDATE(),"
                                  "\rBlokovaniEditoru=NULL\rWHERE ID=5\rSELECT 5",
@@ -80,7 +80,7 @@ TEST_F(AkceZapis, EditWithAnAfterScriptWritesOneTransactionBatch) {
     const std::vector<std::string> sql = h->SqlTexts();
     ASSERT_EQ(sql.size(), 4u);
     // Only a user's change runs the after-script; the lock write does not.
-    EXPECT_EQ(sql[1], "UPDATE QTabTest SET \rBlokovaniEditoru=7\rWHERE ID=5\rSELECT 5");
+    EXPECT_EQ(sql[1], ZamekSQL(7, 5));
     EXPECT_EQ(sql[3],
               "BEGIN TRANSACTION\rDECLARE @ID INT\r"
               "UPDATE QTabTest SET \rNazev=N'Beta',\rZmenil=SUSER_SNAME(),\rDatZmeny=GETDATE(),\rBlokovaniEditoru=NULL"
@@ -102,6 +102,7 @@ TEST_F(AkceZapis, EditWithoutAChangeOnlyReleasesTheLock) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tlacitko);
         h = std::make_shared<FakeHelios>();
+        ZamekVolny(*h);
         h->BrowseSystemName = "hvw_Test";
         h->EditorLockValue = 7;
         h->CurrentID = 5;
@@ -177,6 +178,7 @@ TEST_F(AkceZapis, NewWithoutALockIsInsertedOnlyOnSave) {
         if (c.bezSloupce) BezZamku();
         else Tabulka().DalsiVlastnosti = dtBezBlokaceNove;
         h = std::make_shared<FakeHelios>();
+        ZamekVolny(*h);
         h->BrowseSystemName = "hvw_Test";
         h->OnQueryPrefix("INSERT QTabTest", FakeTable::Scalar(12));
         headless.WhenShown("TfrmTestEditor", [this](ui::TCustomForm& f) {
@@ -331,6 +333,8 @@ TEST_F(AkceZapis, DeleteOfMarkedRecordsAsksWithTheirCountAndStopsAtTheFirstError
     EXPECT_EQ(h->Refreshes, std::vector<bool>{true});
 
     h = std::make_shared<FakeHelios>();
+
+    ZamekVolny(*h);
     h->BrowseSystemName = "hvw_Test";
     h->CurrentID = 9;
     h->MarkedIDs = "3,4,8,10,11";
@@ -375,6 +379,7 @@ TEST_F(AkceZapis, StandardActionsRunOnlyInThePluginsViewsOverStoredTablesWithACu
         SCOPED_TRACE(c.name);
         Tabulka().DalsiVlastnosti = c.vlastnosti;
         h = std::make_shared<FakeHelios>();
+        ZamekVolny(*h);
         h->BrowseSystemName = c.view;
         h->CurrentID = c.id;
         Modul()->SpustAkci(c.guid);

@@ -80,6 +80,7 @@ protected:
     // A fresh host and the record 5 loaded for editing, as the module hands it over.
     void Priprav() {
         h = std::make_shared<FakeHelios>();
+        ZamekVolny(*h);
         h->BrowseSystemName = "hvw_Test";
         h->HostTexts = {{11820, "Původní velikost"}, {8921, "Akce"}};
         ds.DataSet = nullptr;
