@@ -1,0 +1,365 @@
+#include "ui/plgUiData.h"
+
+#include "core/plgError.h"
+#include "core/plgFormat.h"
+
+namespace plg::ui {
+
+// ---- fields and data sets ----
+
+bool TField::IsNumeric() const {
+    switch (DataType()) {
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftWord:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftAutoInc:
+        case TFieldType::ftFloat:
+        case TFieldType::ftCurrency:
+        case TFieldType::ftBCD: return true;
+        default: return false;
+    }
+}
+
+bool TField::CanModify() const { return !ReadOnly() && DataSet().CanModify(); }
+
+TDataSet::~TDataSet() {
+    for (TDataSetObserver* o : std::vector<TDataSetObserver*>(observers_)) o->DataSetDestroyed();
+    observers_.clear();
+}
+
+TField& TDataSet::FieldByName(std::string_view name) {
+    if (TField* f = FindField(name)) return *f;
+    throw Error(Format("Field '%s' not found", {name}));
+}
+
+void TDataSet::UpdateRecord() {
+    for (TDataSetObserver* o : std::vector<TDataSetObserver*>(observers_)) o->DataSetUpdateData();
+}
+
+void TDataSet::DisableControls() { ++disableCount_; }
+
+void TDataSet::EnableControls() {
+    if (disableCount_ == 0 || --disableCount_ > 0) return;
+    if (!changedWhileDisabled_) return;
+    changedWhileDisabled_ = false;
+    NotifyStateChanged();
+    NotifyDataChanged(nullptr);
+}
+
+void TDataSet::AddObserver(TDataSetObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
+}
+
+void TDataSet::RemoveObserver(TDataSetObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void TDataSet::NotifyDataChanged(TField* field) {
+    if (ControlsDisabled()) {
+        changedWhileDisabled_ = true;
+        return;
+    }
+    for (TDataSetObserver* o : std::vector<TDataSetObserver*>(observers_)) o->DataSetChanged(field);
+}
+
+void TDataSet::NotifyStateChanged() {
+    if (ControlsDisabled()) {
+        changedWhileDisabled_ = true;
+        return;
+    }
+    for (TDataSetObserver* o : std::vector<TDataSetObserver*>(observers_)) o->DataSetStateChanged();
+}
+
+// ---- data sources ----
+
+TDataSource::~TDataSource() {
+    SetDestroying();
+    Observe(nullptr);
+    for (TFieldDataLink* link : std::vector<TFieldDataLink*>(links_)) link->Detach();
+    links_.clear();
+}
+
+void TDataSource::Observe(TDataSet* set) {
+    if (observed_ == set) return;
+    if (observed_) observed_->RemoveObserver(this);
+    observed_ = set;
+    if (observed_) observed_->AddObserver(this);
+}
+
+TDataSetState TDataSource::State() const { return observed_ ? observed_->State() : TDataSetState::dsInactive; }
+
+bool TDataSource::Edit() {
+    if (!observed_ || !Enabled()) return false;
+    if (!observed_->Editing() && AutoEdit() && observed_->CanModify()) observed_->Edit();
+    return observed_->Editing();
+}
+
+void TDataSource::DataSetChanged(TField* field) {
+    if (!Enabled()) return;
+    for (TFieldDataLink* link : std::vector<TFieldDataLink*>(links_)) link->RecordChanged(field);
+    if (OnDataChange) OnDataChange(this, field);
+}
+
+void TDataSource::DataSetStateChanged() {
+    if (!Enabled()) return;
+    for (TFieldDataLink* link : std::vector<TFieldDataLink*>(links_)) link->StateChanged();
+    if (OnStateChange) OnStateChange(this);
+}
+
+void TDataSource::DataSetUpdateData() {
+    for (TFieldDataLink* link : std::vector<TFieldDataLink*>(links_)) link->UpdateData();
+}
+
+void TDataSource::DataSetDestroyed() {
+    observed_ = nullptr;
+    DataSet.SetQuietly(nullptr);
+    NotifyPeer("DataSet");
+    for (TFieldDataLink* link : std::vector<TFieldDataLink*>(links_)) link->RecordChanged(nullptr);
+}
+
+void TDataSource::PropertyChanged(PropertyBase& property) {
+    TComponent::PropertyChanged(property);
+    if (&property == &DataSet) {
+        Observe(DataSet());
+        DataSetStateChanged();
+        DataSetChanged(nullptr);
+    }
+}
+
+// ---- field links ----
+
+TFieldDataLink::~TFieldDataLink() {
+    OnDataChange = nullptr;
+    OnEditingChange = nullptr;
+    SetDataSource(nullptr);
+}
+
+void TFieldDataLink::SetDataSource(TDataSource* source) {
+    if (source_ == source) return;
+    if (source_) {
+        auto& links = source_->links_;
+        links.erase(std::remove(links.begin(), links.end(), this), links.end());
+    }
+    source_ = source;
+    if (source_) source_->links_.push_back(this);
+    StateChanged();
+    RecordChanged(nullptr);
+}
+
+void TFieldDataLink::SetFieldName(const std::string& name) {
+    if (fieldName_ == name) return;
+    fieldName_ = name;
+    RecordChanged(nullptr);
+}
+
+TField* TFieldDataLink::Field() const {
+    if (!source_ || fieldName_.empty()) return nullptr;
+    TDataSet* set = source_->DataSet();
+    return set ? set->FindField(fieldName_) : nullptr;
+}
+
+bool TFieldDataLink::CanModify() const {
+    TField* f = Field();
+    return !ReadOnly && f && f->CanModify();
+}
+
+bool TFieldDataLink::Editing() const {
+    return CanModify() && source_ && source_->Enabled() && source_->DataSet() && source_->DataSet()->Editing();
+}
+
+bool TFieldDataLink::Edit() {
+    if (CanModify() && source_) source_->Edit();
+    return Editing();
+}
+
+void TFieldDataLink::Reset() { RecordChanged(nullptr); }
+
+void TFieldDataLink::UpdateRecord() {
+    if (!modified_) return;
+    if (Field() && OnUpdateData) OnUpdateData();
+    modified_ = false;
+}
+
+void TFieldDataLink::RecordChanged(TField* field) {
+    if (field && field != Field()) return;
+    if (OnDataChange) OnDataChange();
+    modified_ = false;
+}
+
+void TFieldDataLink::StateChanged() {
+    const bool editing = Editing();
+    if (editing == editing_) return;
+    editing_ = editing;
+    if (OnEditingChange) OnEditingChange();
+}
+
+void TFieldDataLink::UpdateData() { UpdateRecord(); }
+
+void TFieldDataLink::Detach() {
+    source_ = nullptr;
+    RecordChanged(nullptr);
+}
+
+namespace {
+// Runs `f` with the flag set, so that the text the field puts into the
+// control does not count as the user's change.
+template <class F>
+void Loading(bool& flag, F&& f) {
+    const bool previous = flag;
+    flag = true;
+    try {
+        f();
+    } catch (...) {
+        flag = previous;
+        throw;
+    }
+    flag = previous;
+}
+}  // namespace
+
+// ---- data-aware edit ----
+
+TDBEdit::TDBEdit(TComponent* owner) : TCustomEdit(owner) {
+    link_.OnDataChange = [this] { DataChange(); };
+    link_.OnUpdateData = [this] {
+        if (TField* f = Field()) f->SetText(Text());
+    };
+}
+
+void TDBEdit::DataChange() {
+    TField* f = Field();
+    std::string text;
+    if (f) text = Focused() && link_.CanModify() ? f->Text() : f->DisplayText();
+    Loading(loading_, [&] { Text = text; });
+}
+
+void TDBEdit::Change() {
+    if (!loading_) link_.Modified();
+    TCustomEdit::Change();
+}
+
+void TDBEdit::KeyPress(char32_t& key) {
+    TCustomEdit::KeyPress(key);
+    if (key == U'\x1B') {
+        link_.Reset();
+        SelectAll();
+        key = 0;
+    }
+}
+
+void TDBEdit::DoEnter() {
+    if (Field()) DataChange();
+    TCustomEdit::DoEnter();
+}
+
+void TDBEdit::DoExit() {
+    try {
+        link_.UpdateRecord();
+    } catch (...) {
+        SelectAll();
+        if (CanFocus()) SetFocus();
+        throw;
+    }
+    if (Field()) DataChange();
+    TCustomEdit::DoExit();
+}
+
+void TDBEdit::PropertyChanged(PropertyBase& property) {
+    TCustomEdit::PropertyChanged(property);
+    if (&property == &DataSource) link_.SetDataSource(DataSource());
+    else if (&property == &DataField) link_.SetFieldName(DataField());
+    else if (&property == &ReadOnly) link_.ReadOnly = ReadOnly();
+}
+
+// ---- data-aware memo ----
+
+TDBMemo::TDBMemo(TComponent* owner) : TCustomMemo(owner) {
+    link_.OnDataChange = [this] { DataChange(); };
+    link_.OnUpdateData = [this] {
+        if (TField* f = Field()) f->SetText(Text());
+    };
+}
+
+void TDBMemo::DataChange() {
+    TField* f = Field();
+    Loading(loading_, [&] { Text = f ? f->Text() : std::string(); });
+}
+
+void TDBMemo::Change() {
+    if (!loading_) link_.Modified();
+    TCustomMemo::Change();
+}
+
+void TDBMemo::KeyPress(char32_t& key) {
+    TCustomMemo::KeyPress(key);
+    if (key == U'\x1B') {
+        link_.Reset();
+        key = 0;
+    }
+}
+
+void TDBMemo::DoExit() {
+    try {
+        link_.UpdateRecord();
+    } catch (...) {
+        if (CanFocus()) SetFocus();
+        throw;
+    }
+    TCustomMemo::DoExit();
+}
+
+void TDBMemo::PropertyChanged(PropertyBase& property) {
+    TCustomMemo::PropertyChanged(property);
+    if (&property == &DataSource) link_.SetDataSource(DataSource());
+    else if (&property == &DataField) link_.SetFieldName(DataField());
+    else if (&property == &ReadOnly) link_.ReadOnly = ReadOnly();
+}
+
+// ---- data-aware combo box ----
+
+TDBComboBox::TDBComboBox(TComponent* owner) : TCustomComboBox(owner) {
+    link_.OnDataChange = [this] { DataChange(); };
+    link_.OnUpdateData = [this] {
+        if (TField* f = Field()) f->SetText(Text());
+    };
+}
+
+void TDBComboBox::DataChange() {
+    TField* f = Field();
+    const std::string text = f ? f->DisplayText() : std::string();
+    const int index = IndexOf(text);
+    if (index >= 0) ItemIndex = index;
+    else {
+        ItemIndex.SetQuietly(-1);
+        Text = text;
+    }
+}
+
+void TDBComboBox::SelectByUser(int index) {
+    if (!link_.Edit()) {
+        backend().Beep();
+        return;
+    }
+    TCustomComboBox::SelectByUser(index);
+    link_.Modified();
+}
+
+void TDBComboBox::DoExit() {
+    try {
+        link_.UpdateRecord();
+    } catch (...) {
+        if (CanFocus()) SetFocus();
+        throw;
+    }
+    TCustomComboBox::DoExit();
+}
+
+void TDBComboBox::PropertyChanged(PropertyBase& property) {
+    TCustomComboBox::PropertyChanged(property);
+    if (&property == &DataSource) link_.SetDataSource(DataSource());
+    else if (&property == &DataField) link_.SetFieldName(DataField());
+    else if (&property == &ReadOnly) link_.ReadOnly = ReadOnly();
+}
+
+}  // namespace plg::ui
