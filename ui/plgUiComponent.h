@@ -218,6 +218,15 @@ public:
 };
 
 class TComponent : public TObject {
+    // Declared first: the property members below register here as they are built.
+    std::vector<PropertyBase*> properties_;
+    TComponent* owner_;
+    std::vector<TComponent*> components_;
+    std::vector<TComponent*> freeNotifies_;
+    std::unique_ptr<ComponentPeer> peer_;
+    bool destroying_ = false;
+    bool constructed_ = false;
+
 public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
@@ -273,14 +282,6 @@ private:
     friend class PropertyBase;
     void InsertComponent(TComponent* c);
     void RemoveComponent(TComponent* c);
-
-    TComponent* owner_;
-    std::vector<TComponent*> components_;
-    std::vector<PropertyBase*> properties_;
-    std::vector<TComponent*> freeNotifies_;
-    std::unique_ptr<ComponentPeer> peer_;
-    bool destroying_ = false;
-    bool constructed_ = false;
 };
 
 // Creates a component the way the toolkit does: construction, then AfterConstruction.

@@ -138,6 +138,12 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 TWinControl::~TWinControl() {
     SetDestroying();
     while (!controls_.empty()) delete controls_.back();
+    // Leave the parent while still a window control, so that its tab order and focus forget us.
+    if (parent_) {
+        TWinControl* parent = parent_;
+        parent_ = nullptr;
+        parent->RemoveControl(this);
+    }
 }
 
 void TWinControl::InsertControl(TControl* control) {

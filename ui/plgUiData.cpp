@@ -177,7 +177,8 @@ void TFieldDataLink::Reset() { RecordChanged(nullptr); }
 
 void TFieldDataLink::UpdateRecord() {
     if (!modified_) return;
-    if (Field() && OnUpdateData) OnUpdateData();
+    // A field that cannot take the text keeps its value; the text stays for the user to see.
+    if (Field() && OnUpdateData && Edit()) OnUpdateData();
     modified_ = false;
 }
 

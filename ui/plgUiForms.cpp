@@ -136,6 +136,14 @@ void TCustomForm::FocusControl(TWinControl* control) {
     }
 }
 
+void TCustomForm::Notification(TComponent* component) {
+    // A control going away takes the focus with it, without exit events.
+    if (component == focusWindow_) focusWindow_ = nullptr;
+    if (component == focused_) focused_ = this;
+    if (component == ActiveControl()) ActiveControl.SetQuietly(nullptr);
+    TWinControl::Notification(component);
+}
+
 void TCustomForm::ForgetControl(TWinControl* control) {
     if (control->ContainsControl(focusWindow_)) focusWindow_ = nullptr;
     if (control->ContainsControl(focused_)) focused_ = control->Parent() ? control->Parent() : this;

@@ -49,7 +49,10 @@ public:
     Property<bool> Scaled{this, "Scaled", true};
     Property<bool> AutoScroll{this, "AutoScroll"};
 
+    // Runs from AfterConstruction (ui::Create), after the whole design is built.
     TNotifyEvent OnCreate;
+    // Runs from ~TCustomForm, after the derived class's own destructor, while
+    // the controls still exist: touch only controls there.
     TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
@@ -124,6 +127,7 @@ protected:
     virtual void DoHide();
     virtual void DoClose(TCloseAction& action);
     virtual void Activate();
+    void Notification(TComponent* component) override;
 
 private:
     friend class TWinControl;
