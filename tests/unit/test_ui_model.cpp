@@ -525,3 +525,12 @@ TEST(UiData, ADataAwareEditShowsEditsAndWritesItsField) {
 }
 
 }  // namespace
+
+TEST(ShortCutToText, MenuTextsOfShortcuts) {
+    using namespace plg::ui;
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_RETURN, ssCtrl)), "Ctrl+Enter");
+    EXPECT_EQ(ShortCutToText(ShortCut('1', ssAlt)), "Alt+1");
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_PRIOR, ssCtrl)), "Ctrl+PgUp");
+    EXPECT_EQ(ShortCutToText(ShortCut(0x7B, 0)), "F12");
+    EXPECT_EQ(ShortCutToText(ShortCut('K', ssCtrl | ssShift)), "Ctrl+Shift+K");
+}

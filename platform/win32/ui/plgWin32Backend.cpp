@@ -99,25 +99,6 @@ LRESULT CALLBACK CalendarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-// "Ctrl+Enter", "Alt+1", "Ctrl+PgUp": what a menu shows beside an item.
-std::string ShortcutText(ui::TShortCut sc) {
-    std::string text;
-    if (sc & ui::scCtrl) text += "Ctrl+";
-    if (sc & ui::scShift) text += "Shift+";
-    if (sc & ui::scAlt) text += "Alt+";
-    const unsigned key = ui::ShortCutKey(sc);
-    static const std::pair<unsigned, const char*> names[] = {
-        {VK_BACK, "BkSp"}, {VK_TAB, "Tab"}, {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}, {VK_SPACE, "Space"},
-        {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"}, {VK_END, "End"}, {VK_HOME, "Home"}, {VK_LEFT, "Left"},
-        {VK_UP, "Up"}, {VK_RIGHT, "Right"}, {VK_DOWN, "Down"}, {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
-        {VK_ADD, "Num +"}, {VK_SUBTRACT, "Num -"}, {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"}};
-    for (const auto& [code, name] : names)
-        if (code == key) return text + name;
-    if (key >= VK_F1 && key <= VK_F24) return text + "F" + std::to_string(key - VK_F1 + 1);
-    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return text + static_cast<char>(key);
-    return text + "#" + std::to_string(key);
-}
-
 LRESULT CALLBACK MessageProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     if (msg == kWake) {
         Backend().DeliverPosted();
@@ -507,7 +488,7 @@ void Win32Backend::Popup(ui::TPopupMenu& menu, int x, int y) {
                 continue;
             }
             std::string text = item->Caption();
-            if (item->ShortCut() != ui::scNone) text += "\t" + ShortcutText(item->ShortCut());
+            if (item->ShortCut() != ui::scNone) text += "\t" + ui::ShortCutToText(item->ShortCut());
             const std::wstring wide = Wide(text);
             UINT flags = MF_STRING | (item->Enabled() ? 0 : MF_GRAYED) | (item->Checked() ? MF_CHECKED : 0);
             if (item->Count() > 0) {
