@@ -319,8 +319,13 @@ void TPlanovani::BitBtnUlozANovyZamestnanecClick(TObject*) {
 }
 
 void TPlanovani::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
-    if (Key == VK_RETURN && RxCalcEditHeKusy->Focused()) BitBtnUlozANovaOperaceClick(BitBtnUlozANovaOperace);
-    if (Key == VK_RETURN && EditCisZam->Focused()) RxCalcEditHeKusy->SetFocus();
+    if (Key != VK_RETURN) return;
+    // One step per Enter: a refused save that sends the user back to the
+    // employee number must not be skipped on to the quantity again.
+    if (RxCalcEditHeKusy->Focused())
+        BitBtnUlozANovaOperaceClick(BitBtnUlozANovaOperace);
+    else if (EditCisZam->Focused())
+        RxCalcEditHeKusy->SetFocus();
 }
 
 void TPlanovani::BitBtnPrehledPraceClick(TObject*) {

@@ -237,6 +237,20 @@ TEST_F(PlanningForm, AllTheLivePiecesMayBeSavedAndTheSameKeyAddsUp) {
     EXPECT_TRUE(h->Errors.empty());
 }
 
+TEST_F(PlanningForm, EnterOnARefusedEmployeeStaysOnTheEmployeeNumber) {
+    Otevri([&](Driver& user, TPlanovani& f) {
+        Nacti(user, "12345");
+        user.Type("9");  // no cost centre
+        user.Key(ui::VK_RETURN);
+        EXPECT_EQ(user.FocusedName(), "RxCalcEditHeKusy");
+        user.Key(ui::VK_RETURN);
+        EXPECT_EQ(user.FocusedName(), "EditCisZam");
+        EXPECT_EQ(f.EditCisZam->Text(), "9");
+    });
+    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Neplatný zaměstnanec."}));
+    EXPECT_TRUE(h->ExecTexts().empty());
+}
+
 TEST_F(PlanningForm, TheKeyboardCycleSavesAndReturnsToTheCode) {
     Otevri([&](Driver& user, TPlanovani& f) {
         Nacti(user, "12345");
