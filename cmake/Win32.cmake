@@ -2,7 +2,7 @@
 # test host and the tests that run under Wine.
 
 set(PLG_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX)
-set(PLG_WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 shell32 advapi32)
+set(PLG_WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 shell32 advapi32 comctl32)
 # Everything the DLL and the test programs need comes with them: no
 # libgcc, libstdc++ or winpthread DLL next to the plug-in.
 set(PLG_WIN32_STATIC_LINK -static -static-libgcc -static-libstdc++)
@@ -15,7 +15,8 @@ target_compile_options(plg_portable PUBLIC -Wno-restrict)
 # ---- the Windows shell of the plug-in (everything but the DLL entry points) ----
 file(GLOB PLG_COM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/com/*.cpp)
 list(REMOVE_ITEM PLG_COM_SOURCES ${CMAKE_SOURCE_DIR}/com/plgComServer.cpp)
-file(GLOB PLG_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
+file(GLOB PLG_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/win32/ui/*.cpp)
 add_library(plg_win32 STATIC ${PLG_COM_SOURCES} ${PLG_WIN32_PLATFORM_SOURCES})
 target_link_libraries(plg_win32 PUBLIC plg_portable ${PLG_WIN32_SYSTEM_LIBS})
 
