@@ -2,7 +2,7 @@
 # test host and the tests that run under Wine.
 
 set(PLG_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX)
-set(PLG_WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 shell32 advapi32 comctl32)
+set(PLG_WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 shell32 advapi32 comctl32 uxtheme)
 # Everything the DLL and the test programs need comes with them: no
 # libgcc, libstdc++ or winpthread DLL next to the plug-in.
 set(PLG_WIN32_STATIC_LINK -static -static-libgcc -static-libstdc++)

@@ -409,8 +409,10 @@ bool Win32Backend::PreTranslate(MSG& msg) {
                 ch = 0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10) + (unit - 0xDC00);
             highSurrogate_ = 0;
             peer->SyncToModel();
+            // The character belongs to the control whose window had the key down.
+            auto* target = dynamic_cast<ui::TWinControl*>(&peer->Control());
             try {
-                form->CharMessage(ch);
+                form->CharMessage(ch, target);
             } catch (...) {
                 HandleException();
                 return true;

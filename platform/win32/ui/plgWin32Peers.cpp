@@ -1,5 +1,7 @@
 #include "platform/win32/ui/plgWin32Peers.h"
 
+#include <uxtheme.h>
+
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -623,6 +625,8 @@ protected:
             SendMessageW(hwnd_, PBM_SETRANGE32, static_cast<WPARAM>(bar_.Min()), bar_.Max());
             SendMessageW(hwnd_, PBM_SETPOS, static_cast<WPARAM>(bar_.Position()), 0);
         } else if (what == "BarColor") {
+            // A visual style draws its own bar: a colour of the form's own needs the classic look.
+            if (bar_.BarColor() != ui::clDefault) SetWindowTheme(hwnd_, L" ", L" ");
             SendMessageW(hwnd_, PBM_SETBARCOLOR, 0,
                          bar_.BarColor() == ui::clDefault ? CLR_DEFAULT : ColorToRGB(bar_.BarColor()));
         } else if (what == "Color") {

@@ -1,0 +1,805 @@
+// The Win32 window backend under Wine: a sample form with every control
+// kind, shown modally over a test host window and driven by keyboard and
+// mouse messages posted from a timer inside the modal loop. The checks read
+// both the model and the native windows.
+
+// The model's headers come before the Windows ones (their names would be macros).
+#include "platform/win32/ui/plgWin32Peers.h"
+
+#include "bindings/poBarCode.h"
+#include "ui/plgUiMenus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/plgAplikace.h"
+#include "core/plgError.h"
+#include "platform/win32/plgWin32Services.h"
+#include "tests/win32/support/plgTestHost.h"
+
+namespace plg::wintest {
+namespace {
+
+using namespace plg::ui;
+using win32ui::Win32Backend;
+
+const std::string kCzech = "Plánování – Žluťoučký kůň";
+
+HWND Hwnd(const TComponent& c) { return Win32Backend::WindowOf(c); }
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buffer[512] = L"";
+    GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+// ---- screenshots: the window as the screen shows it, written as a PNG ----
+
+uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
+    crc = ~crc;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBig32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void Chunk(std::string& png, const char* type, const std::string& data) {
+    PutBig32(png, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    png += body;
+    PutBig32(png, Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+}
+
+// RGB rows, stored (uncompressed) deflate blocks inside the zlib stream.
+std::string Png(int width, int height, const std::vector<uint32_t>& bgra) {
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back('\0');
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = bgra[static_cast<size_t>(y * width + x)];
+            raw.push_back(static_cast<char>((p >> 16) & 0xFF));
+            raw.push_back(static_cast<char>((p >> 8) & 0xFF));
+            raw.push_back(static_cast<char>(p & 0xFF));
+        }
+    }
+    std::string z = "\x78\x01";
+    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        z.push_back(at + n >= raw.size() ? '\1' : '\0');
+        z.push_back(static_cast<char>(n & 0xFF));
+        z.push_back(static_cast<char>(n >> 8));
+        z.push_back(static_cast<char>(~n & 0xFF));
+        z.push_back(static_cast<char>((~n >> 8) & 0xFF));
+        z.append(raw, at, n);
+        if (raw.empty()) break;
+    }
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBig32(z, (b << 16) | a);
+    std::string header;
+    PutBig32(header, static_cast<uint32_t>(width));
+    PutBig32(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", "");
+    return png;
+}
+
+bool SaveScreenshot(HWND hwnd, const std::wstring& file) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    // A capture of nothing is all one colour.
+    const bool varied = std::any_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); });
+    EXPECT_TRUE(varied) << "the screenshot shows nothing";
+    const std::string png = Png(w, h, pixels);
+    HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(f, png.data(), static_cast<DWORD>(png.size()), &written, nullptr) && written == png.size();
+    CloseHandle(f);
+    return ok && varied;
+}
+
+// ---- input as the system queues it ----
+
+void SetModifiers(bool shift, bool ctrl) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+// A key press on the window with the focus; the message loop translates it into a character.
+void Key(UINT vk) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr) << "no window has the focus";
+    PostMessageW(focus, WM_KEYDOWN, vk, 1);
+    PostMessageW(focus, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
+}
+
+void AltKey(UINT vk) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    PostMessageW(focus, WM_SYSKEYDOWN, vk, 1 | (1 << 29));
+    PostMessageW(focus, WM_SYSKEYUP, vk, static_cast<LPARAM>(0xE0000001));
+}
+
+// Characters without keys (what an input method delivers).
+void Chars(const std::string& text) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    for (wchar_t ch : win32ui::Wide(text)) PostMessageW(focus, WM_CHAR, ch, 1);
+}
+
+void Click(HWND hwnd, POINT at) {
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
+}
+
+void ClickCenter(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    Click(hwnd, {r.right / 2, r.bottom / 2});
+}
+
+// ---- a scripted user: one step per timer tick inside the modal loop ----
+// Posted input is handled before the next tick (timer messages come last).
+
+class Script {
+public:
+    using Step = std::function<void()>;
+    Script& Then(Step step) {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+    TModalResult Run(TCustomForm& form) {
+        current_ = this;
+        form_ = &form;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &Script::Tick);
+        TModalResult result = mrNone;
+        try {
+            result = form.ShowModal();
+        } catch (...) {
+            KillTimer(nullptr, timer);
+            current_ = nullptr;
+            throw;
+        }
+        KillTimer(nullptr, timer);
+        current_ = nullptr;
+        EXPECT_EQ(next_, steps_.size()) << "the form closed before every step ran";
+        return result;
+    }
+    size_t StepsRun() const { return next_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        Script* s = current_;
+        if (!s || s->busy_) return;
+        if (s->next_ < s->steps_.size()) {
+            s->busy_ = true;
+            Step step = s->steps_[s->next_++];
+            step();
+            s->busy_ = false;
+            return;
+        }
+        if (++s->idle_ == 100) {
+            ADD_FAILURE() << "the form stayed open after the last step";
+            s->form_->ModalResult = mrAbort;
+        }
+    }
+    static inline Script* current_ = nullptr;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int idle_ = 0;
+    bool busy_ = false;
+    TCustomForm* form_ = nullptr;
+};
+
+// ---- the sample form ----
+
+TImageData Solid(uint32_t argb) {
+    TImageData image;
+    image.Width = 16;
+    image.Height = 16;
+    image.Pixels.assign(256, argb);
+    return image;
+}
+
+class TSampleForm : public TForm {
+public:
+    PLG_CLASSNAME(TSampleForm)
+    explicit TSampleForm(TComponent* owner) : TForm(owner) {
+        Name = "SampleForm";
+        Caption = kCzech;
+        BorderStyle = bsDialog;
+        Position = poScreenCenter;
+        SetBounds(0, 0, 640, 470);
+
+        LabelTitle = Make<TLabel>(this, 8, 8, 300, 13);
+        LabelTitle->Caption = kCzech;
+        LabelKod = Make<TLabel>(this, 8, 32, 90, 13);
+        LabelKod->Caption = "&Kód operace:";
+        EditKod = Make<TEdit>(this, 110, 28, 120, 21);
+        EditKod->Name = "EditKod";
+        LabelKod->FocusControl = EditKod;
+        EditPocet = Make<TEdit>(this, 110, 54, 120, 21);
+        EditPocet->Name = "EditPocet";
+        Memo = Make<TMemo>(this, 240, 28, 180, 47);
+        Memo->Text = "První řádek\r\nDruhý řádek";
+        Check = Make<TCheckBox>(this, 430, 28, 190, 17);
+        Check->Caption = "&Zahrnout odvedené";
+        ComboEdit = Make<TComboEdit>(this, 8, 84, 150, 21);
+        ComboEdit->Text = "Zaměstnanec";
+        CalcEdit = Make<TRxCalcEdit>(this, 166, 84, 110, 21);
+        CalcEdit->SetValue(1234.5);
+        DateEdit = Make<TDateEdit>(this, 284, 84, 120, 21);
+        DateEdit->Name = "DateEdit";
+        Progress = Make<TProgressBar>(this, 412, 86, 208, 17);
+        Progress->Position = 60;
+        Progress->BarColor = clGreen;
+
+        Pages = Make<TPageControl>(this, 8, 114, 612, 270);
+        SheetList = new TTabSheet(this);
+        SheetList->Caption = "Zaměstnanci";
+        SheetList->SetPageControl(Pages);
+        SheetTree = new TTabSheet(this);
+        SheetTree->Caption = "Operace";
+        SheetTree->SetPageControl(Pages);
+
+        List = new TListView(this);
+        List->SetParent(SheetList);
+        List->Align = alClient;
+        List->ViewStyle = vsReport;
+        List->RowSelect = true;
+        List->AddColumn({"Jméno", 200});
+        List->AddColumn({"Hodiny", 80, 0, 0, false, taRightJustify});
+        for (auto [name, hours] : {std::pair{"Dvořák Řehoř", "12,5"}, {"Šťastná Žofie", "3"}, {"Novák Jan", "0"}}) {
+            TListItem* item = List->AddItem();
+            item->SetCaption(name);
+            item->AddSubItem(hours);
+        }
+        List->OnCustomDrawItem = [](TListView* sender, TListItem* item, TCustomDrawState, bool&) {
+            sender->Canvas.Font.Color = item->Index() == 0 ? clRed : item->Index() == 1 ? clBlue : clWindowText;
+        };
+
+        States = new TImageList(this);
+        States->Add(Solid(0xFFFFFFFF));
+        States->Add(Solid(0xFF00A000));
+        Tree = new TTreeView(this);
+        Tree->SetParent(SheetTree);
+        Tree->Align = alClient;
+        Tree->StateImages = States;
+        TTreeNode* root = Tree->AddChild(nullptr, "Příkaz 1001");
+        Node = Tree->AddChild(root, "Operace 10 – řezání");
+        Node->SetStateIndex(0);
+        Tree->AddChild(root, "Operace 20 – svařování")->SetStateIndex(1);
+        root->Expand(true);
+        Tree->OnStateIconClick = [](TObject*, TTreeNode* node) { node->SetStateIndex(node->StateIndex() == 0 ? 1 : 0); };
+
+        Menu = new TPopupMenu(this);
+        auto* item = new TMenuItem(this);
+        item->Caption = "Obnovit";
+        Menu->Items()->Add(item);
+        List->PopupMenu = Menu;
+
+        Actions = new TActionList(this);
+        Refresh = new TAction(this, Actions);
+        Refresh->ShortCut = ShortCut('K', ssCtrl);
+        Refresh->OnExecute = [this](TObject*) { ++RefreshRuns; };
+
+        Buttons = Make<TPanel>(this, 0, 0, 100, 41);
+        Buttons->Align = alBottom;
+        Buttons->BevelOuter = bvNone;
+        ButtonOK = new TButton(this);
+        ButtonOK->SetParent(Buttons);
+        ButtonOK->SetBounds(440, 8, 85, 25);
+        ButtonOK->Caption = "OK";
+        ButtonOK->Default = true;
+        ButtonOK->ModalResult = mrOk;
+        ButtonStorno = new TButton(this);
+        ButtonStorno->SetParent(Buttons);
+        ButtonStorno->SetBounds(535, 8, 85, 25);
+        ButtonStorno->Caption = "Storno";
+        ButtonStorno->Cancel = true;
+        ButtonStorno->ModalResult = mrCancel;
+    }
+
+    template <class T>
+    T* Make(TWinControl* parent, int l, int t, int w, int h) {
+        T* c = new T(this);
+        c->SetParent(parent);
+        c->SetBounds(l, t, w, h);
+        return c;
+    }
+
+    TLabel* LabelTitle;
+    TLabel* LabelKod;
+    TEdit* EditKod;
+    TEdit* EditPocet;
+    TMemo* Memo;
+    TCheckBox* Check;
+    TComboEdit* ComboEdit;
+    TRxCalcEdit* CalcEdit;
+    TDateEdit* DateEdit;
+    TProgressBar* Progress;
+    TPageControl* Pages;
+    TTabSheet* SheetList;
+    TTabSheet* SheetTree;
+    TListView* List;
+    TImageList* States;
+    TTreeView* Tree;
+    TTreeNode* Node;
+    TPopupMenu* Menu;
+    TActionList* Actions;
+    TAction* Refresh;
+    TPanel* Buttons;
+    TButton* ButtonOK;
+    TButton* ButtonStorno;
+    int RefreshRuns = 0;
+};
+
+// ---- the host: its main window owns the plug-in's forms ----
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
+
+class Win32UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::InstallBackend();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"plgTestHostWindow";
+        RegisterClassW(&wc);
+        owner = CreateWindowExW(0, L"plgTestHostWindow", L"Helios", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                                600, nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(owner, nullptr);
+        Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
+        Aplikace().DefaultFont = {"Tahoma", -11, 238};
+        Aplikace().OnException = [this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                shown.push_back(ex.what());
+            }
+        };
+        SetModifiers(false, false);
+    }
+    void TearDown() override {
+        SetModifiers(false, false);
+        Aplikace().OnException = nullptr;
+        Aplikace().OwnerWindow = 0;
+        if (IsWindow(owner)) DestroyWindow(owner);
+        EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
+    }
+
+    platform::Win32Services services;
+    platform::ScopedServices scopedServices{services};
+    HWND owner = nullptr;
+    std::vector<std::string> shown;  // what the plug-in's handler showed
+};
+
+// ---- typing, focus, default and cancel buttons ----
+
+TEST_F(Win32UiTest, TypingTabEnterAndTheOwnerDisabledOnlyWhileModal) {
+    auto form = Create<TSampleForm>(nullptr);
+    std::vector<std::string> log;
+    form->EditKod->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { log.push_back("down " + std::to_string(key)); };
+    form->EditKod->OnKeyPress = [&](TObject*, char32_t& key) { log.push_back("press " + std::string(1, static_cast<char>(key))); };
+    form->EditKod->OnChange = [&](TObject* s) { log.push_back("change " + static_cast<TEdit*>(s)->Text()); };
+    form->EditKod->OnExit = [&](TObject*) { log.push_back("exit EditKod"); };
+    form->EditPocet->OnEnter = [&](TObject*) { log.push_back("enter EditPocet"); };
+
+    Script user;
+    user.Then([&] {
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            EXPECT_EQ(GetWindow(Hwnd(*form), GW_OWNER), owner);
+            EXPECT_EQ(GetFocus(), Hwnd(*form->EditKod));
+            Key('7');
+        })
+        .Then([&] {
+            EXPECT_EQ(log, (std::vector<std::string>{"down 55", "press 7", "change 7"}));
+            EXPECT_EQ(form->EditKod->Text(), "7");
+            EXPECT_EQ(Text(Hwnd(*form->EditKod)), L"7");
+            log.clear();
+            Key(VK_TAB);
+        })
+        .Then([&] {
+            // Tab is the form's dialog key: the edit sees neither the key nor a character.
+            EXPECT_EQ(log, (std::vector<std::string>{"exit EditKod", "enter EditPocet"}));
+            EXPECT_EQ(GetFocus(), Hwnd(*form->EditPocet));
+            EXPECT_EQ(form->EditPocet->Text(), "");
+            SetModifiers(true, false);
+            Key(VK_TAB);
+        })
+        .Then([&] {
+            SetModifiers(false, false);
+            EXPECT_EQ(GetFocus(), Hwnd(*form->EditKod));
+            EXPECT_EQ(form->ActiveControl(), form->EditKod);
+            Key(VK_RETURN);
+        });
+    EXPECT_EQ(user.Run(*form), mrOk);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_FALSE(form->Showing());
+    EXPECT_EQ(Hwnd(*form), nullptr) << "the windows go with the showing";
+}
+
+TEST_F(Win32UiTest, EscapeCancelsAndTheFormCanShowAgain) {
+    auto form = Create<TSampleForm>(nullptr);
+    for (int round = 0; round < 2; ++round) {
+        Script user;
+        user.Then([&] { Key(VK_ESCAPE); });
+        EXPECT_EQ(user.Run(*form), mrCancel);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+}
+
+TEST_F(Win32UiTest, CzechTypedCharactersAndAcceleratorsShortcutsAndTheScreenshot) {
+    auto form = Create<TSampleForm>(nullptr);
+    Script user;
+    user.Then([&] {
+            EXPECT_EQ(Text(Hwnd(*form)), win32ui::Wide(kCzech));
+            EXPECT_EQ(Text(Hwnd(*form->LabelTitle)), win32ui::Wide(kCzech));
+            EXPECT_EQ(Text(Hwnd(*form->SheetList)), L"");
+            EXPECT_EQ(Text(Hwnd(*form->Memo)), L"První řádek\r\nDruhý řádek");
+            Chars("Žluťoučký");
+        })
+        .Then([&] {
+            EXPECT_EQ(form->EditKod->Text(), "Žluťoučký");
+            EXPECT_EQ(Text(Hwnd(*form->EditKod)), L"Žluťoučký");
+            Key(VK_TAB);
+        })
+        .Then([&] {
+            // Alt+K: the label's accelerator brings the focus back to its edit.
+            EXPECT_EQ(GetFocus(), Hwnd(*form->EditPocet));
+            AltKey('K');
+        })
+        .Then([&] {
+            EXPECT_EQ(GetFocus(), Hwnd(*form->EditKod));
+            SetModifiers(false, true);
+            Key('K');
+        })
+        .Then([&] {
+            SetModifiers(false, false);
+            EXPECT_EQ(form->RefreshRuns, 1) << "Ctrl+K runs the action";
+            EXPECT_EQ(form->EditKod->Text(), "Žluťoučký") << "a shortcut types nothing";
+            const char* path = std::getenv("PLG_UI_SCREENSHOT");
+            ASSERT_NE(path, nullptr);
+            RedrawWindow(Hwnd(*form), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        })
+        .Then([&] {
+            const std::wstring file = FromUnixPath(std::getenv("PLG_UI_SCREENSHOT"));
+            ASSERT_TRUE(SaveScreenshot(Hwnd(*form), file));
+            std::printf("screenshot of the sample form: %s\n", std::getenv("PLG_UI_SCREENSHOT"));
+            Key(VK_ESCAPE);
+        });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+}
+
+// ---- posted messages, close query ----
+
+TEST_F(Win32UiTest, PostedMessageIsDeliveredInsideTheModalLoop) {
+    auto form = Create<TSampleForm>(nullptr);
+    int depthSeen = -1;
+    form->OnShow = [&](TObject*) { form->PostMessage(WM_USER + 7, 3, 4); };
+    form->OnMessage = [&](TMessage& m) {
+        if (m.Msg != WM_USER + 7 || m.WParam != 3 || m.LParam != 4) return;
+        depthSeen = win32ui::Backend().ModalDepth();
+        EXPECT_TRUE(form->Showing());
+        EXPECT_TRUE(IsWindowVisible(Hwnd(*form)));
+        form->ModalResult = mrYes;
+    };
+    Script user;
+    EXPECT_EQ(user.Run(*form), mrYes);
+    EXPECT_EQ(depthSeen, 1);
+}
+
+TEST_F(Win32UiTest, RefusedCloseQueryKeepsTheWindow) {
+    auto form = Create<TSampleForm>(nullptr);
+    int asked = 0;
+    form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++asked > 1; };
+    Script user;
+    user.Then([&] { PostMessageW(Hwnd(*form), WM_CLOSE, 0, 0); })
+        .Then([&] {
+            EXPECT_EQ(asked, 1);
+            EXPECT_TRUE(form->Showing());
+            EXPECT_TRUE(IsWindowVisible(Hwnd(*form)));
+            EXPECT_EQ(form->ModalResult(), mrNone);
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            ClickCenter(Hwnd(*form->ButtonStorno));
+        });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+    EXPECT_EQ(asked, 2);
+}
+
+// ---- barcode input on a native edit ----
+
+TEST_F(Win32UiTest, BarcodeScanEndingWithEnterCallsBackOnceAndTheFormStays) {
+    auto form = Create<TSampleForm>(nullptr);
+    int scans = 0;
+    std::string scanned;
+    TBarCodeEd barcode(form->EditKod, [&] {
+        ++scans;
+        scanned = form->EditKod->Text();
+    });
+    ASSERT_TRUE(barcode.Active());
+    Script user;
+    // The scanner types through the physical keys, one after another: letters come as capitals.
+    for (UINT vk : {UINT{'A'}, UINT{'B'}, UINT{'1'}, UINT{'2'}, UINT{VK_OEM_MINUS}, UINT{'9'}, UINT{VK_RETURN}})
+        user.Then([vk] { Key(vk); });
+    user
+        .Then([&] {
+            EXPECT_EQ(scans, 1);
+            EXPECT_EQ(scanned, "AB12-9");
+            EXPECT_TRUE(form->Showing()) << "the scanner's Enter must not press the default button";
+            EXPECT_EQ(form->ModalResult(), mrNone);
+            EXPECT_TRUE(form->ButtonOK->Default()) << "the default button is back after the scan";
+            EXPECT_EQ(GetFocus(), Hwnd(*form->EditPocet));
+            Key(VK_ESCAPE);
+        });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+    EXPECT_EQ(scans, 1);
+}
+
+// ---- list view colours, tree view state images, tabs ----
+
+// Pixels of the colour inside the rectangle of the window, as the screen shows them.
+int CountPixels(HWND hwnd, RECT r, COLORREF color) {
+    HDC dc = GetDC(hwnd);
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (GetPixel(dc, x, y) == color) ++count;
+    ReleaseDC(hwnd, dc);
+    return count;
+}
+
+TEST_F(Win32UiTest, ListViewDrawsEachItemInTheColourCustomDrawChose) {
+    auto form = Create<TSampleForm>(nullptr);
+    Script user;
+    user.Then([&] { UpdateWindow(Hwnd(*form->List)); })
+        .Then([&] {
+            HWND list = Hwnd(*form->List);
+            EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+            RECT rows[3];
+            for (int i = 0; i < 3; ++i) {
+                rows[i].left = LVIR_BOUNDS;
+                SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rows[i]));
+            }
+            const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+            EXPECT_GT(CountPixels(list, rows[0], red), 10);
+            EXPECT_EQ(CountPixels(list, rows[0], blue), 0);
+            EXPECT_GT(CountPixels(list, rows[1], blue), 10);
+            EXPECT_EQ(CountPixels(list, rows[1], red), 0);
+            EXPECT_EQ(CountPixels(list, rows[2], red) + CountPixels(list, rows[2], blue), 0);
+            // The progress bar in the form's bar colour.
+            RECT bar;
+            GetClientRect(Hwnd(*form->Progress), &bar);
+            EXPECT_GT(CountPixels(Hwnd(*form->Progress), bar, RGB(0, 128, 0)), 100);
+            // The texts are the model's, sub-items included.
+            wchar_t text[64] = L"";
+            LVITEMW item{};
+            item.iSubItem = 1;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            SendMessageW(list, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&item));
+            EXPECT_STREQ(text, L"3");
+            Key(VK_ESCAPE);
+        });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+}
+
+TEST_F(Win32UiTest, ClickOnATabShowsItsSheetAndAClickOnAStateImageTogglesIt) {
+    auto form = Create<TSampleForm>(nullptr);
+    int changes = 0;
+    form->Pages->OnChange = [&](TObject*) { ++changes; };
+    HTREEITEM nodeItem = nullptr;
+    Script user;
+    user.Then([&] {
+            EXPECT_TRUE(IsWindowVisible(Hwnd(*form->List)));
+            RECT tab;
+            SendMessageW(Hwnd(*form->Pages), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
+            Click(Hwnd(*form->Pages), {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+        })
+        .Then([&] {
+            EXPECT_EQ(form->Pages->ActivePage(), form->SheetTree);
+            EXPECT_EQ(changes, 1);
+            EXPECT_TRUE(IsWindowVisible(Hwnd(*form->Tree)));
+            EXPECT_FALSE(IsWindowVisible(Hwnd(*form->List)));
+            HWND tree = Hwnd(*form->Tree);
+            HTREEITEM root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            nodeItem = reinterpret_cast<HTREEITEM>(
+                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+            ASSERT_NE(nodeItem, nullptr);
+            EXPECT_EQ(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(nodeItem), TVIS_STATEIMAGEMASK) >> 12,
+                      1);
+            RECT r{};
+            std::memcpy(&r, &nodeItem, sizeof nodeItem);
+            ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+            // The state image lies left of the text: find it the way the control itself does.
+            POINT at{-1, (r.top + r.bottom) / 2};
+            for (int x = r.left - 1; x >= 0; --x) {
+                TVHITTESTINFO hit{};
+                hit.pt = {x, at.y};
+                SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+                if (hit.hItem == nodeItem && (hit.flags & TVHT_ONITEMSTATEICON)) {
+                    at.x = x;
+                    break;
+                }
+            }
+            ASSERT_GE(at.x, 0) << "no state image drawn";
+            Click(tree, at);
+        })
+        .Then([&] {
+            EXPECT_EQ(form->Node->StateIndex(), 1);
+            EXPECT_EQ(form->Tree->Selected(), form->Node);
+            HWND tree = Hwnd(*form->Tree);
+            EXPECT_EQ(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(nodeItem), TVIS_STATEIMAGEMASK) >> 12,
+                      2);
+            EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), nodeItem);
+            Key(VK_ESCAPE);
+        });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+}
+
+TEST_F(Win32UiTest, DateEditButtonOpensTheCalendarAndTakesTheChosenDay) {
+    auto form = Create<TSampleForm>(nullptr);
+    Script user;
+    user.Then([&] {
+            RECT r;
+            GetClientRect(Hwnd(*form->DateEdit), &r);
+            HWND button = FindWindowExW(Hwnd(*form->DateEdit), nullptr, L"plgEditButton", nullptr);
+            ASSERT_NE(button, nullptr);
+            ClickCenter(button);
+        })
+        .Then([&] {
+            // Inside the calendar's own loop now.
+            HWND dialog = FindWindowW(L"plgCalendar", nullptr);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(IsWindowEnabled(Hwnd(*form)));
+            HWND calendar = FindWindowExW(dialog, nullptr, MONTHCAL_CLASSW, nullptr);
+            SYSTEMTIME day{};
+            day.wYear = 2021;
+            day.wMonth = 2;
+            day.wDay = 12;
+            SendMessageW(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&day));
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        })
+        .Then([&] {
+            EXPECT_TRUE(IsWindowEnabled(Hwnd(*form)));
+            EXPECT_EQ(form->DateEdit->Date(), EncodeDate(2021, 2, 12));
+            EXPECT_EQ(win32ui::Utf8(Text(Hwnd(*form->DateEdit))), form->DateEdit->Text());
+            Key(VK_ESCAPE);
+        });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+}
+
+// ---- bad input: exceptions, a form freed by its own event, the owner closed ----
+
+TEST_F(Win32UiTest, ExceptionInAnEventHandlerGoesToThePluginAndTheLoopRuns) {
+    auto form = Create<TSampleForm>(nullptr);
+    form->EditKod->OnChange = [](TObject*) { throw Error("Chybný kód operace"); };
+    form->ButtonOK->OnClick = [](TObject*) { throw std::runtime_error("tlačítko selhalo"); };
+    Script user;
+    user.Then([&] { Key('1'); })
+        .Then([&] {
+            EXPECT_EQ(shown, std::vector<std::string>{"Chybný kód operace"});
+            EXPECT_TRUE(form->Showing());
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            ClickCenter(Hwnd(*form->ButtonOK));
+        });
+    // The button set the modal result before its handler failed: the form closes.
+    EXPECT_EQ(user.Run(*form), mrOk);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], "tlačítko selhalo");
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(Win32UiTest, ExceptionInTheCloseQueryKeepsTheFormAndTheLoop) {
+    auto form = Create<TSampleForm>(nullptr);
+    int asked = 0;
+    form->OnCloseQuery = [&](TObject*, bool&) {
+        if (++asked == 1) throw Error("Nelze zavřít");
+    };
+    Script user;
+    user.Then([&] { Key(VK_ESCAPE); })
+        .Then([&] {
+            EXPECT_EQ(shown, std::vector<std::string>{"Nelze zavřít"});
+            EXPECT_TRUE(form->Showing());
+            EXPECT_EQ(form->ModalResult(), mrNone);
+            Key(VK_ESCAPE);
+        });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(Win32UiTest, ExceptionWhileShowingLeavesTheCallerWithTheOwnerEnabled) {
+    auto form = Create<TSampleForm>(nullptr);
+    form->OnShow = [](TObject*) { throw Error("Období není otevřené"); };
+    try {
+        form->ShowModal();
+        ADD_FAILURE() << "the exception of OnShow must reach the caller";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Období není otevřené");
+    }
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
+    EXPECT_FALSE(form->Showing());
+    EXPECT_EQ(Hwnd(*form), nullptr);
+    // And it shows normally afterwards.
+    form->OnShow = nullptr;
+    Script user;
+    user.Then([&] { Key(VK_ESCAPE); });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+}
+
+TEST_F(Win32UiTest, FormFreedByItsOwnEventEndsTheLoop) {
+    auto* form = Create<TSampleForm>(nullptr).release();
+    bool destroyed = false;
+    form->OnDestroy = [&](TObject*) { destroyed = true; };
+    form->ButtonOK->OnClick = [&](TObject*) { delete form; };
+    Script user;
+    user.Then([&] {
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        ClickCenter(Hwnd(*form->ButtonOK));
+    });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(FindWindowW(L"plgForm", nullptr), nullptr);
+}
+
+TEST_F(Win32UiTest, ClosingTheOwnerWindowEndsTheLoop) {
+    auto form = Create<TSampleForm>(nullptr);
+    Script user;
+    user.Then([&] { DestroyWindow(owner); });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+    EXPECT_FALSE(form->Showing());
+    EXPECT_EQ(Hwnd(*form), nullptr);
+    // Without an owner the form still shows, on its own.
+    Aplikace().OwnerWindow = 0;
+    Script again;
+    again.Then([&] { Key(VK_ESCAPE); });
+    EXPECT_EQ(again.Run(*form), mrCancel);
+}
+
+}  // namespace
+}  // namespace plg::wintest
