@@ -696,6 +696,26 @@ private:
 class ListViewPeer : public WinPeer {
 public:
     explicit ListViewPeer(ui::TListView& list) : WinPeer(list), list_(list) {}
+
+    // Auto-size columns share what the fixed ones leave of the client width,
+    // in the proportion of their designed widths.
+    void SizeAutoColumns() {
+        const auto& columns = list_.Columns();
+        int fixed = 0, designed = 0;
+        for (const ui::TListColumn& column : columns) (column.AutoSize ? designed : fixed) += column.Width;
+        if (designed <= 0) return;
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        const int rest = std::max(0, static_cast<int>(client.right - client.left) - fixed);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const ui::TListColumn& column = columns[i];
+            if (!column.AutoSize) continue;
+            int width = rest * column.Width / designed;
+            if (column.MinWidth > 0) width = std::max(width, column.MinWidth);
+            if (column.MaxWidth > 0) width = std::min(width, column.MaxWidth);
+            SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(width, 0));
+        }
+    }
     ~ListViewPeer() override {
         if (images_) ImageList_Destroy(images_);
     }
@@ -802,7 +822,10 @@ protected:
                 c.iSubItem = i;
                 SendMessageW(hwnd_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i++), reinterpret_cast<LPARAM>(&c));
             }
+            SizeAutoColumns();
             Update("Items");
+        } else if (what == "Width" || what == "Height") {
+            SizeAutoColumns();
         } else if (what == "Items") {
             syncing_ = true;
             SendMessageW(hwnd_, LVM_SETITEMCOUNT, static_cast<WPARAM>(list_.ItemCount()), LVSICF_NOSCROLL);
