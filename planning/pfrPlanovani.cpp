@@ -6,6 +6,7 @@
 #include "core/plgSql.h"
 #include "core/plgText.h"
 #include "definitions/plgDefinice.h"
+#include "platform/plgPlatform.h"
 #include "ui/DBEditHE.h"
 
 namespace plg {
@@ -19,7 +20,10 @@ const char* const kTecky = "...";
 // Everything in the planning form is read in the user's notation.
 std::string CisloProUzivatele(double x) { return FloatToStr(x, UserFormatSettings()); }
 
-std::string DatumProUzivatele(TDateTime d) { return d == 0 ? std::string() : FormatDateTime(UserDateFormat(), d); }
+// Labels show the user's own short date format ("1.3.2021" for d.M.yyyy).
+std::string DatumProUzivatele(TDateTime d) {
+    return d == 0 ? std::string() : FormatDateTime(platform::services().UserLocale().ShortDateFormat, d);
+}
 
 TLabel* Popisek(TPlanovani* form, const char* name, const std::string& caption, int left, int top, bool tucne = false) {
     auto* l = new TLabel(form);

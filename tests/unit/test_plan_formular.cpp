@@ -74,8 +74,8 @@ protected:
 
 TEST_F(PlanningForm, OpensWithThePeriodTheColouredListAndEmptyInputs) {
     Otevri([&](Driver& user, TPlanovani& f) {
-        EXPECT_EQ(f.LabelObdobiOd->Caption(), "01.03.2021");
-        EXPECT_EQ(f.LabelObdobiDo->Caption(), "07.03.2021");
+        EXPECT_EQ(f.LabelObdobiOd->Caption(), "1.3.2021");  // the user's d.M.yyyy
+        EXPECT_EQ(f.LabelObdobiDo->Caption(), "7.3.2021");
         EXPECT_EQ(f.LabelPocetNormohodin->Caption(), "40");
         EXPECT_EQ(f.LabelPrikazOperace->Caption(), "...");
         EXPECT_EQ(f.LabelKusyZive->Caption(), "...");
