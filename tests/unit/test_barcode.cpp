@@ -71,6 +71,16 @@ TEST_F(BarCode, AScanOnACzechLayoutGivesThePhysicalKeysAndCompletesOnceWithoutCl
     EXPECT_TRUE(form->OK->Default()) << "OK is the default button again";
 }
 
+TEST_F(BarCode, TheKeyRightOfTheDigitsGivesADash) {
+    form->Show();
+    Driver user(*form);
+    user.Type("12");
+    user.Key(VK_OEM_PLUS);  // "=" on a US layout; scanners send it for the dash
+    user.Type("3");
+    user.Key(VK_RETURN);
+    EXPECT_EQ(form->codes, (std::vector<std::string>{"12-3"}));
+}
+
 TEST_F(BarCode, WithoutTheHelperTheSameScanGivesAccentsAndPressesOK) {
     form->BarCode.reset();
     headless.backend.WhenShown("ScanForm", [&](TCustomForm& f) { Driver(f).Scan("12AB", KeyboardLayout::Czech()); });

@@ -90,6 +90,71 @@ TEST_F(PlanningForm, OpensWithThePeriodTheColouredListAndEmptyInputs) {
     EXPECT_EQ(h->OpenTexts(), (std::vector<std::string>{SqlObdobi(7), SqlZamestnanci(7)}));
 }
 
+TEST_F(PlanningForm, ShowsItsTextsAndTabsThroughTheInputsThenTheButtonsThenTheList) {
+    Otevri([&](Driver& user, TPlanovani& f) {
+        EXPECT_EQ(f.Caption(), "Planováni");
+        EXPECT_EQ(f.ClientWidth(), 534);
+        EXPECT_EQ(f.ClientHeight(), 582);
+        EXPECT_EQ(f.Constraints(), (ui::TSizeConstraints{550, 620, 0, 0}));
+        EXPECT_EQ(f.BorderIcons(), (ui::TBorderIcons{ui::biSystemMenu, ui::biMaximize}));
+        EXPECT_EQ(f.Font().Name, "Tahoma");
+        EXPECT_EQ(f.Font().Size, 8);
+        EXPECT_TRUE(f.KeyPreview());
+        const std::vector<std::pair<ui::TLabel*, std::string>> popisky = {
+            {f.LabelIObdobiOD, "Období od:"},
+            {f.LabelIObdobiDO, "Období do:"},
+            {f.LabelIPocetNormohodin, "Počet normohodin:"},
+            {f.LabelICarovyKodOperace, "Čárový kód operace"},
+            {f.LabelIPrikazOperace, "Příkaz/operace"},
+            {f.LabelITextOperace, "Text operace"},
+            {f.LabelIZamestnanci, "Zaměstnanci:"},
+            {f.LabelICisloZamestnance, "Číslo zaměstnance"},
+            {f.LabelIKusyZive, "Kusy živé"},
+            {f.LabelIKusy, "Kusy"},
+        };
+        for (const auto& [popisek, text] : popisky) EXPECT_EQ(popisek->Caption(), text);
+        for (ui::TLabel* tucny : {f.LabelObdobiOd, f.LabelObdobiDo, f.LabelPocetNormohodin})
+            EXPECT_TRUE(tucny->Font().Style.Contains(ui::fsBold)) << tucny->Name();
+        EXPECT_EQ(f.BitBtnUlozANovaOperace->Caption(), "Ulož a nová operace");
+        EXPECT_EQ(f.BitBtnUlozANovyZamestnanec->Caption(), "Ulož a nový zaměstnanec");
+        EXPECT_EQ(f.BitBtnPrehledPrace->Caption(), "Přehled práce");
+        EXPECT_EQ(f.BitBtnSmazaniNeodvedenehoPlanu->Caption(), "Smazání neodvedeného plánu");
+        EXPECT_EQ(f.BitBtnTisk->Caption(), "Tisk");
+        EXPECT_FALSE(f.BitBtnTisk->Visible());
+        EXPECT_EQ(f.RxCalcEditHeKusy->DecimalPlaces(), 6);
+        EXPECT_EQ(f.RxCalcEditHeKusy->DisplayFormat(), ",0.######");
+        EXPECT_FALSE(f.RxCalcEditHeKusy->ZeroEmpty());
+        EXPECT_EQ(f.ListViewZam->ViewStyle(), ui::vsReport);
+        EXPECT_TRUE(f.ListViewZam->RowSelect());
+        EXPECT_TRUE(f.ListViewZam->ReadOnly());
+        const std::vector<std::pair<std::string, int>> sloupce = {
+            {"Číslo zaměstnance", 100}, {"Příjmení a jméno", 120}, {"Přiřazené NH", 75}, {"%", 40}};
+        ASSERT_EQ(f.ListViewZam->Columns().size(), sloupce.size());
+        for (size_t i = 0; i < sloupce.size(); ++i) {
+            const ui::TListColumn& c = f.ListViewZam->Columns()[i];
+            EXPECT_EQ(c.Caption, sloupce[i].first);
+            EXPECT_EQ(c.MinWidth, sloupce[i].second) << c.Caption;
+            EXPECT_TRUE(c.AutoSize) << c.Caption;
+        }
+        // The hidden print button takes no stop; the list comes last and Tab wraps to the code.
+        const std::vector<std::string> poradi = {"EditCisZam",
+                                                 "RxCalcEditHeKusy",
+                                                 "BitBtnUlozANovaOperace",
+                                                 "BitBtnUlozANovyZamestnanec",
+                                                 "BitBtnPrehledPrace",
+                                                 "BitBtnSmazaniNeodvedenehoPlanu",
+                                                 "ListViewZam",
+                                                 "EditCarKodOperace"};
+        ASSERT_EQ(user.FocusedName(), "EditCarKodOperace");
+        for (const std::string& dalsi : poradi) {
+            user.Tab();
+            EXPECT_EQ(user.FocusedName(), dalsi);
+        }
+    });
+    EXPECT_TRUE(h->Errors.empty());
+    EXPECT_TRUE(h->ExecTexts().empty());
+}
+
 TEST_F(PlanningForm, CodesGetTheOperationMarksOnlyWhenTheyLackTheLeadingA) {
     struct Case {
         std::string text;
