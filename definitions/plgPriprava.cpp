@@ -246,12 +246,11 @@ void plgPrelozDefinice(IHelios& helios, TplgDefinice& d) {
     }
     for (size_t i = 1; i < d.Browse.size(); ++i) {
         TplgVychoziNastaveniBrowse& b = d.Browse[i];
-        // The browse's own message first; only without one does "*" name it after its main table.
-        if (b.JmenoTxt != 0) {
-            b.Jmeno = plgHlaska(b.JmenoTxt);
-        } else if (b.Jmeno == "*") {
+        if (b.Jmeno == "*") {
             const TplgTabulkaDef* t = d.Tabulka(b.HlavniTabulka);
             b.Jmeno = t ? t->Jmeno : std::string();
+        } else {
+            Preloz(b.Jmeno, b.JmenoTxt);
         }
         plgKontrolaJmenaPrehledu(b);
         Preloz(b.Pomocnicek, b.PomocnicekTxt);

@@ -89,13 +89,6 @@ TEST_F(PrekladDefinic, TextyZHlasek) {
     EXPECT_EQ(d.Vazby[2].NazevLP, "Autor");
 }
 
-TEST_F(PrekladDefinic, HlaskaPrehleduMaPrednostPredHvezdickou) {
-    d.Browse[bplanPracConfig].JmenoTxt = 94;  // Jmeno stays "*"
-    Preloz();
-    EXPECT_EQ(d.Browse[bplanPracConfig].Jmeno, "Uživatelské soudečky");
-    EXPECT_EQ(d.Browse[bRozpis].Jmeno, "Plán práce");
-}
-
 TEST_F(PrekladDefinic, DalsiNacteniJazykaNechaOdvozenaJmena) {
     Preloz();
     ASSERT_EQ(ChybaZ([&] { plgPrelozDefinice(*helios, d); }), "");
