@@ -448,7 +448,7 @@ void plgKontrolaConstraint(const TplgTabulkaDef& tabulka, const TplgConstraintTa
     if (c.JmenoSys.empty()) return;
     static const char* const prefixy[] = {"PK__", "UQ__", "CK__", "FK__", "DF__", "IX__", "IC__"};
     const bool znamyPrefix = std::any_of(std::begin(prefixy), std::end(prefixy),
-                                         [&](const char* p) { return c.JmenoSys.compare(0, 4, p) == 0; });
+                                         [&](const char* p) { return StartsText(p, c.JmenoSys); });
     if (!znamyPrefix)
         plgChyba(Format("Tabulka: %s, Constraint: %s\rNesoulad integritních omezení!", {tab, c.JmenoSys}));
     if (c.Typ == coPrimaryKey || c.Typ == coUnique || c.Typ == coForeignKey)

@@ -439,6 +439,12 @@ const std::vector<Pripad>& Pripady() {
                  {.JmenoSys = "IX__QTabPlanPrace__Zam", .Typ = coIndex, .Atributy = "IDZam"});
          },
          ""},
+        {"OmezeniPrefixBezOhleduNaVelikost",
+         [](auto& d) {
+             T(d, tPlanPrace).Constraints.push_back(
+                 {.JmenoSys = "ix__QTabPlanPrace__Zam", .Typ = coIndex, .Atributy = "IDZam"});
+         },
+         ""},
         // ---- language load
         {"PrehledJmeno50Znaku", [](auto& d) { T(d, tPlanPrace).Jmeno = std::string(50, 'x'); }, ""},
         {"PrehledJmenoTabulkyDelsiNez50", [](auto& d) { T(d, tPlanPrace).Jmeno = std::string(51, 'x'); },

@@ -89,6 +89,12 @@ TEST_F(PrekladDefinic, TextyZHlasek) {
     EXPECT_EQ(d.Vazby[2].NazevLP, "Autor");
 }
 
+TEST_F(PrekladDefinic, HvezdickaMaPrednostPredHlaskouPrehledu) {
+    d.Browse[bplanPracConfig].JmenoTxt = 94;  // Jmeno stays "*"
+    Preloz();
+    EXPECT_EQ(d.Browse[bplanPracConfig].Jmeno, "Konfigurace");
+}
+
 TEST_F(PrekladDefinic, DalsiNacteniJazykaNechaOdvozenaJmena) {
     Preloz();
     ASSERT_EQ(ChybaZ([&] { plgPrelozDefinice(*helios, d); }), "");
