@@ -81,7 +81,7 @@ std::string plgVerzeText(int mode, uint64_t verze) {
             if (mode == 5) s += std::string(" - UNICODE") + " 10.3";
             return s;
         }
-        case 6: return IntToHex(verze, 12);
+        case 6: return LowerCase(IntToHex(verze, 12));
         default: return "";
     }
 }

@@ -20,7 +20,7 @@ constexpr uint64_t kVerzePluginu = 0x0000020020210212ULL;
 
 // Version texts. Modes: 0 "major.minor", 1 major, 2 minor, 3 build (eight
 // hexadecimal digits), 4 "major.minor.bbbb.bbbb", 5 the same with
-// " - UNICODE 10.3", 6 twelve hexadecimal digits; any other mode "".
+// " - UNICODE 10.3", 6 twelve lowercase hexadecimal digits; any other mode "".
 std::string plgVerzeText(int mode, uint64_t verze);
 std::string plgVerzePluginu(int mode);
 // "MS SQL Server 2012 SP1" for major<<24 + minor<<16 + build.

@@ -40,6 +40,7 @@ TEST(Verze, TextInEveryMode) {
         {3, 0x00000A0B00000001ULL, "00000001"},
         {0, 0, "0.0"},
         {6, 0, "000000000000"},
+        {6, 0x00000A0B2021ABCDULL, "0a0b2021abcd"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(plgVerzeText(c.mode, c.version), c.expected) << "mode " << c.mode << " of " << std::hex << c.version;
