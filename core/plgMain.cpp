@@ -120,7 +120,9 @@ TplgVerzeVDB plgNactiVerziVDB(IHelios& helios) {
 int plgPorovnejVerzi(std::string_view verzeVDB) {
     const std::string verzePluginu = plgVerzePluginu(6);
     if (SameText(verzeVDB, verzePluginu)) return 0;
-    return CompareStr(verzeVDB, verzePluginu) > 0 ? 1 : 2;
+    // The record holds uppercase digits, the plug-in's text is lowercase: compare
+    // in one case, so that the text order stays the numeric order.
+    return CompareStr(UpperCase(verzeVDB), UpperCase(verzePluginu)) > 0 ? 1 : 2;
 }
 
 std::string plgNazevDB(IHelios& helios) {
