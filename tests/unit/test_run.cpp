@@ -428,16 +428,23 @@ TEST_F(Run, LanguageIsLoadedOnlyWhenThePairChanges) {
     env.fake.Libraries["C:\\Helios\\Plugins\\PlugVorlenPlanPraceLng2.DLL"] = {
         .Ansi = [](uint32_t) { return std::optional<std::string>("X"); }};
     env.fake.Files["C:\\Helios\\Plugins\\PlugVorlenPlanPraceLng2.DLL"] = "";
+    // Host captions asked during a run: the definitions' texts were translated again.
+    const auto preklady = [this] {
+        const size_t pred = h->Calls.size();
+        EXPECT_EQ(Chyba(), "");
+        return std::count(h->Calls.begin() + static_cast<std::ptrdiff_t>(pred), h->Calls.end(), "GetAttributeCaption");
+    };
     // No user row: Czech, nothing loaded.
-    EXPECT_EQ(Chyba(), "");
+    EXPECT_GT(preklady(), 0);
     EXPECT_TRUE(plg::plgNacteneJazyky().empty());
+    EXPECT_EQ(preklady(), 0);  // the same pair: nothing again
     h->OnQuery(kJazykSQL, FakeTable({{2, -1}}));
-    EXPECT_EQ(Chyba(), "");
-    EXPECT_EQ(Chyba(), "");
+    EXPECT_GT(preklady(), 0);
+    EXPECT_EQ(preklady(), 0);
     EXPECT_EQ(env.fake.LoadedLibraries.size(), 1u);
     EXPECT_EQ(plg::plgNacteneJazyky(), (std::vector<std::string>{"2"}));
     h->OnQuery(kJazykSQL, FakeTable({{2, 4}}));
-    EXPECT_EQ(Chyba(), "");
+    EXPECT_GT(preklady(), 0);
     EXPECT_EQ(env.fake.LoadedLibraries.size(), 2u);
     EXPECT_EQ(plg::plgNacteneJazyky(), (std::vector<std::string>{"2", "4"}));
     plg::plgUvolniJazyky();
