@@ -10,6 +10,7 @@
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
+#include "tests/support/RunTexty.h"
 #include "ui/plgUi.h"
 
 namespace {
@@ -17,20 +18,14 @@ namespace {
 using plg::Variant;
 using plg::test::FakeHelios;
 using plg::test::FakeTable;
-
-const std::string kVerzeSQL =
-    "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace')\r"
-    "SELECT VerzePluginu, CAST(ZmenyOK AS INT) FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace'\r"
-    "ELSE\r"
-    "SELECT N'000000000000', CAST(0 AS INT)";
-const std::string kJazykSQL = "SELECT Jazyk, Jazyk2 FROM TabUziv WHERE LoginName = SUSER_SNAME()";
-const std::string kLegislativaSQL = "SELECT Legislativa FROM TabHGlob";
-const std::string kGuid = "1E2B5C3A-0000-4000-8000-00000000ABCD";
-const std::string kGuidSQL = "SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\rFROM TabExtKom WHERE ID=77";
-const std::string kProcedura = "dbo.epx_PlugVorlenPlanPrace_1E2B5C3A00004000800000000000ABCD";
-const std::string kProceduraSQL =
-    "IF OBJECT_ID(N'dbo.epx_PlugVorlenPlanPrace_1E2B5C3A00004000800000000000ABCD', N'P') IS NULL SELECT 0 ELSE "
-    "SELECT 1";
+using plg::test::kGuid;
+using plg::test::kGuidSQL;
+using plg::test::kHlava;
+using plg::test::kJazykSQL;
+using plg::test::kLegislativaSQL;
+using plg::test::kProcedura;
+using plg::test::kProceduraSQL;
+using plg::test::kVerzeSQL;
 
 // What the test module was asked to do.
 struct Volani {
@@ -141,8 +136,6 @@ protected:
         return out;
     }
 };
-
-const char* const kHlava = "Tarvelo (PlugVorlenPlanPrace)\r\r";
 
 TEST_F(Run, VersionRulesStopTheRequestWithTheirTexts) {
     struct Case {

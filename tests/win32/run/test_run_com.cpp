@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/plgError.h"
+#include "tests/support/RunTexty.h"
 #include "tests/win32/support/plgTestHost.h"
 
 namespace plg::wintest {
@@ -18,21 +19,14 @@ namespace {
 using com::ComPtr;
 using com::ScopedVariant;
 using test::FakeTable;
-
-const std::string kVerzeSQL =
-    "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace')\r"
-    "SELECT VerzePluginu, CAST(ZmenyOK AS INT) FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace'\r"
-    "ELSE\r"
-    "SELECT N'000000000000', CAST(0 AS INT)";
-const std::string kJazykSQL = "SELECT Jazyk, Jazyk2 FROM TabUziv WHERE LoginName = SUSER_SNAME()";
-const std::string kLegislativaSQL = "SELECT Legislativa FROM TabHGlob";
-const std::string kGuid = "1E2B5C3A-0000-4000-8000-00000000ABCD";
-const std::string kGuidSQL = "SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\rFROM TabExtKom WHERE ID=77";
-const std::string kProcedura = "dbo.epx_PlugVorlenPlanPrace_1E2B5C3A00004000800000000000ABCD";
-const std::string kProceduraSQL =
-    "IF OBJECT_ID(N'dbo.epx_PlugVorlenPlanPrace_1E2B5C3A00004000800000000000ABCD', N'P') IS NULL SELECT 0 ELSE "
-    "SELECT 1";
-const char* const kHlava = "Tarvelo (PlugVorlenPlanPrace)\r\r";
+using test::kGuid;
+using test::kGuidSQL;
+using test::kHlava;
+using test::kJazykSQL;
+using test::kLegislativaSQL;
+using test::kProcedura;
+using test::kProceduraSQL;
+using test::kVerzeSQL;
 
 ScopedVariant Raw(VARTYPE vt, auto set) {
     ScopedVariant v;
