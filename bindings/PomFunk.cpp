@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
-#include "core/plgSql.h"
-#include "core/plgText.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
 
 namespace plg {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/plgDateTime.h"
-#include "core/plgVariant.h"
+#include "base/plgDateTime.h"
+#include "base/plgVariant.h"
 
 namespace plg {
 

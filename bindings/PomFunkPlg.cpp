@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/plgFormat.h"
-#include "core/plgText.h"
+#include "base/plgFormat.h"
+#include "base/plgText.h"
 
 namespace plg {
 

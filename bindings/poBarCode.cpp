@@ -1,6 +1,6 @@
 #include "bindings/poBarCode.h"
 
-#include "core/plgText.h"
+#include "base/plgText.h"
 
 namespace plg {
 

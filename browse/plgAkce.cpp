@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgGuid.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
 #include "browse/plgEdit.h"
 #include "core/plgAplikace.h"
-#include "core/plgError.h"
-#include "core/plgFormat.h"
-#include "core/plgGuid.h"
 #include "core/plgKonfigBase.h"
 #include "core/plgMain.h"
-#include "core/plgSpravce.h"
-#include "core/plgSql.h"
-#include "core/plgText.h"
 #include "definitions/plgController.h"
+#include "run/plgSpravce.h"
 
 namespace plg {
 

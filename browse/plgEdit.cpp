@@ -1,14 +1,14 @@
 #include "browse/plgEdit.h"
 
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
 #include "core/plgAplikace.h"
-#include "core/plgError.h"
-#include "core/plgFormat.h"
+#include "core/plgHlasky.h"
 #include "core/plgMain.h"
-#include "core/plgObjekt.h"
-#include "core/plgSql.h"
-#include "core/plgText.h"
-#include "definitions/plgHlasky.h"
 #include "platform/plgPlatform.h"
+#include "run/plgObjekt.h"
 #include "ui/plgOkna.h"
 
 namespace plg {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgText.h"
 #include "core/plgMain.h"
-#include "core/plgText.h"
 #include "platform/plgPlatform.h"
 #include "ui/plgUiNumbers.h"
 

@@ -7,18 +7,22 @@ set(PLG_WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 shell32 advapi32 comc
 # libgcc, libstdc++ or winpthread DLL next to the plug-in.
 set(PLG_WIN32_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
-target_compile_definitions(plg_portable PUBLIC ${PLG_WIN32_DEFINITIONS})
+target_compile_definitions(plg_options INTERFACE ${PLG_WIN32_DEFINITIONS})
 # GCC 12 reports false -Wrestrict overlaps inside its own std::string code
 # when optimising for i686 (GCC bug 105329); every other warning stays an error.
-target_compile_options(plg_portable PUBLIC -Wno-restrict)
+target_compile_options(plg_options INTERFACE -Wno-restrict)
 
 # ---- the Windows shell of the plug-in (everything but the DLL entry points) ----
-file(GLOB PLG_COM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/com/*.cpp)
+file(GLOB_RECURSE PLG_COM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/com/*.cpp)
 list(REMOVE_ITEM PLG_COM_SOURCES ${CMAKE_SOURCE_DIR}/com/plgComServer.cpp)
-file(GLOB PLG_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/win32/ui/*.cpp)
-add_library(plg_win32 STATIC ${PLG_COM_SOURCES} ${PLG_WIN32_PLATFORM_SOURCES})
-target_link_libraries(plg_win32 PUBLIC plg_portable ${PLG_WIN32_SYSTEM_LIBS})
+file(GLOB_RECURSE PLG_WIN32_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
+add_library(plg_win32 OBJECT ${PLG_COM_SOURCES} ${PLG_WIN32_PLATFORM_SOURCES})
+target_link_libraries(plg_win32 PUBLIC ${PLG_LAYERS} ${PLG_WIN32_SYSTEM_LIBS})
+
+# The same objects as an archive, for programs that take only what they use
+# (the demo host and the Wine tests, which load the DLL for the rest).
+add_library(plg_win32_archive STATIC)
+target_link_libraries(plg_win32_archive PUBLIC plg_win32 ${PLG_LAYERS} ${PLG_WIN32_SYSTEM_LIBS})
 
 # ---- the plug-in DLL ----
 add_library(PlugVorlenPlanPrace SHARED
@@ -29,16 +33,13 @@ set_target_properties(PlugVorlenPlanPrace PROPERTIES
   OUTPUT_NAME PlugVorlenPlanPrace
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-# The whole archives go in: units that only register themselves at load
-# time are referenced by nobody and would otherwise be dropped.
-target_link_libraries(PlugVorlenPlanPrace PRIVATE
-  -Wl,--whole-archive plg_win32 plg_portable -Wl,--no-whole-archive
-  ${PLG_WIN32_SYSTEM_LIBS})
+# Every object goes in, also units that only register themselves at load time.
+target_link_libraries(PlugVorlenPlanPrace PRIVATE plg_win32 ${PLG_LAYERS} ${PLG_WIN32_SYSTEM_LIBS})
 target_link_options(PlugVorlenPlanPrace PRIVATE ${PLG_WIN32_STATIC_LINK})
 
 # ---- demo host: loads the DLL and prints what the host learns from it ----
 add_executable(plg_demo_host ${CMAKE_SOURCE_DIR}/tests/win32/demo_host.cpp)
-target_link_libraries(plg_demo_host PRIVATE plg_win32)
+target_link_libraries(plg_demo_host PRIVATE plg_win32_archive)
 target_link_options(plg_demo_host PRIVATE ${PLG_WIN32_STATIC_LINK})
 add_dependencies(plg_demo_host PlugVorlenPlanPrace)
 
@@ -55,10 +56,10 @@ target_include_directories(plg_win32_gtest PRIVATE ${PLG_GTEST_ROOT}/googletest 
 set_target_properties(plg_win32_gtest PROPERTIES COMPILE_OPTIONS "-w")
 
 # ---- test support for Windows ----
-file(GLOB PLG_WIN32_FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-file(GLOB PLG_WIN32_TESTHOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/support/*.cpp)
+file(GLOB_RECURSE PLG_WIN32_FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+file(GLOB_RECURSE PLG_WIN32_TESTHOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/support/*.cpp)
 add_library(plg_win32_testhost STATIC ${PLG_WIN32_FAKE_SOURCES} ${PLG_WIN32_TESTHOST_SOURCES})
-target_link_libraries(plg_win32_testhost PUBLIC plg_win32 plg_win32_gtest)
+target_link_libraries(plg_win32_testhost PUBLIC plg_win32_archive plg_win32_gtest)
 
 # ---- Wine ----
 set(PLG_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
@@ -117,10 +118,18 @@ function(plg_add_wine_test)
     TIMEOUT 300)
 endfunction()
 
-# Each folder under tests/win32 with a CMakeLists.txt adds its own Wine tests.
-file(GLOB PLG_WIN32_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*)
-foreach(dir IN LISTS PLG_WIN32_TEST_DIRS)
-  if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
+# Each folder under tests/win32 (at any depth) with a CMakeLists.txt adds its
+# own Wine tests; a test source in a folder without one is an error, not a
+# test that silently never runs.
+file(GLOB_RECURSE PLG_WIN32_TEST_LISTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*/CMakeLists.txt)
+foreach(list IN LISTS PLG_WIN32_TEST_LISTS)
+  get_filename_component(dir ${list} DIRECTORY)
+  add_subdirectory(${dir})
+endforeach()
+file(GLOB_RECURSE PLG_WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*/test_*.cpp)
+foreach(source IN LISTS PLG_WIN32_TEST_SOURCES)
+  get_filename_component(dir ${source} DIRECTORY)
+  if(NOT EXISTS ${dir}/CMakeLists.txt)
+    message(FATAL_ERROR "${source}: its folder has no CMakeLists.txt, so the test would never run")
   endif()
 endforeach()

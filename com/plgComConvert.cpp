@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <new>
 
-#include "core/plgText.h"
+#include "base/plgText.h"
 
 namespace plg::com {
 

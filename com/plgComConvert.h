@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/plgError.h"
+#include "base/plgVariant.h"
 #include "com/plgComPtr.h"
-#include "core/plgError.h"
-#include "core/plgVariant.h"
 
 namespace plg::com {
 

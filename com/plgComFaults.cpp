@@ -5,8 +5,8 @@
 
 #include <exception>
 
+#include "base/plgText.h"
 #include "com/plgComConvert.h"
-#include "core/plgText.h"
 
 #if !defined(__i386__)
 #error "The fault guard keeps an x86 structured-exception frame; other targets need their own."

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "core/plgError.h"
+#include "base/plgError.h"
 #include "platform/win32/plgWindows.h"
 
 namespace plg::com {

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <new>
 
+#include "base/plgText.h"
 #include "com/plgComConvert.h"
 #include "com/plgComRegistry.h"
 #include "com/plgPluginObject.h"
 #include "core/plgKonfigBase.h"
-#include "core/plgText.h"
 #include "platform/plgPlatform.h"
 #include "platform/win32/plgWin32Services.h"
 

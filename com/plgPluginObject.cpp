@@ -5,7 +5,7 @@
 #include "com/plgComHelios.h"
 #include "core/plgAplikace.h"
 #include "core/plgKonfigBase.h"
-#include "core/plgObjekt.h"
+#include "run/plgObjekt.h"
 
 namespace plg::com {
 

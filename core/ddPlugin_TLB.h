@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/plgVariant.h"
+#include "base/plgVariant.h"
 
 namespace plg {
 

@@ -1,6 +1,6 @@
 #include "core/plgAplikace.h"
 
-#include "core/plgText.h"
+#include "base/plgText.h"
 #include "platform/plgPlatform.h"
 
 namespace plg {

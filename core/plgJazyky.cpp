@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/plgError.h"
+#include "base/plgError.h"
+#include "base/plgText.h"
 #include "core/plgKonfigBase.h"
 #include "core/plgMain.h"
-#include "core/plgText.h"
 
 namespace plg {
 

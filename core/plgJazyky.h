@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/ddPlugin_TLB.h"
-#include "definitions/plgHlasky.h"
+#include "core/plgHlasky.h"
 #include "platform/plgPlatform.h"
 
 namespace plg {

@@ -1,8 +1,8 @@
 #include "core/plgKonfigBase.h"
 
-#include "core/plgFormat.h"
-#include "core/plgText.h"
-#include "definitions/plgHlasky.h"
+#include "base/plgFormat.h"
+#include "base/plgText.h"
+#include "core/plgHlasky.h"
 #include "platform/plgPlatform.h"
 
 namespace plg {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/plgGuid.h"
 #include "core/ddPlugin_TLB.h"
-#include "core/plgGuid.h"
 
 namespace plg {
 

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
+#include "core/plgHlasky.h"
 #include "core/plgKonfigBase.h"
-#include "core/plgSql.h"
-#include "core/plgText.h"
-#include "definitions/plgHlasky.h"
 #include "platform/plgPlatform.h"
 
 namespace plg {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/plgFormat.h"
-#include "core/plgGuid.h"
-#include "core/plgText.h"
+#include "base/plgFormat.h"
+#include "base/plgGuid.h"
+#include "base/plgText.h"
 #include "definitions/plgDefinice.h"
 #include "platform/plgPlatform.h"
 

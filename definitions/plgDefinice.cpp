@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
-#include "core/plgSql.h"
-#include "core/plgText.h"
-#include "definitions/plgHlasky.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
+#include "core/plgHlasky.h"
 
 namespace plg {
 

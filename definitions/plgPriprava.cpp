@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/plgFormat.h"
-#include "core/plgText.h"
+#include "base/plgFormat.h"
+#include "base/plgText.h"
+#include "core/plgHlasky.h"
 #include "definitions/pdtDefinice.h"
 #include "definitions/plgController.h"
-#include "definitions/plgHlasky.h"
 
 namespace plg {
 

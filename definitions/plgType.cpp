@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
 
 namespace plg {
 

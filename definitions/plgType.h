@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/ddPlugin_TLB.h"
-#include "definitions/plgHlasky.h"
+#include "core/plgHlasky.h"
 #include "definitions/plgTypPluginu.h"
 
 namespace plg {

@@ -1,10 +1,10 @@
 #include "planning/pfrPlanovani.h"
 
+#include "base/plgFormat.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
 #include "bindings/PomFunk.h"
 #include "bindings/poBarCode.h"
-#include "core/plgFormat.h"
-#include "core/plgSql.h"
-#include "core/plgText.h"
 #include "definitions/plgDefinice.h"
 #include "platform/plgPlatform.h"
 #include "ui/DBEditHE.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "base/plgDateTime.h"
 #include "core/ddPlugin_TLB.h"
-#include "core/plgDateTime.h"
 #include "ui/plgUi.h"
 
 namespace plg {

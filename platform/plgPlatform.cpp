@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/plgError.h"
+#include "base/plgError.h"
 
 namespace plg::platform {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/plgDateTime.h"
+#include "base/plgDateTime.h"
 
 namespace plg::platform {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/plgText.h"
+#include "base/plgText.h"
 #include "platform/plgPlatform.h"
 #include "ui/plgUiControls.h"
 #include "ui/plgUiNumbers.h"

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plgDateTime.h"
+#include "base/plgDateTime.h"
 #include "ui/plgUiTypes.h"
 
 namespace plg::ui {

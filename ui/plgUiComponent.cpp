@@ -2,9 +2,9 @@
 
 #include "core/plgAplikace.h"
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
-#include "core/plgText.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgText.h"
 #include "ui/plgUiHeadless.h"
 
 namespace plg::ui {

@@ -1,8 +1,8 @@
 #include "ui/plgUiControl.h"
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
-#include "core/plgText.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgText.h"
 #include "ui/plgUiForms.h"
 
 namespace plg::ui {

@@ -1,6 +1,6 @@
 #include "ui/plgUiControls.h"
 
-#include "core/plgText.h"
+#include "base/plgText.h"
 
 namespace plg::ui {
 

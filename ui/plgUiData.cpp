@@ -1,7 +1,7 @@
 #include "ui/plgUiData.h"
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
 
 namespace plg::ui {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plgVariant.h"
+#include "base/plgVariant.h"
 #include "ui/plgUiControls.h"
 
 namespace plg::ui {

@@ -1,6 +1,6 @@
 #include "ui/plgUiForms.h"
 
-#include "core/plgError.h"
+#include "base/plgError.h"
 
 namespace plg::ui {
 

@@ -1,8 +1,8 @@
 #include "ui/plgUiHeadless.h"
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
-#include "core/plgText.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgText.h"
 
 namespace plg::ui {
 

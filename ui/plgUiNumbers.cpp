@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/plgText.h"
+#include "base/plgText.h"
 #include "platform/plgPlatform.h"
 
 namespace plg::ui {

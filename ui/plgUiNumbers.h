@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/plgDateTime.h"
-#include "core/plgFormat.h"
+#include "base/plgDateTime.h"
+#include "base/plgFormat.h"
 
 namespace plg::ui {
 

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/plgError.h"
-#include "core/plgText.h"
+#include "base/plgError.h"
+#include "base/plgText.h"
 
 namespace plg::platform {
 

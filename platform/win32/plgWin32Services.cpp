@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/plgError.h"
-#include "core/plgText.h"
+#include "base/plgError.h"
+#include "base/plgText.h"
 
 namespace plg::platform {
 

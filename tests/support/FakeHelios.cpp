@@ -1,7 +1,7 @@
 #include "tests/support/FakeHelios.h"
 
-#include "core/plgError.h"
-#include "core/plgText.h"
+#include "base/plgError.h"
+#include "base/plgText.h"
 
 namespace plg::test {
 

@@ -1,7 +1,7 @@
 #include "tests/support/HeadlessDriver.h"
 
-#include "core/plgFormat.h"
-#include "core/plgText.h"
+#include "base/plgFormat.h"
+#include "base/plgText.h"
 
 namespace plg::test {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plgError.h"
+#include "base/plgError.h"
 #include "ui/plgUi.h"
 #include "ui/plgUiHeadless.h"
 

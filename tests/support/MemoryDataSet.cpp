@@ -1,8 +1,8 @@
 #include "tests/support/MemoryDataSet.h"
 
-#include "core/plgError.h"
-#include "core/plgFormat.h"
-#include "core/plgText.h"
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgText.h"
 #include "platform/plgPlatform.h"
 #include "ui/plgUiNumbers.h"
 

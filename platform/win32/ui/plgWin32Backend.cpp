@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "base/plgError.h"
 #include "core/plgAplikace.h"
-#include "core/plgError.h"
 #include "platform/win32/ui/plgWin32Peers.h"
 
 namespace plg::win32ui {

@@ -6,8 +6,8 @@
 #include <map>
 #include <tuple>
 
+#include "base/plgText.h"
 #include "core/plgAplikace.h"
-#include "core/plgText.h"
 #include "platform/win32/ui/plgWin32Ui.h"
 
 namespace plg::win32ui {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/plgError.h"
 #include "com/plgComHelios.h"
-#include "core/plgError.h"
 #include "tests/win32/support/plgTestHost.h"
 
 namespace plg::wintest {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/plgKonfig.h"
+#include "run/plgKonfig.h"
 #include "tests/win32/support/plgTestHost.h"
 
 namespace plg::wintest {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/plgHlasky.h"
 #include "core/plgJazyky.h"
-#include "definitions/plgHlasky.h"
 #include "platform/win32/plgWin32Services.h"
 #include "tests/support/FakeHelios.h"
 #include "tests/win32/support/plgTestHost.h"

@@ -7,7 +7,7 @@
 // recorded. The run leaves a screenshot of the form in the build folder.
 
 // The host model comes first: the Windows headers would turn its names into macros.
-#include "tests/unit/test_plan_host.h"
+#include "tests/support/PlanHost.h"
 
 #include <gtest/gtest.h>
 

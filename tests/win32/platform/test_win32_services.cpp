@@ -6,7 +6,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "core/plgError.h"
+#include "base/plgError.h"
 #include "platform/win32/plgWin32Services.h"
 #include "tests/win32/support/plgTestHost.h"
 

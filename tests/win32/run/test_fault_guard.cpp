@@ -13,7 +13,7 @@
 #include "com/plgComFaults.h"
 #include "com/plgPluginObject.h"
 #include "core/plgAplikace.h"
-#include "core/plgSpravce.h"
+#include "run/plgSpravce.h"
 #include "tests/support/FakeServices.h"
 #include "tests/win32/support/plgTestHost.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/plgError.h"
+#include "base/plgError.h"
 #include "tests/support/RunTexty.h"
 #include "tests/win32/support/plgTestHost.h"
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "base/plgError.h"
+#include "base/plgText.h"
 #include "com/plgComConvert.h"
-#include "core/plgError.h"
-#include "core/plgText.h"
 
 namespace plg::wintest {
 

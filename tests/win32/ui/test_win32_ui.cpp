@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "base/plgError.h"
 #include "core/plgAplikace.h"
-#include "core/plgError.h"
 #include "platform/win32/plgWin32Services.h"
 #include "tests/win32/support/plgTestHost.h"
 

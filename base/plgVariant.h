@@ -1,0 +1,68 @@
+#pragma once
+
+// A small value type for host values: Empty, Null, bool, integer, float,
+// text and date-time. Conversions follow the host platform: Null and Empty
+// read as 0 or "", booleans as -1/0.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "base/plgDateTime.h"
+
+namespace plg {
+
+enum class VarType { Empty, Null, Bool, Int, Float, Text, DateTime };
+
+class Variant {
+public:
+    Variant() = default;
+    Variant(bool v) : value_(v) {}
+    Variant(int v) : value_(static_cast<int64_t>(v)) {}
+    Variant(long v) : value_(static_cast<int64_t>(v)) {}
+    Variant(long long v) : value_(static_cast<int64_t>(v)) {}
+    Variant(unsigned v) : value_(static_cast<int64_t>(v)) {}
+    Variant(double v) : value_(v) {}
+    Variant(const char* v) : value_(std::string(v)) {}
+    Variant(std::string v) : value_(std::move(v)) {}
+    Variant(std::string_view v) : value_(std::string(v)) {}
+
+    static Variant Null();
+    static Variant FromDateTime(TDateTime value);
+
+    VarType Type() const;
+    bool IsEmpty() const { return Type() == VarType::Empty; }
+    bool IsNull() const { return Type() == VarType::Null; }
+    bool IsNullOrEmpty() const { return IsEmpty() || IsNull(); }
+    bool IsNumeric() const;
+
+    // Null/Empty read as "", 0, 0.0, false. Impossible conversions throw
+    // plg::ConvertError "Could not convert variant of type (X) into type (Y)".
+    std::string AsString() const;
+    int32_t AsInteger() const;
+    int64_t AsInt64() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    TDateTime AsDateTime() const;
+
+    // Name of the kind as the host platform reports it ("Null", "String", ...).
+    std::string TypeName() const;
+
+    // Same kind and value; numbers of different kinds compare by value.
+    bool operator==(const Variant& other) const;
+
+private:
+    struct NullTag {
+        bool operator==(const NullTag&) const = default;
+    };
+    struct DateTag {
+        double value;
+        bool operator==(const DateTag&) const = default;
+    };
+    using Storage = std::variant<std::monostate, NullTag, bool, int64_t, double, std::string, DateTag>;
+    Storage value_;
+};
+
+std::string VarTypeName(VarType type);
+
+}  // namespace plg

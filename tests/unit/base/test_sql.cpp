@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/plgDateTime.h"
+#include "base/plgError.h"
+#include "base/plgSql.h"
+#include "bindings/PomFunk.h"
+#include "core/plgMain.h"
+#include "tests/support/FakeHelios.h"
+#include "tests/support/FakeServices.h"
+
+namespace {
+
+using namespace plg;
+
+// The string literals of a T-SQL text as the server reads them: '...' or
+// N'...', a doubled apostrophe standing for one.
+struct Literal {
+    size_t Begin = 0;  // position of N or of the opening apostrophe
+    size_t End = 0;    // one past the closing apostrophe
+    bool Unicode = false;
+    std::string Value;
+};
+
+std::vector<Literal> Literals(const std::string& sql, std::string* outside = nullptr) {
+    std::vector<Literal> found;
+    size_t i = 0;
+    while (i < sql.size()) {
+        const bool unicode = (sql[i] == 'N' || sql[i] == 'n') && i + 1 < sql.size() && sql[i + 1] == '\'';
+        if (sql[i] != '\'' && !unicode) {
+            if (outside) *outside += sql[i];
+            ++i;
+            continue;
+        }
+        Literal lit;
+        lit.Begin = i;
+        lit.Unicode = unicode;
+        i += unicode ? 2 : 1;
+        bool closed = false;
+        while (i < sql.size()) {
+            if (sql[i] == '\'') {
+                if (i + 1 < sql.size() && sql[i + 1] == '\'') {
+                    lit.Value += '\'';
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                closed = true;
+                break;
+            }
+            lit.Value += sql[i++];
+        }
+        if (!closed) ADD_FAILURE() << "unterminated literal in: " << sql;
+        lit.End = i;
+        found.push_back(lit);
+    }
+    return found;
+}
+
+TEST(SqlLiterals, TextLiterals) {
+    EXPECT_EQ(plgQuotedStr("O'Neil"), "'O''Neil'");
+    EXPECT_EQ(plgQuotedStrN("O'Neil"), "N'O''Neil'");
+    EXPECT_EQ(plgQuotedStrN(""), "N''");
+    EXPECT_EQ(SqlNStr("O'Neil"), "N'O''Neil'");
+}
+
+TEST(SqlLiterals, Dates) {
+    const TDateTime christmasEve = EncodeDate(2020, 12, 24);
+    const TDateTime withTime = christmasEve + EncodeTime(13, 5, 9, 7);
+    EXPECT_EQ(plgDatumSQL(0), "NULL");
+    EXPECT_EQ(plgDatumSQL(christmasEve), "'20201224'");
+    EXPECT_EQ(plgDatumSQL(withTime), "'20201224'");
+    EXPECT_EQ(plgDatumCasSQL(true, 0), "NULL");
+    EXPECT_EQ(plgDatumCasSQL(false, 0), "NULL");
+    EXPECT_EQ(plgDatumCasSQL(true, withTime), "'20201224 13:05:09.007'");
+    EXPECT_EQ(plgDatumCasSQL(false, christmasEve), "20201224 00:00:00.000");
+    EXPECT_EQ(SqlDate(christmasEve), "'20201224'");
+}
+
+TEST(SqlLiterals, NumbersIgnoreTheUsersSeparators) {
+    test::ServicesFixture env;
+    env.fake.UserLocaleValue.DecimalSeparator = ",";
+    env.fake.UserLocaleValue.ThousandSeparator = " ";
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"%.2f", 1234.5, "1234.50"},
+        {"%n", 1234567.891, "1234567.89"},
+        {"%.3n", -9876543.21, "-9876543.210"},
+        {"%12.2f", 1.5, "1.50"},
+        {"%.0f", 2.5, "3"},
+        {"%.4f", 0.00005, "0.0001"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plgCisloSQL(c.format, c.value), c.expected) << c.format << " " << c.value;
+    EXPECT_EQ(FloatToSqlStr(1234.5), "1234.5");
+}
+
+TEST(SqlLiterals, FailingNumberFormatRaisesAndLeavesLaterCallsIntact) {
+    test::ServicesFixture env;
+    env.fake.UserLocaleValue.DecimalSeparator = ",";
+    EXPECT_THROW(plgCisloSQL("%d", 1.5), ConvertError);
+    EXPECT_THROW(plgCisloSQL("%.2f %s", 1.5), ConvertError);
+    EXPECT_EQ(plgCisloSQL("%.2f", 1234.5), "1234.50");
+    EXPECT_EQ(env.fake.UserLocale().DecimalSeparator, ",");
+}
+
+TEST(SqlLiterals, BinaryAndCharacterRemoval) {
+    EXPECT_EQ(plgBinSQL(""), "0x");
+    EXPECT_EQ(plgBinSQL(std::string("\x00\x01\xAB\xFF\x7F", 5)), "0x0001ABFF7F");
+    EXPECT_EQ(plgGUIDBezZnaku("{B24F7317-2850-4E23-84C2-23759E2104BD}"), "B24F731728504E2384C223759E2104BD");
+    EXPECT_EQ(plgOdstranZnaky("a{b}-c", U"{}-"), "abc");
+    EXPECT_EQ(plgOdstranZnaky("café", U"é"), "caf");
+    // Characters above 255 are never in an 8-bit set.
+    EXPECT_EQ(plgOdstranZnaky("š-č-ř", U"-š"), "ščř");
+    EXPECT_EQ(plgOdstranZnaky("", U"-"), "");
+}
+
+// Texts that could end a literal early or confuse a reader of the statement.
+const std::vector<std::string>& HostileTexts() {
+    static const std::vector<std::string> texts = {
+        "O'Neil",
+        "'",
+        "''",
+        "'; DROP TABLE TabCisZam; --",
+        "N'",
+        "\\'",
+        "end'",
+        std::string("nul\0byte'", 9),
+        "řádek 1\r\nřádek 2\ttab\001tučně\001",
+        "Ελληνικά ' Русский ' 日本語 😀",
+    };
+    return texts;
+}
+
+TEST(SqlLiterals, HostileTextsStayExactlyOneLiteral) {
+    for (const std::string& text : HostileTexts()) {
+        struct Built {
+            const char* helper;
+            std::string literal;
+            bool unicode;
+        };
+        const std::vector<Built> built = {
+            {"plgQuotedStr", plgQuotedStr(text), false},
+            {"plgQuotedStrN", plgQuotedStrN(text), true},
+            {"SqlNStr", SqlNStr(text), true},
+        };
+        for (const auto& b : built) {
+            const std::string prefix = "SELECT 1 FROM TabCisZam WHERE Prijmeni=";
+            const std::string suffix = " AND Cislo=1";
+            const std::string sql = prefix + b.literal + suffix;
+            std::string outside;
+            const auto lits = Literals(sql, &outside);
+            ASSERT_EQ(lits.size(), 1u) << b.helper << ": " << sql;
+            EXPECT_EQ(lits[0].Value, text) << b.helper;
+            EXPECT_EQ(lits[0].Unicode, b.unicode) << b.helper;
+            EXPECT_EQ(lits[0].Begin, prefix.size()) << b.helper;
+            EXPECT_EQ(lits[0].End, prefix.size() + b.literal.size()) << b.helper;
+            EXPECT_EQ(outside, prefix + suffix) << b.helper;
+        }
+    }
+}
+
+TEST(SqlLiterals, JournalStatementCarriesHostileTextAsOneLiteral) {
+    test::ServicesFixture env;
+    for (const std::string& text : HostileTexts()) {
+        test::FakeHelios helios;
+        plgZapisDoZurnalu(helios, 1, 55, text);
+        ASSERT_EQ(helios.ExecTexts().size(), 1u);
+        const std::string sql = helios.ExecTexts()[0];
+        std::string outside;
+        const auto lits = Literals(sql, &outside);
+        ASSERT_EQ(lits.size(), 1u) << sql;
+        EXPECT_EQ(outside, "EXEC dbo.hp_ZapisDoZurnalu 1,55,");
+        EXPECT_EQ(lits[0].Value, "PlugVorlenPlanPrace - " + text);
+        EXPECT_EQ(lits[0].End, sql.size());
+    }
+}
+
+TEST(SqlLiterals, DateAndNumberHelpersNeverOpenALiteralOfTheirOwn) {
+    test::ServicesFixture env;
+    env.fake.UserLocaleValue.DecimalSeparator = "'";
+    env.fake.UserLocaleValue.ThousandSeparator = "'";
+    const std::string sql = "UPDATE X SET D=" + plgDatumSQL(EncodeDate(2021, 2, 12)) +
+                            ", T=" + plgDatumCasSQL(true, EncodeDate(2021, 2, 12)) + ", N=" + plgCisloSQL("%n", 12345.678) +
+                            ", F=" + FloatToSqlStr(-0.25) + ", B=" + plgBinSQL("'");
+    std::string outside;
+    const auto lits = Literals(sql, &outside);
+    ASSERT_EQ(lits.size(), 2u) << sql;
+    EXPECT_EQ(lits[0].Value, "20210212");
+    EXPECT_EQ(lits[1].Value, "20210212 00:00:00.000");
+    EXPECT_EQ(outside, "UPDATE X SET D=, T=, N=12345.68, F=-0.25, B=0x27");
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "base/plgDateTime.h"
+#include "base/plgError.h"
+#include "base/plgText.h"
+#include "base/plgVariant.h"
+
+using plg::Variant;
+
+namespace {
+
+TEST(Variant, ConversionsReadNullAndEmptyAsZeroOrBlank) {
+    struct Case {
+        Variant v;
+        std::string text;
+        int64_t integer;
+        double number;
+        bool boolean;
+    };
+    const std::vector<Case> cases = {
+        {Variant(), "", 0, 0, false},
+        {Variant::Null(), "", 0, 0, false},
+        {Variant(true), "True", -1, -1, true},
+        {Variant(false), "False", 0, 0, false},
+        {Variant(42), "42", 42, 42, true},
+        {Variant(2.5), "2.5", 2, 2.5, true},
+        {Variant(3.5), "3.5", 4, 3.5, true},
+        {Variant("17"), "17", 17, 17, true},
+        {Variant(" 17"), " 17", 17, 17, true},
+        {Variant("1,5"), "1,5", 2, 1.5, true},
+        {Variant("Žluťoučký kůň"), "Žluťoučký kůň", -999, -999, false},
+        {Variant(static_cast<long long>(0x0000020020210212LL)), "2199562289682", 0x0000020020210212LL, 2199562289682.0, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.v.AsString(), c.text);
+        if (c.integer == -999) {
+            EXPECT_THROW(c.v.AsInteger(), plg::ConvertError);
+            EXPECT_THROW(c.v.AsFloat(), plg::ConvertError);
+            continue;
+        }
+        EXPECT_EQ(c.v.AsInt64(), c.integer) << c.text;
+        EXPECT_DOUBLE_EQ(c.v.AsFloat(), c.number) << c.text;
+        EXPECT_EQ(c.v.AsBoolean(), c.boolean) << c.text;
+    }
+}
+
+TEST(Variant, TextThatIsNoNumberGivesThePlatformsConversionText) {
+    try {
+        Variant("hvw_Neznamy").AsInteger();
+        FAIL();
+    } catch (const plg::ConvertError& e) {
+        EXPECT_STREQ(e.what(), "Could not convert variant of type (String) into type (Int64)");
+    }
+    try {
+        plg::StrToInt("hvw_X");
+        FAIL();
+    } catch (const plg::ConvertError& e) {
+        EXPECT_STREQ(e.what(), "'hvw_X' is not a valid integer value");
+    }
+    EXPECT_THROW(Variant(int64_t{1} << 40).AsInteger(), plg::ConvertError);
+}
+
+TEST(Variant, KindsAndEquality) {
+    EXPECT_TRUE(Variant().IsEmpty());
+    EXPECT_TRUE(Variant::Null().IsNull());
+    EXPECT_TRUE(Variant::Null().IsNullOrEmpty());
+    EXPECT_EQ(Variant(1), Variant(1.0));
+    EXPECT_FALSE(Variant(1) == Variant("1"));
+    EXPECT_FALSE(Variant() == Variant::Null());
+    EXPECT_EQ(Variant::FromDateTime(plg::EncodeDate(2020, 12, 24)).AsString(), "24.12.2020");
+}
+
+TEST(DateTime, DaysCountFrom30December1899) {
+    EXPECT_DOUBLE_EQ(plg::EncodeDate(1899, 12, 30), 0);
+    EXPECT_DOUBLE_EQ(plg::EncodeDate(1900, 1, 1), 2);
+    EXPECT_DOUBLE_EQ(plg::EncodeDate(2020, 12, 24), 44189);
+    EXPECT_DOUBLE_EQ(plg::EncodeDate(1899, 12, 29), -1);
+    const auto p = plg::DecodeDateTime(44189.75);
+    EXPECT_EQ(p.Year, 2020);
+    EXPECT_EQ(p.Month, 12);
+    EXPECT_EQ(p.Day, 24);
+    EXPECT_EQ(p.Hour, 18);
+    EXPECT_EQ(plg::DayOfWeek(plg::EncodeDate(2020, 12, 24)), 5);  // Thursday
+    EXPECT_THROW(plg::EncodeDate(2021, 2, 29), plg::ConvertError);
+    EXPECT_EQ(plg::FormatDateTime("yyyymmdd", plg::EncodeDate(2020, 12, 24)), "20201224");
+    const double t = plg::EncodeDate(2021, 3, 1) + plg::EncodeTime(7, 5, 9, 42);
+    EXPECT_EQ(plg::FormatDateTime("yyyymmdd hh\":\"nn\":\"ss.zzz", t), "20210301 07:05:09.042");
+    EXPECT_EQ(plg::FormatDateTime("d.m.yyyy", t), "1.3.2021");
+}
+
+TEST(Text, Utf8HelpersCountCodePoints) {
+    EXPECT_EQ(plg::CharLength("Žluťoučký"), 9u);
+    EXPECT_EQ(plg::CharLeft("Žluťoučký", 4), "Žluť");
+    EXPECT_EQ(plg::CharMid("Žluťoučký", 4, 3), "ouč");
+    EXPECT_EQ(plg::UpperCase("žluťoučký kůň"), "ŽLUŤOUČKÝ KŮŇ");
+    EXPECT_EQ(plg::LowerCase("ŽLUŤOUČKÝ KŮŇ"), "žluťoučký kůň");
+    EXPECT_TRUE(plg::SameText("HVW_abc", "hvw_ABC"));
+    EXPECT_TRUE(plg::StartsText("hvw_", "HVW_Obdobi"));
+    EXPECT_FALSE(plg::StartsText("hvw_", "hv"));
+    EXPECT_EQ(plg::Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(plg::Utf16ToUtf8(plg::Utf8ToUtf16("Plánování – Žluťoučký kůň 😀")), "Plánování – Žluťoučký kůň 😀");
+    EXPECT_EQ(plg::SplitLines("a\rb\r\nc\n"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(plg::IntToHex(0x2F, 4), "002F");
+}
+
+}  // namespace
