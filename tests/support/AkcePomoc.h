@@ -17,6 +17,7 @@
 #include "core/plgAplikace.h"
 #include "definitions/pdtDefinice.h"
 #include "tests/support/FakeHelios.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/FakeServices.h"
 #include "ui/plgUiHeadless.h"
 
@@ -133,7 +134,7 @@ class AkceTest : public ::testing::Test {
 protected:
     ServicesFixture env;
     TplgDefinice defs = plgNoveDefinicePluginu();
-    std::unique_ptr<TplgDefiniceScope> scope;
+    ProcessStateFixture state;
     ui::HeadlessBackend headless;
     std::unique_ptr<ui::ScopedBackend> backendScope;
     std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
@@ -151,7 +152,7 @@ protected:
             .GUID_ActionEdit = kGuidEdit,
             .GUID_ActionDelete = kGuidDelete,
         };
-        scope = std::make_unique<TplgDefiniceScope>(defs);
+        state.Definitions(defs);
         backendScope = std::make_unique<ui::ScopedBackend>(headless);
         // Errors escaping the editor go to the host as the run shows them.
         puvodniObsluha = Aplikace().OnException;

@@ -3,7 +3,9 @@
 // The statements and texts of the run sequence that the Linux tests and the
 // Wine tests through COM both expect, written once.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plg::test {
 
@@ -24,5 +26,46 @@ inline const std::string kProceduraSQL =
     "SELECT 1";
 // Every version error begins with the public and the system name.
 inline const char* const kHlava = "Tarvelo (PlugVorlenPlanPrace)\r\r";
+
+// "Plánování..." of the periods browse is external command 41.
+inline const std::string kPlanGuidSQL =
+    "SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\rFROM TabExtKom WHERE ID=41";
+inline const std::string kPlanProceduraSQL =
+    "IF OBJECT_ID(N'dbo.epx_PlugVorlenPlanPrace_5D5548773F93454A828CB36ABE50E3E8', N'P') IS NULL SELECT 0 ELSE "
+    "SELECT 1";
+
+// The version rules of a run: the server's and the host's versions, the version record, and the error
+// that refuses the request (empty: the request goes on).
+struct TVersionRule {
+    const char* name;
+    int32_t sql;
+    uint64_t host;
+    const char* verze;
+    int zmenyOK;
+    std::string chyba;
+};
+
+inline const std::vector<TVersionRule> kVersionRules = {
+    {"all good", 0x0D0013F4, 0x0000030020210101ULL, "020020210212", 1, ""},
+    {"SQL Server below the minimum", 0x0A0009E2, 0x0000030020210101ULL, "020020210212", 1,
+     std::string(kHlava) + "Plugin vyžaduje MS SQL Server verze minimálně \001MS SQL Server 2008 SP1\001!"},
+    {"SQL Server at the minimum", 0x0A0009E3, 0x0000030020210101ULL, "020020210212", 1, ""},
+    {"host 2.0 below the floor", 0x0D0013F4, 0x0000020020150299ULL, "020020210212", 1,
+     std::string(kHlava) + "Plugin vyžaduje minimální verzi Heliosu \0012.0.2015.0300\001 !"},
+    {"host 2.0 at the floor", 0x0D0013F4, 0x0000020020150300ULL, "020020210212", 1, ""},
+    {"host 3.0 below its floor", 0x0D0013F4, 0x0000030020170299ULL, "020020210212", 1,
+     std::string(kHlava) + "Plugin vyžaduje minimální verzi Heliosu \0013.0.2017.0300\001 !"},
+    {"database newer", 0x0D0013F4, 0x0000030020210101ULL, "020020210213", 1,
+     std::string(kHlava) +
+         "Verze pluginu je nižší než verze v databázi!\r\rVerze v DB: 020020210213\rVerze pluginu: 020020210212"},
+    {"not installed", 0x0D0013F4, 0x0000030020210101ULL, "000000000000", 0,
+     std::string(kHlava) +
+         "Verze pluginu je vyšší než verze v databázi!\r\001Je třeba spustit instalaci pluginu!\001\r\r"
+         "Verze v DB: 000000000000\rVerze pluginu: 020020210212"},
+    {"last installation incomplete", 0x0D0013F4, 0x0000030020210101ULL, "020020210212", 0,
+     std::string(kHlava) +
+         "Při minulé instalaci nebyly korektně provedeny všechny změny!\r\001Je třeba spustit instalaci pluginu!\001"},
+    {"versions equal ignoring case", 0x0D0013F4, 0x0000030020210101ULL, "020020210212", 1, ""},
+};
 
 }  // namespace plg::test

@@ -7,6 +7,7 @@
 #include "core/plgJazyky.h"
 #include "core/plgMain.h"
 #include "tests/support/FakeHelios.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/FakeServices.h"
 
 namespace {
@@ -20,8 +21,7 @@ std::string Soubor(int jazyk) { return kAdresar + "PlugVorlenPlanPraceLng" + std
 
 class Jazyky : public ::testing::Test {
 protected:
-    void SetUp() override { plgUvolniJazyky(); }
-    void TearDown() override { plgUvolniJazyky(); }
+    test::ProcessStateFixture state;
 
     // A language DLL beside the plug-in's DLL.
     void Knihovna(int jazyk, FakeLanguageLibrary lib) {

@@ -9,6 +9,7 @@
 #include "core/plgMain.h"
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/RunTexty.h"
 
 namespace {
 
@@ -84,11 +85,7 @@ TEST(Verze, SqlServerReleaseNames) {
         EXPECT_EQ(plgVerzeSQLServeruText(c.version), std::string("MS SQL Server ") + c.release) << std::hex << c.version;
 }
 
-const char* const kVerzeVDBSql =
-    "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace')\r"
-    "SELECT VerzePluginu, CAST(ZmenyOK AS INT) FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace'\r"
-    "ELSE\r"
-    "SELECT N'000000000000', CAST(0 AS INT)";
+const std::string& kVerzeVDBSql = test::kVerzeSQL;
 
 TEST(Verze, InstalledVersionIsReadWithOneQuery) {
     test::ServicesFixture env;

@@ -14,6 +14,7 @@
 #include "definitions/plgPriprava.h"
 #include "tests/support/DefPomoc.h"
 #include "tests/support/FakeHelios.h"
+#include "tests/support/ProcessState.h"
 
 namespace plg {
 namespace {
@@ -24,7 +25,10 @@ using test::FakeTable;
 
 class DefiniceTest : public ::testing::Test {
 protected:
-    void SetUp() override { Priprav(); }
+    void SetUp() override {
+        state.Definitions(d);
+        Priprav();
+    }
     void Priprav() {
         ASSERT_EQ(ChybaZ([&] {
                       plgPripravDefinice(d);
@@ -33,7 +37,7 @@ protected:
                   "");
     }
     TplgDefinice d = plgNoveDefinicePluginu();
-    TplgDefiniceScope scope{d};
+    test::ProcessStateFixture state;
     std::shared_ptr<FakeHelios> helios = std::make_shared<FakeHelios>();
 };
 

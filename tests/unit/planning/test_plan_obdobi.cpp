@@ -16,6 +16,7 @@
 #include "planning/pedPlanPracConfig.h"
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/HeadlessDriver.h"
 
 namespace {
@@ -30,6 +31,7 @@ const std::string kNormaSQL = "select Norma from QTabPlanPracConfig";
 class Periods : public ::testing::Test {
 protected:
     test::ServicesFixture env;
+    test::ProcessStateFixture state;
     test::HeadlessFixture screen;
     std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
 
@@ -92,10 +94,8 @@ TEST_F(Periods, TheModuleRegistersEditAndItsThreeActions) {
             EXPECT_EQ(a.NazevPodmenu, "") << e.NazevSys;
         }
     }
-    // The host's code settings are asked for as the module is created (once they are read, never again).
-    if (!HGlob().JeNacten()) {
-        EXPECT_EQ(h->OpenTexts().front(), "SELECT * FROM TabHGlob");
-    }
+    // The host's code settings are asked for as the module is created.
+    EXPECT_EQ(h->OpenTexts().front(), "SELECT * FROM TabHGlob");
 }
 
 TEST_F(Periods, BreakdownAndEmployeesOpenOnlyForACurrentPeriod) {

@@ -12,6 +12,8 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/PlanHost.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/RunTexty.h"
 #include "ui/DBEditHE.h"
 
 namespace {
@@ -22,27 +24,20 @@ using plg::test::FakeHelios;
 using plg::test::FakeTable;
 using namespace plg::test::plan;
 
-const std::string kVerzeSQL =
-    "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace')\r"
-    "SELECT VerzePluginu, CAST(ZmenyOK AS INT) FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace'\r"
-    "ELSE\r"
-    "SELECT N'000000000000', CAST(0 AS INT)";
-const std::string kGuidSQL = "SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\rFROM TabExtKom WHERE ID=41";
-const std::string kProceduraSQL =
-    "IF OBJECT_ID(N'dbo.epx_PlugVorlenPlanPrace_5D5548773F93454A828CB36ABE50E3E8', N'P') IS NULL SELECT 0 ELSE "
-    "SELECT 1";
+const std::string& kVerzeSQL = test::kVerzeSQL;
+const std::string& kGuidSQL = test::kPlanGuidSQL;
+const std::string& kProceduraSQL = test::kPlanProceduraSQL;
 
 // "Plánování..." run from the planning-period browse, with period 7 under the cursor.
 class PlanningRun : public ::testing::Test {
 protected:
     test::ServicesFixture env;
+    test::ProcessStateFixture state;
     test::HeadlessFixture screen;
     std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
     PlanHost db{*h};
 
     void SetUp() override {
-        plgUvolniJazyky();
-        plgResetStavuBehu();
         env.fake.UserLocaleValue.DecimalSeparator = ",";
         h->StrictQueries = false;  // the run's own reads answer nothing; the planning ones are all modelled
         h->OnQuery(kVerzeSQL, FakeTable({{"020020210212", 1}}));

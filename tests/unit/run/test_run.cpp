@@ -9,6 +9,7 @@
 #include "run/plgVstupy.h"
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/RunTexty.h"
 #include "ui/plgUi.h"
@@ -84,15 +85,12 @@ std::unique_ptr<plg::TplgAkcePrehleduBase> VytvorExtModul(const plg::HeliosPtr&,
 class Run : public ::testing::Test {
 protected:
     plg::test::ServicesFixture env;
+    plg::test::ProcessStateFixture state;
     plg::TplgDefinice defs = plg::plgNoveDefinicePluginu();
-    std::unique_ptr<plg::TplgDefiniceScope> scope;
     std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
     std::vector<std::pair<bool, int>> instalace;
 
     void SetUp() override {
-        plg::plgUvolniJazyky();
-        plg::plgResetStavuBehu();
-        plg::plgNastavTichouInstalaci(false);
         gVolani.clear();
         gVyhodit.clear();
         gChybyOken.clear();
@@ -101,7 +99,7 @@ protected:
         plg::TplgAkcePrehleduClass::Registruj("TdmTestExt", {VytvorModul, VytvorExtModul});
         defs.Browse[plg::bObdobiPlanu].DMAkceClass = plg::TplgAkcePrehleduClass("TdmTestModul");
         defs.ExtAkce.push_back({.BrowseID = 11052, .DMAkceClass = plg::TplgAkcePrehleduClass("TdmTestExt")});
-        scope = std::make_unique<plg::TplgDefiniceScope>(defs);
+        state.Definitions(defs);
         plg::VstupyPluginu().Instalace = [this](const plg::HeliosPtr&, bool tichy) {
             instalace.push_back({tichy, plg::plgTichaInstalace()});
         };
@@ -138,37 +136,7 @@ protected:
 };
 
 TEST_F(Run, VersionRulesStopTheRequestWithTheirTexts) {
-    struct Case {
-        const char* name;
-        int32_t sql;
-        uint64_t host;
-        const char* verze;
-        int zmenyOK;
-        std::string chyba;
-    };
-    const std::vector<Case> cases = {
-        {"all good", 0x0D0013F4, 0x0000030020210101ULL, "020020210212", 1, ""},
-        {"SQL Server below the minimum", 0x0A0009E2, 0x0000030020210101ULL, "020020210212", 1,
-         std::string(kHlava) + "Plugin vyžaduje MS SQL Server verze minimálně \001MS SQL Server 2008 SP1\001!"},
-        {"SQL Server at the minimum", 0x0A0009E3, 0x0000030020210101ULL, "020020210212", 1, ""},
-        {"host 2.0 below the floor", 0x0D0013F4, 0x0000020020150299ULL, "020020210212", 1,
-         std::string(kHlava) + "Plugin vyžaduje minimální verzi Heliosu \0012.0.2015.0300\001 !"},
-        {"host 2.0 at the floor", 0x0D0013F4, 0x0000020020150300ULL, "020020210212", 1, ""},
-        {"host 3.0 below its floor", 0x0D0013F4, 0x0000030020170299ULL, "020020210212", 1,
-         std::string(kHlava) + "Plugin vyžaduje minimální verzi Heliosu \0013.0.2017.0300\001 !"},
-        {"database newer", 0x0D0013F4, 0x0000030020210101ULL, "020020210213", 1,
-         std::string(kHlava) +
-             "Verze pluginu je nižší než verze v databázi!\r\rVerze v DB: 020020210213\rVerze pluginu: 020020210212"},
-        {"not installed", 0x0D0013F4, 0x0000030020210101ULL, "000000000000", 0,
-         std::string(kHlava) +
-             "Verze pluginu je vyšší než verze v databázi!\r\001Je třeba spustit instalaci pluginu!\001\r\r"
-             "Verze v DB: 000000000000\rVerze pluginu: 020020210212"},
-        {"last installation incomplete", 0x0D0013F4, 0x0000030020210101ULL, "020020210212", 0,
-         std::string(kHlava) +
-             "Při minulé instalaci nebyly korektně provedeny všechny změny!\r\001Je třeba spustit instalaci pluginu!\001"},
-        {"versions equal ignoring case", 0x0D0013F4, 0x0000030020210101ULL, "020020210212", 1, ""},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : plg::test::kVersionRules) {
         NovyHost();
         h->SQLServerVersion = c.sql;
         h->HostVersion = c.host;
@@ -404,8 +372,7 @@ TEST_F(Run, TheWindowHandlerFallsBackToABoxWhenShowErrorFails) {
         plg::PluginRun(probe);
         const auto it = std::find(probe->Calls.begin(), probe->Calls.end(), "ShowError");
         ASSERT_NE(it, probe->Calls.end());
-        plg::plgResetStavuBehu();
-        plg::plgUvolniJazyky();
+        plg::test::ProcessStateFixture::Reset();
         h->FailCall(static_cast<int>(it - probe->Calls.begin()) + 1, "ShowError selhal");
     }
     EXPECT_EQ(Chyba(), "");
@@ -440,7 +407,6 @@ TEST_F(Run, LanguageIsLoadedOnlyWhenThePairChanges) {
     EXPECT_GT(preklady(), 0);
     EXPECT_EQ(env.fake.LoadedLibraries.size(), 2u);
     EXPECT_EQ(plg::plgNacteneJazyky(), (std::vector<std::string>{"2", "4"}));
-    plg::plgUvolniJazyky();
 }
 
 TEST_F(Run, IconSetIsReadOnceFromTheConfigurationDatabase) {

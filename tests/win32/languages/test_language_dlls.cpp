@@ -11,6 +11,7 @@
 #include "core/plgJazyky.h"
 #include "platform/win32/plgWin32Services.h"
 #include "tests/support/FakeHelios.h"
+#include "tests/support/ProcessState.h"
 #include "tests/win32/support/plgTestHost.h"
 
 namespace plg::wintest {
@@ -29,8 +30,7 @@ private:
 class LanguageDlls : public ::testing::Test {
 protected:
     LanguageDlls() : services_(Utf8(EnvPath("PLG_LANGUAGE_DIR"))), scope_(services_) {}
-    void SetUp() override { plgUvolniJazyky(); }
-    void TearDown() override { plgUvolniJazyky(); }
+    test::ProcessStateFixture state;
 
     static std::string Directory() { return Utf8(EnvPath("PLG_LANGUAGE_DIR")); }
     static std::string File(int language) {

@@ -8,6 +8,7 @@
 
 // The host model comes first: the Windows headers would turn its names into macros.
 #include "tests/support/PlanHost.h"
+#include "tests/support/RunTexty.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,9 @@ using namespace plg::test::plan;
 using com::ComPtr;
 using test::FakeTable;
 
-const std::string kVerzeSQL =
-    "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace')\r"
-    "SELECT VerzePluginu, CAST(ZmenyOK AS INT) FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace'\r"
-    "ELSE\r"
-    "SELECT N'000000000000', CAST(0 AS INT)";
-// "Plánování..." of the periods browse is external command 41.
-const std::string kGuidSQL = "SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\rFROM TabExtKom WHERE ID=41";
-const std::string kProceduraSQL =
-    "IF OBJECT_ID(N'dbo.epx_PlugVorlenPlanPrace_5D5548773F93454A828CB36ABE50E3E8', N'P') IS NULL SELECT 0 ELSE "
-    "SELECT 1";
+const std::string& kVerzeSQL = test::kVerzeSQL;
+const std::string& kGuidSQL = test::kPlanGuidSQL;
+const std::string& kProceduraSQL = test::kPlanProceduraSQL;
 
 std::wstring Text(HWND hwnd) {
     wchar_t buffer[512] = L"";

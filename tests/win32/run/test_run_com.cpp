@@ -122,31 +122,8 @@ TEST_F(RunThroughCom, ZeroRunsTheHookAndSucceeds) {
 
 TEST_F(RunThroughCom, VersionRulesRefuseTheRequestWithTheirTexts) {
     ASSERT_TRUE(plugin);
-    struct Case {
-        const char* name;
-        int32_t sql;
-        uint64_t host;
-        const char* verze;
-        int zmenyOK;
-        std::string chyba;
-    };
-    const std::vector<Case> cases = {
-        {"SQL Server below the minimum", 0x0A0009E2, 0x0000030020210101ULL, "020020210212", 1,
-         std::string(kHlava) + "Plugin vyžaduje MS SQL Server verze minimálně \001MS SQL Server 2008 SP1\001!"},
-        {"host 2.0 below the floor", 0x0D0013F4, 0x0000020020150299ULL, "020020210212", 1,
-         std::string(kHlava) + "Plugin vyžaduje minimální verzi Heliosu \0012.0.2015.0300\001 !"},
-        {"database newer", 0x0D0013F4, 0x0000030020210101ULL, "020020210213", 1,
-         std::string(kHlava) +
-             "Verze pluginu je nižší než verze v databázi!\r\rVerze v DB: 020020210213\rVerze pluginu: 020020210212"},
-        {"not installed", 0x0D0013F4, 0x0000030020210101ULL, "000000000000", 0,
-         std::string(kHlava) +
-             "Verze pluginu je vyšší než verze v databázi!\r\001Je třeba spustit instalaci pluginu!\001\r\r"
-             "Verze v DB: 000000000000\rVerze pluginu: 020020210212"},
-        {"last installation incomplete", 0x0D0013F4, 0x0000030020210101ULL, "020020210212", 0,
-         std::string(kHlava) +
-             "Při minulé instalaci nebyly korektně provedeny všechny změny!\r\001Je třeba spustit instalaci pluginu!\001"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : test::kVersionRules) {
+        if (c.chyba.empty()) continue;  // the refusals; a request that goes on needs its action
         TestHelios& host = NewHost();
         host.Fake().SQLServerVersion = c.sql;
         host.Fake().HostVersion = c.host;

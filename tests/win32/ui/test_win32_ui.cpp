@@ -23,6 +23,7 @@
 #include "base/plgError.h"
 #include "core/plgAplikace.h"
 #include "platform/win32/plgWin32Services.h"
+#include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
 
 namespace plg::wintest {
@@ -39,101 +40,6 @@ std::wstring Text(HWND hwnd) {
     wchar_t buffer[512] = L"";
     GetWindowTextW(hwnd, buffer, 512);
     return buffer;
-}
-
-// ---- screenshots: the window as the screen shows it, written as a PNG ----
-
-uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void PutBig32(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void Chunk(std::string& png, const char* type, const std::string& data) {
-    PutBig32(png, static_cast<uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    png += body;
-    PutBig32(png, Crc32(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
-}
-
-// RGB rows, stored (uncompressed) deflate blocks inside the zlib stream.
-std::string Png(int width, int height, const std::vector<uint32_t>& bgra) {
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back('\0');
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = bgra[static_cast<size_t>(y * width + x)];
-            raw.push_back(static_cast<char>((p >> 16) & 0xFF));
-            raw.push_back(static_cast<char>((p >> 8) & 0xFF));
-            raw.push_back(static_cast<char>(p & 0xFF));
-        }
-    }
-    std::string z = "\x78\x01";
-    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const size_t n = std::min<size_t>(65535, raw.size() - at);
-        z.push_back(at + n >= raw.size() ? '\1' : '\0');
-        z.push_back(static_cast<char>(n & 0xFF));
-        z.push_back(static_cast<char>(n >> 8));
-        z.push_back(static_cast<char>(~n & 0xFF));
-        z.push_back(static_cast<char>((~n >> 8) & 0xFF));
-        z.append(raw, at, n);
-        if (raw.empty()) break;
-    }
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    PutBig32(z, (b << 16) | a);
-    std::string header;
-    PutBig32(header, static_cast<uint32_t>(width));
-    PutBig32(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", "");
-    return png;
-}
-
-bool SaveScreenshot(HWND hwnd, const std::wstring& file) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    // A capture of nothing is all one colour.
-    const bool varied = std::any_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); });
-    EXPECT_TRUE(varied) << "the screenshot shows nothing";
-    const std::string png = Png(w, h, pixels);
-    HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(f, png.data(), static_cast<DWORD>(png.size()), &written, nullptr) && written == png.size();
-    CloseHandle(f);
-    return ok && varied;
 }
 
 // ---- input as the system queues it ----
@@ -507,7 +413,7 @@ TEST_F(Win32UiTest, CzechTypedCharactersAndAcceleratorsShortcutsAndTheScreenshot
         })
         .Then([&] {
             const std::wstring file = FromUnixPath(std::getenv("PLG_UI_SCREENSHOT"));
-            ASSERT_TRUE(SaveScreenshot(Hwnd(*form), file));
+            ASSERT_TRUE(SaveWindowPng(Hwnd(*form), file)) << "no screenshot, or one that shows nothing";
             std::printf("screenshot of the sample form: %s\n", std::getenv("PLG_UI_SCREENSHOT"));
             Key(VK_ESCAPE);
         });
