@@ -1,0 +1,682 @@
+#include "install/plgAlter.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "base/plgFormat.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
+#include "core/plgAplikace.h"
+#include "core/plgHlasky.h"
+#include "core/plgKonfigBase.h"
+#include "core/plgMain.h"
+#include "install/plgAlterIkony.h"
+
+namespace plg {
+
+namespace {
+
+constexpr std::string_view kTrigger = "$TRIGGER$";
+constexpr std::string_view kInfo = "$INFO$";
+constexpr std::string_view kPrava = "$PRAVA$";
+// The host's facility of database backups.
+constexpr int kPrehledZaloh = 138;
+
+// The root's data: the marker value -1.
+void* const kKoren = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
+
+// ---- data loss ----
+
+// "USE [db]\rEXEC(N'...')" wraps a statement for another database.
+std::string Rozbal(const std::string& prikaz) {
+    if (!StartsText("USE ", prikaz)) return prikaz;
+    const size_t exec = prikaz.find("\rEXEC(N'");
+    if (exec == std::string::npos || prikaz.size() < exec + 10 || prikaz.compare(prikaz.size() - 2, 2, "')") != 0)
+        return prikaz;
+    const size_t start = exec + 8;
+    return StringReplaceAll(std::string_view(prikaz).substr(start, prikaz.size() - 2 - start), "''", "'");
+}
+
+// The words of a batch, upper-cased, without comments and string literals.
+std::vector<std::string> Slova(std::string_view text) {
+    std::vector<std::string> slova;
+    std::string slovo;
+    auto konec = [&] {
+        if (!slovo.empty()) slova.push_back(UpperCase(slovo));
+        slovo.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            konec();
+            const size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+            konec();
+            const size_t end = text.find_first_of("\r\n", i);
+            i = end == std::string_view::npos ? text.size() : end;
+        } else if (c == '\'') {
+            konec();
+            // A literal runs to the next single apostrophe; doubled ones stay inside.
+            for (++i; i < text.size(); ++i) {
+                if (text[i] != '\'') continue;
+                if (i + 1 < text.size() && text[i + 1] == '\'') {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            slovo = "'";
+            konec();
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '@' || c == '$' ||
+                   c == '[' || c == ']' || c == '.' || static_cast<unsigned char>(c) >= 0x80) {
+            slovo += c;
+        } else {
+            konec();
+        }
+    }
+    konec();
+    return slova;
+}
+
+std::string BezZavorek(std::string_view jmeno) { return plgOdstranZnaky(jmeno, U"[]"); }
+
+// The last part of a dotted name without brackets.
+std::string PosledniCast(std::string_view jmeno) {
+    std::string cisty = BezZavorek(jmeno);
+    const size_t tecka = cisty.rfind('.');
+    return tecka == std::string::npos ? cisty : cisty.substr(tecka + 1);
+}
+
+bool ZtraciConstraint(std::string_view jmeno) {
+    const std::string n = PosledniCast(jmeno);
+    for (std::string_view druh : {"DF_", "CK_"})
+        if (StartsText(druh, n)) return true;
+    for (std::string_view druh : {"PK_", "UQ_", "FK_", "IX_", "IC_"})
+        if (StartsText(druh, n)) return false;
+    return true;
+}
+
+// A type text of the comparison form: "NVARCHAR(20) NOT NULL", "NUMERIC(19,6) NULL".
+struct Typ {
+    std::string Jmeno;
+    std::vector<std::string> Parametry;
+};
+
+bool RozeberTyp(std::string_view text, Typ& typ) {
+    const std::string t = UpperCase(Trim(text));
+    size_t i = 0;
+    while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '_')) ++i;
+    if (i == 0) return false;
+    typ.Jmeno = t.substr(0, i);
+    typ.Parametry.clear();
+    while (i < t.size() && t[i] == ' ') ++i;
+    if (i < t.size() && t[i] == '(') {
+        const size_t end = t.find(')', i);
+        if (end == std::string::npos) return false;
+        for (const std::string& p : Split(std::string_view(t).substr(i + 1, end - i - 1), ","))
+            typ.Parametry.push_back(Trim(p));
+    }
+    return true;
+}
+
+// Length of a character or binary type; MAX (or -1) is the longest.
+bool Delka(const Typ& typ, int64_t& delka) {
+    if (typ.Parametry.size() != 1) return false;
+    if (typ.Parametry[0] == "MAX" || typ.Parametry[0] == "-1") {
+        delka = INT64_MAX;
+        return true;
+    }
+    return TryStrToInt64(typ.Parametry[0], delka) && delka >= 0;
+}
+
+bool ZuzujeTyp(std::string_view zTypu, std::string_view naTyp) {
+    Typ stary, novy;
+    if (!RozeberTyp(zTypu, stary) || !RozeberTyp(naTyp, novy)) return true;
+    if (stary.Jmeno != novy.Jmeno) return true;
+    if (stary.Parametry == novy.Parametry) return false;
+    const bool delkovy = novy.Jmeno.find("CHAR") != std::string::npos || novy.Jmeno.find("BINARY") != std::string::npos;
+    if (delkovy) {
+        int64_t a = 0, b = 0;
+        return !Delka(stary, a) || !Delka(novy, b) || b < a;
+    }
+    if (novy.Jmeno == "NUMERIC" || novy.Jmeno == "DECIMAL") {
+        if (stary.Parametry.size() != 2 || novy.Parametry.size() != 2) return true;
+        int64_t p1 = 0, s1 = 0, p2 = 0, s2 = 0;
+        if (!TryStrToInt64(stary.Parametry[0], p1) || !TryStrToInt64(stary.Parametry[1], s1) ||
+            !TryStrToInt64(novy.Parametry[0], p2) || !TryStrToInt64(novy.Parametry[1], s2))
+            return true;
+        return s2 < s1 || p2 - s2 < p1 - s1;
+    }
+    return true;
+}
+
+bool ZtraciZmenaSloupce(const std::string& popis) {
+    const size_t sipka = popis.find(" -> ");
+    if (sipka == std::string::npos || popis.find(" -> ", sipka + 4) != std::string::npos) return true;
+    return ZuzujeTyp(std::string_view(popis).substr(0, sipka), std::string_view(popis).substr(sipka + 4));
+}
+
+// ---- tree ----
+
+bool KonciMarkerem(std::string_view text, std::string_view marker) { return EndsText(marker, text); }
+
+std::string BezKonce(std::string_view text, size_t n) { return std::string(text.substr(0, text.size() - n)); }
+
+struct MarkerIkony {
+    std::string_view Marker;
+    int TsqAlterIkony::*Ikona;
+};
+
+const std::array<MarkerIkony, 7> kMarkery{{
+    {"$VIEW$", &TsqAlterIkony::iiSestavy},
+    {"$AKCE$", &TsqAlterIkony::iiSystem},
+    {"$VZTAH$", &TsqAlterIkony::iiSystem},
+    {"$EXATR$", &TsqAlterIkony::iiSystem},
+    {"$VLASTNI$", &TsqAlterIkony::iiSystem},
+    {"$SOUDEK$", &TsqAlterIkony::iiDatabaseExt},
+    {"$HLASKY$", &TsqAlterIkony::iiChar},
+}};
+
+bool ZtraciNektera(const std::vector<TsqZmena>& zmeny) {
+    return std::any_of(zmeny.begin(), zmeny.end(), [](const TsqZmena& z) { return sqMuzeZtratitData(z); });
+}
+
+// Positions 0..n-1 with those that can lose data first, each part in its own order.
+template <class T, class Pred>
+std::vector<size_t> NejdrivRizikove(const std::vector<T>& prvky, Pred rizikovy) {
+    std::vector<size_t> poradi(prvky.size());
+    for (size_t i = 0; i < poradi.size(); ++i) poradi[i] = i;
+    std::stable_partition(poradi.begin(), poradi.end(), [&](size_t i) { return rizikovy(prvky[i]); });
+    return poradi;
+}
+
+void SetIkonu(ui::TTreeNode* node, int ikona) {
+    node->SetImageIndex(ikona);
+    node->SetSelectedIndex(ikona);
+}
+
+void Rozbal(ui::TTreeNode* node) {
+    for (ui::TTreeNode* p = node->Parent(); p; p = p->Parent())
+        if (!p->Expanded()) p->Expand(false);
+}
+
+}  // namespace
+
+bool sqMuzeZtratitData(const TsqZmena& zmena) {
+    const std::vector<std::string> w = Slova(Rozbal(zmena.Prikaz));
+    auto je = [&](size_t i, std::string_view slovo) { return i < w.size() && w[i] == slovo; };
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (w[i] == "DROP") {
+            if (je(i + 1, "TABLE") && i + 2 < w.size()) {
+                const std::string jmeno = BezZavorek(w[i + 2]);
+                if (!StartsText("#", jmeno) && !StartsText("TEMPDB.", jmeno)) return true;
+            }
+            if (je(i + 1, "COLUMN") || je(i + 1, "TRIGGER")) return true;
+            if (je(i + 1, "CONSTRAINT") && i + 2 < w.size() && ZtraciConstraint(w[i + 2])) return true;
+            // "ALTER TABLE t DROP name" drops a constraint of that name.
+            if (i >= 3 && w[i - 3] == "ALTER" && w[i - 2] == "TABLE" && i + 1 < w.size() && !je(i + 1, "TABLE") &&
+                !je(i + 1, "COLUMN") && !je(i + 1, "TRIGGER") && !je(i + 1, "CONSTRAINT") &&
+                ZtraciConstraint(w[i + 1]))
+                return true;
+        }
+        if (w[i] == "ALTER" && je(i + 1, "COLUMN") && ZtraciZmenaSloupce(zmena.Popis)) return true;
+    }
+    return false;
+}
+
+// ---- input lists ----
+
+void TsqStromTabulek::Pridej(std::string_view tabulka, std::string_view polozka, std::string popis,
+                             std::string prikaz) {
+    auto t = std::find_if(Tabulky.begin(), Tabulky.end(), [&](const auto& x) { return SameText(x.Nazev, tabulka); });
+    if (t == Tabulky.end()) t = Tabulky.insert(Tabulky.end(), TsqTabulkaZmen{std::string(tabulka), {}});
+    auto p = std::find_if(t->Polozky.begin(), t->Polozky.end(),
+                          [&](const auto& x) { return SameText(x.Nazev, polozka); });
+    if (p == t->Polozky.end()) p = t->Polozky.insert(t->Polozky.end(), TsqPolozkaTabulky{std::string(polozka), {}});
+    p->Zmeny.push_back({std::move(popis), std::move(prikaz)});
+}
+
+void TsqStromTabulek::PridejTabulku(std::string_view tabulka) {
+    if (std::none_of(Tabulky.begin(), Tabulky.end(), [&](const auto& x) { return SameText(x.Nazev, tabulka); }))
+        Tabulky.push_back({std::string(tabulka), {}});
+}
+
+void TsqSeznamPolozek::Pridej(std::string_view nazev, std::string popis, std::string prikaz) {
+    auto p = std::find_if(Polozky.begin(), Polozky.end(), [&](const auto& x) { return SameText(x.Nazev, nazev); });
+    if (p == Polozky.end()) p = Polozky.insert(Polozky.end(), TsqPolozkaSeznamu{std::string(nazev), {}});
+    p->Zmeny.push_back({std::move(popis), std::move(prikaz)});
+}
+
+void TsqSeznamPolozek::PridejPolozku(std::string nazev) { Polozky.push_back({std::move(nazev), {}}); }
+
+// ---- the form ----
+
+TsqAlterForm::TsqAlterForm(ui::TComponent* owner) : ui::TForm(owner) {
+    using namespace ui;
+    const TsqAlterIkony& ikony = sqAlterIkony();
+    Name = "sqAlterForm";
+    Caption = plgHlaska(39);
+    Position = poScreenCenter;
+    Constraints = TSizeConstraints{433, 462, 0, 0};
+    SetClientWidth(450);
+    SetClientHeight(530);
+    KeyPreview = true;
+
+    ImageZmena = new TImage(this);
+    ImageZmena->Name = "ImageZmena";
+    ImageZmena->SetParent(this);
+    ImageZmena->SetBounds(8, 8, 32, 32);
+    ImageZmena->Transparent = true;
+    if (ikony.Velke && ikony.iiDBChange >= 0 && ikony.iiDBChange < ikony.Velke->Count())
+        ImageZmena->Picture = ikony.Velke->Image(ikony.iiDBChange);
+
+    Label1 = new TLabel(this);
+    Label1->Name = "Label1";
+    Label1->SetParent(this);
+    Label1->AutoSize = false;
+    Label1->WordWrap = true;
+    Label1->SetBounds(48, 8, 394, 34);
+    Label1->Anchors = TAnchors{akLeft, akTop, akRight};
+
+    ActionList1 = new TActionList(this);
+    ActionList1->Name = "ActionList1";
+    auto akce = [&](const char* name, const std::string& caption, TShortCut shortCut) {
+        auto* a = new TAction(this, ActionList1);
+        a->Name = name;
+        a->Caption = caption;
+        a->ShortCut = shortCut;
+        return a;
+    };
+    A = akce("A", plgHlaska(44), scNone);
+    A->Enabled = false;
+    A->OnExecute = [this](TObject*) { UkazSQL(); };
+    A_UnselAll = akce("A_UnselAll", "Odznač vše", ShortCut('D', ssCtrl));
+    A_UnselAll->Visible = false;
+    A_UnselAll->Enabled = false;
+    A_UnselAll->OnExecute = [this](TObject*) { OdznacVse(); };
+    A_AltC = akce("A_AltC", "", ShortCut('C', ssAlt));
+    A_AltC->OnExecute = [this](TObject*) { PrepniZaskrtavani(); };
+    // Kept so that Alt+B stays a no-op here.
+    A_AltB = akce("A_AltB", "", ShortCut('B', ssAlt));
+    A_AltB->OnExecute = [](TObject*) {};
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->Name = "PopupMenu1";
+    PopupMenu1->Images = ikony.Male;
+    MenuUkazSQL = new TMenuItem(this);
+    MenuUkazSQL->Name = "MenuUkazSQL";
+    MenuUkazSQL->Action = A;
+    PopupMenu1->Items()->Add(MenuUkazSQL);
+    MenuUnselAll = new TMenuItem(this);
+    MenuUnselAll->Name = "MenuUnselAll";
+    MenuUnselAll->Action = A_UnselAll;
+    PopupMenu1->Items()->Add(MenuUnselAll);
+
+    TreeView1 = new TTreeView(this);
+    TreeView1->Name = "TreeView1";
+    TreeView1->SetParent(this);
+    TreeView1->SetBounds(8, 48, 434, 300);
+    TreeView1->Anchors = TAnchors{akLeft, akTop, akRight, akBottom};
+    TreeView1->ReadOnly = true;
+    TreeView1->ShowRoot = false;
+    TreeView1->HideSelection = false;
+    TreeView1->Images = ikony.Male;
+    TreeView1->PopupMenu = PopupMenu1;
+    TreeView1->OnChange = [this](TObject*, TTreeNode* node) { A->Enabled = node && node->Data && node->Data != kKoren; };
+    TreeView1->OnStateIconClick = [this](TObject*, TTreeNode* node) {
+        const TsqAlterIkony& ik = sqAlterIkony();
+        node->SetStateIndex(node->StateIndex() == ik.iiChecked ? ik.iiNotChecked : ik.iiChecked);
+    };
+
+    ProgressBar = new TProgressBar(this);
+    ProgressBar->Name = "ProgressBar";
+    ProgressBar->SetParent(this);
+    ProgressBar->SetBounds(8, 356, 434, 16);
+    ProgressBar->Anchors = TAnchors{akLeft, akRight, akBottom};
+    ProgressBar->Step = 1;
+    ProgressBar->Visible = false;
+
+    MemoSkript = new TMemo(this);
+    MemoSkript->Name = "MemoSkript";
+    MemoSkript->SetParent(this);
+    MemoSkript->SetBounds(8, 376, 434, 52);
+    MemoSkript->Anchors = TAnchors{akLeft, akRight, akBottom};
+    MemoSkript->ReadOnly = true;
+    MemoSkript->ScrollBars = ssVertical;
+    MemoSkript->TabStop = false;
+    MemoSkript->Visible = false;
+
+    PanelZaloha = new TPanel(this);
+    PanelZaloha->Name = "PanelZaloha";
+    PanelZaloha->SetParent(this);
+    PanelZaloha->SetBounds(8, 356, 434, 72);
+    PanelZaloha->Anchors = TAnchors{akLeft, akRight, akBottom};
+    PanelZaloha->BevelOuter = bvLowered;
+
+    lbZalohaInfo = new TLabel(this);
+    lbZalohaInfo->Name = "lbZalohaInfo";
+    lbZalohaInfo->SetParent(PanelZaloha);
+    lbZalohaInfo->Caption = plgHlaska(41);
+    lbZalohaInfo->SetBounds(8, 10, 418, 14);
+    TFont tucne = lbZalohaInfo->Font();
+    tucne.Style.Include(fsBold);
+    lbZalohaInfo->Font = tucne;
+
+    B_Zal = new TButton(this);
+    B_Zal->Name = "B_Zal";
+    B_Zal->SetParent(PanelZaloha);
+    B_Zal->Caption = plgHlaska(42);
+    B_Zal->SetBounds(8, 34, 130, 25);
+    B_Zal->OnClick = [this](TObject*) { Zalohovani(); };
+
+    Label3 = new TLabel(this);
+    Label3->Name = "Label3";
+    Label3->SetParent(this);
+    Label3->Caption = plgHlaska(40);
+    Label3->SetBounds(8, 440, 434, 14);
+    Label3->Anchors = TAnchors{akLeft, akBottom};
+    Label3->Font = tucne;
+
+    lbVerze = new TLabel(this);
+    lbVerze->Name = "lbVerze";
+    lbVerze->SetParent(this);
+    lbVerze->Caption = plgVerzePluginu(5);
+    lbVerze->SetBounds(8, 504, 250, 14);
+    lbVerze->Anchors = TAnchors{akLeft, akBottom};
+
+    ButtonProvest = new TButton(this);
+    ButtonProvest->Name = "ButtonProvest";
+    ButtonProvest->SetParent(this);
+    ButtonProvest->Caption = plgHlaska(43);
+    ButtonProvest->Default = true;
+    ButtonProvest->SetBounds(286, 498, 75, 25);
+    ButtonProvest->Anchors = TAnchors{akRight, akBottom};
+    ButtonProvest->OnClick = [this](TObject*) { Provest(); };
+
+    ButtonStorno = new TButton(this);
+    ButtonStorno->Name = "ButtonStorno";
+    ButtonStorno->SetParent(this);
+    ButtonStorno->Caption = plgHlaska(2);
+    ButtonStorno->Cancel = true;
+    ButtonStorno->ModalResult = mrCancel;
+    ButtonStorno->SetBounds(367, 498, 75, 25);
+    ButtonStorno->Anchors = TAnchors{akRight, akBottom};
+
+    OnCreate = [this](TObject*) { ui::backend().BringToFront(*this); };
+    OnCloseQuery = [this](TObject*, bool& canClose) { canClose = !FBezim; };
+    OnActivate = [this](TObject*) {
+        if (FByloOnActivate) return;
+        FByloOnActivate = true;
+        if (plgTichaInstalace() || (FTestujGermany && FHelios && plgJeKodInstalaceASD(*FHelios)))
+            PostMessage(kAlterAutoRun);
+    };
+}
+
+TsqAlterForm::~TsqAlterForm() = default;
+
+ui::TModalResult TsqAlterForm::ShowModalEx(IHelios& helios, TsqAlterVstup vstup) {
+    FHelios = &helios;
+    FVstup = std::move(vstup);
+    FXSL = FVstup.Prikazy;
+    FTestujGermany = FVstup.TestujKodInstalace;
+    Label1->Caption = FVstup.Vysvetleni;
+    PostavStrom();
+    return ShowModal();
+}
+
+void TsqAlterForm::Dispatch(ui::TMessage& message) {
+    if (message.Msg == kAlterAutoRun) {
+        message.Handled = true;
+        ButtonProvest->Click();
+        return;
+    }
+    ui::TForm::Dispatch(message);
+}
+
+void TsqAlterForm::PostavStrom() {
+    const TsqAlterIkony& ik = sqAlterIkony();
+    TreeView1->BeginUpdate();
+    TreeView1->ClearNodes();
+    FSeznamyNodu.clear();
+    std::vector<ui::TTreeNode*> rizikove;
+
+    auto zmena = [&](ui::TTreeNode* parent, const TsqZmena& z, std::string text, int ikona) {
+        FSeznamyNodu.push_back(std::make_unique<std::vector<std::string>>(std::vector<std::string>{z.Prikaz}));
+        ui::TTreeNode* node = TreeView1->AddChild(parent, text, FSeznamyNodu.back().get());
+        const bool riziko = sqMuzeZtratitData(z);
+        SetIkonu(node, riziko ? ik.iiVykricnik : ikona);
+        node->SetStateIndex(ik.iiChecked);
+        if (riziko) rizikove.push_back(node);
+    };
+    auto zmeny = [&](ui::TTreeNode* parent, const std::vector<TsqZmena>& seznam) {
+        for (size_t i : NejdrivRizikove(seznam, [](const TsqZmena& z) { return sqMuzeZtratitData(z); })) {
+            const TsqZmena& z = seznam[i];
+            if (StartsText(kPrava, z.Popis))
+                zmena(parent, z, z.Popis.substr(kPrava.size()), ik.iiLock);
+            else
+                zmena(parent, z, z.Popis, ik.iiChange);
+        }
+    };
+
+    ui::TTreeNode* root = TreeView1->AddChild(nullptr, PluginKonfig().PluginSystemoveJmeno(), kKoren);
+    root->SetBold(true);
+    SetIkonu(root, ik.iiDatabase);
+
+    // Tables with their items and changes.
+    const auto& tabulky = FVstup.Tabulky.Tabulky;
+    const bool skriptyRizikove = FVstup.RizikoZaSeznam &&
+                                 std::any_of(FXSL.begin(), FXSL.end(), [](const std::string& s) {
+                                     return sqMuzeZtratitData({"", s});
+                                 });
+    auto tabulkaRiziko = [](const TsqTabulkaZmen& t) {
+        return std::any_of(t.Polozky.begin(), t.Polozky.end(),
+                           [](const TsqPolozkaTabulky& p) { return ZtraciNektera(p.Zmeny); });
+    };
+    for (size_t ti : NejdrivRizikove(tabulky, tabulkaRiziko)) {
+        const TsqTabulkaZmen& t = tabulky[ti];
+        ui::TTreeNode* tn = TreeView1->AddChild(root, t.Nazev);
+        SetIkonu(tn, ik.iiTabulka);
+        // The change-script caption stands for the whole script list.
+        if (skriptyRizikove && t.Polozky.empty()) {
+            SetIkonu(tn, ik.iiVykricnik);
+            rizikove.push_back(tn);
+        }
+        for (size_t pi : NejdrivRizikove(t.Polozky, [](const TsqPolozkaTabulky& p) { return ZtraciNektera(p.Zmeny); })) {
+            const TsqPolozkaTabulky& p = t.Polozky[pi];
+            const bool trigger = StartsText(kTrigger, p.Nazev);
+            ui::TTreeNode* pn = TreeView1->AddChild(tn, trigger ? p.Nazev.substr(kTrigger.size()) : p.Nazev);
+            SetIkonu(pn, trigger ? ik.iiTrigger : ik.iiAtribut);
+            zmeny(pn, p.Zmeny);
+        }
+    }
+
+    // Routines or registration items, grouped under "$INFO$" entries.
+    const auto& seznam = FVstup.Seznam.Polozky;
+    std::vector<ui::TTreeNode*> skupiny;
+    size_t i = 0;
+    while (i < seznam.size()) {
+        ui::TTreeNode* parent = root;
+        if (KonciMarkerem(seznam[i].Nazev, kInfo)) {
+            parent = TreeView1->AddChild(root, BezKonce(seznam[i].Nazev, kInfo.size()));
+            SetIkonu(parent, ik.iiInfo);
+            skupiny.push_back(parent);
+            ++i;
+        }
+        // The entries up to the next group, those that can lose data first.
+        std::vector<TsqPolozkaSeznamu> cast;
+        while (i < seznam.size() && !KonciMarkerem(seznam[i].Nazev, kInfo)) cast.push_back(seznam[i++]);
+        for (size_t ci : NejdrivRizikove(cast, [](const TsqPolozkaSeznamu& p) { return ZtraciNektera(p.Zmeny); })) {
+            const TsqPolozkaSeznamu& p = cast[ci];
+            std::string text = p.Nazev;
+            int ikona = ik.iiStoredProc;
+            for (const MarkerIkony& m : kMarkery)
+                if (KonciMarkerem(text, m.Marker)) {
+                    text = BezKonce(text, m.Marker.size());
+                    ikona = ik.*m.Ikona;
+                    break;
+                }
+            ui::TTreeNode* node = TreeView1->AddChild(parent, text);
+            SetIkonu(node, ikona);
+            zmeny(node, p.Zmeny);
+        }
+    }
+
+    root->Expand(false);
+    for (ui::TTreeNode* g : skupiny) g->Expand(false);
+    for (ui::TTreeNode* r : rizikove) Rozbal(r);
+    TreeView1->EndUpdate();
+    root->MakeVisible();
+}
+
+void TsqAlterForm::PrepniZaskrtavani() {
+    const TsqAlterIkony& ik = sqAlterIkony();
+    TreeView1->StateImages = ik.Male;
+    bool nejaky = false;
+    for (ui::TTreeNode* node : TreeView1->AllNodes()) {
+        if (node->StateIndex() < 0) continue;
+        nejaky = true;
+        Rozbal(node);
+    }
+    if (ui::TTreeNode* vybrany = TreeView1->Selected()) vybrany->MakeVisible();
+    if (nejaky) {
+        A_UnselAll->Visible = true;
+        A_UnselAll->Enabled = true;
+    }
+}
+
+void TsqAlterForm::OdznacVse() {
+    const int neni = sqAlterIkony().iiNotChecked;
+    for (ui::TTreeNode* node : TreeView1->AllNodes())
+        if (node->StateIndex() >= 0) node->SetStateIndex(neni);
+}
+
+void TsqAlterForm::UkazSQL() {
+    ui::TTreeNode* node = TreeView1->Selected();
+    if (!node || !node->Data || node->Data == kKoren || !FHelios) return;
+    const auto* seznam = static_cast<const std::vector<std::string>*>(node->Data);
+    std::string text;
+    for (const std::string& radek : *seznam) text += radek + "\r\n";
+    FHelios->ShowMessage(text);
+}
+
+void TsqAlterForm::Zalohovani() {
+    if (!FHelios) return;
+    const std::string db = plgNazevDB(*FHelios);
+    FHelios->OpenBrowseFiltered(kPrehledZaloh, Format("#TabZalohy.database_name=%s", {plgQuotedStrN(db)}));
+}
+
+void TsqAlterForm::Provest() {
+    if (FBezim || !FHelios) return;
+    TreeView1->Enabled = false;
+    ButtonProvest->Enabled = false;
+    ButtonStorno->Enabled = false;
+    B_Zal->Enabled = false;
+    PanelZaloha->Visible = false;
+    ProgressBar->Visible = true;
+    MemoSkript->Visible = true;
+    FBezim = true;
+    FPreruseno = false;
+
+    std::vector<std::string> zbyva = FXSL;
+    if (TreeView1->StateImages()) {
+        const int neni = sqAlterIkony().iiNotChecked;
+        for (ui::TTreeNode* node : TreeView1->AllNodes()) {
+            if (node->StateIndex() != neni || !node->Data || node->Data == kKoren) continue;
+            const auto* seznam = static_cast<const std::vector<std::string>*>(node->Data);
+            if (seznam->empty()) continue;
+            auto it = std::find_if(zbyva.begin(), zbyva.end(),
+                                   [&](const std::string& s) { return SameText(s, seznam->front()); });
+            if (it != zbyva.end()) zbyva.erase(it);
+        }
+    }
+
+    ProgressBar->Position = 0;
+    ProgressBar->Max = static_cast<int>(zbyva.size());
+    FProvedene.clear();
+    try {
+        for (const std::string& prikaz : zbyva) {
+            ProgressBar->StepIt();
+            MemoSkript->Text = prikaz;
+            ui::Application().ProcessMessages();
+            if (FPreruseno) {
+                FBezim = false;
+                TreeView1->Enabled = true;
+                ButtonStorno->Enabled = true;
+                ModalResult = ui::mrCancel;
+                return;
+            }
+            FHelios->ExecSQL(prikaz);
+            FProvedene.push_back(prikaz);
+            MemoSkript->Text = "";
+        }
+    } catch (...) {
+        FBezim = false;
+        TreeView1->Enabled = true;
+        ButtonStorno->Enabled = true;
+        throw;
+    }
+    FBezim = false;
+    TreeView1->Enabled = true;
+    ButtonStorno->Enabled = true;
+    ModalResult = ui::mrOk;
+}
+
+void TsqAlterForm::PrerusBeh() { FPreruseno = true; }
+
+// ---- entry points ----
+
+namespace {
+
+bool Ukaz(IHelios& helios, TsqAlterVstup vstup) {
+    auto form = ui::Create<TsqAlterForm>(nullptr);
+    return form->ShowModalEx(helios, std::move(vstup)) == ui::mrOk;
+}
+
+}  // namespace
+
+bool plgAlterZmenoveSkripty(IHelios& helios, const std::string& popis, const std::vector<std::string>& skripty) {
+    TsqAlterVstup vstup;
+    vstup.Vysvetleni = plgHlaska(36);
+    vstup.Tabulky.Tabulky.push_back({popis, {}});
+    vstup.Prikazy = skripty;
+    vstup.TestujKodInstalace = false;
+    vstup.RizikoZaSeznam = true;
+    return Ukaz(helios, std::move(vstup));
+}
+
+bool plgAlterChybejiciTabulky(IHelios& helios, const std::vector<std::string>& tabulky,
+                              const std::vector<std::string>& skripty) {
+    TsqAlterVstup vstup;
+    vstup.Vysvetleni = plgHlaska(36) + "\r" + plgHlaska(37);
+    for (const std::string& t : tabulky) vstup.Tabulky.Tabulky.push_back({t, {}});
+    vstup.Prikazy = skripty;
+    return Ukaz(helios, std::move(vstup));
+}
+
+bool plgAlterStruktury(IHelios& helios, const TsqStromTabulek& tabulky, const std::vector<std::string>& xsl,
+                       const TsqSeznamPolozek& rutiny) {
+    TsqAlterVstup vstup;
+    vstup.Vysvetleni = plgHlaska(36);
+    vstup.Tabulky = tabulky;
+    vstup.Seznam = rutiny;
+    vstup.Prikazy = xsl;
+    return Ukaz(helios, std::move(vstup));
+}
+
+bool plgAlterRegistrace(IHelios& helios, const TsqSeznamPolozek& polozky, const std::vector<std::string>& skripty) {
+    TsqAlterVstup vstup;
+    vstup.Vysvetleni = plgHlaska(38);
+    vstup.Seznam = polozky;
+    vstup.Prikazy = skripty;
+    return Ukaz(helios, std::move(vstup));
+}
+
+TsqAlterIkony& sqAlterIkony() {
+    static TsqAlterIkony ikony;
+    return ikony;
+}
+
+}  // namespace plg
