@@ -4,11 +4,20 @@ find_package(Threads REQUIRED)
 
 file(GLOB_RECURSE PLG_POSIX_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/posix/*.cpp)
 add_library(plg_posix OBJECT ${PLG_POSIX_SOURCES})
-target_link_libraries(plg_posix PUBLIC plg_platform plg_base)
+# HTTP, XML and base64 of the Linux build come from Debian's well-kept libraries.
+find_package(CURL REQUIRED)
+find_package(LibXml2 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+target_link_libraries(plg_posix PUBLIC plg_platform plg_base CURL::libcurl LibXml2::LibXml2 OpenSSL::Crypto)
 
 file(GLOB_RECURSE PLG_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(plg_test_support OBJECT ${PLG_TEST_SUPPORT_SOURCES})
 target_link_libraries(plg_test_support PUBLIC plg_options GTest::gtest GTest::gmock)
+# The test translation portal runs with the system's Python 3.
+target_compile_definitions(plg_test_support PRIVATE
+  PLG_PYTHON3="${Python3_EXECUTABLE}"
+  PLG_TEST_PORTAL_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/preklady_portal.py")
 
 # Every test under tests/unit, whatever its subfolder.
 file(GLOB_RECURSE PLG_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)

@@ -4,6 +4,8 @@
 #include "base/plgText.h"
 #include "core/plgHlasky.h"
 #include "platform/plgPlatform.h"
+#include "platform/plgService.h"
+#include "platform/plgSettings.h"
 
 namespace plg {
 
@@ -20,6 +22,25 @@ void TPluginKonfigBase::Create() {
         platform::EndProcess(1);
     }
     OdvodJmenaAutoImportu();
+}
+
+std::string TPluginKonfigBase::NastaveniPrekladu(const char* nazev, const std::string& vychozi) {
+    if (!platform::HasService<platform::Settings>()) return vychozi;
+    const std::optional<std::string> hodnota =
+        platform::Service<platform::Settings>().Read(FPluginSystemoveJmeno + "\\Preklady", nazev);
+    return hodnota && !Trim(*hodnota).empty() ? Trim(*hodnota) : vychozi;
+}
+
+std::string TPluginKonfigBase::PrekladyAdresaPortalu() { return NastaveniPrekladu("Adresa", FPrekladyAdresaPortalu); }
+
+std::string TPluginKonfigBase::PrekladyNamespacePortalu() {
+    return NastaveniPrekladu("Namespace", FPrekladyNamespacePortalu);
+}
+
+std::string TPluginKonfigBase::PrekladyUrlSluzby() {
+    std::string adresa = PrekladyAdresaPortalu();
+    while (!adresa.empty() && adresa.back() == '/') adresa.pop_back();
+    return adresa.empty() ? adresa : adresa + kPrekladyCestaSluzby;
 }
 
 std::string TPluginKonfigBase::ChybyKonfigurace() {

@@ -24,6 +24,9 @@ struct TplgObrazek {
 // Public names longer than this are refused at load.
 constexpr size_t kMaxDelkaVerejnehoJmena = 100;
 
+// Where the translation portal's SOAP service sits on its server.
+inline constexpr const char* kPrekladyCestaSluzby = "/preklady/wsTranslationPortal.asmx";
+
 class TPluginKonfigBase {
 public:
     virtual ~TPluginKonfigBase() = default;
@@ -83,6 +86,16 @@ public:
     // PluginJazykoveDLL, or "<system name>Lng<n>.DLL" when that is empty.
     std::string PluginJazykoveDLL_Ext(int jazyk);
 
+    // The translation portal: its server ("https://host[:port]"; the service
+    // path follows it) and its XML namespace. An administrator's setting wins
+    // over the built-in value: key "<system name>\\Preklady", values "Adresa"
+    // and "Namespace" (platform/plgSettings.h; on Windows the registry under
+    // Software, the user's before the machine's).
+    std::string PrekladyAdresaPortalu();
+    std::string PrekladyNamespacePortalu();
+    // The server followed by the service path.
+    std::string PrekladyUrlSluzby();
+
     // Base names of the distributed files (the derived names above come from these).
     const std::string& PluginAutoImp_FileName_Formulare() const { return FPluginAutoImp_FileName_Formulare; }
     const std::string& PluginAutoImp_FileName_Filtry() const { return FPluginAutoImp_FileName_Filtry; }
@@ -113,8 +126,11 @@ protected:
     std::string FPluginAutoImp_FileName_Formulare;
     std::string FPluginAutoImp_FileName_Filtry;
     std::string FPluginAutoImp_FileName_Opisy;
+    std::string FPrekladyAdresaPortalu;
+    std::string FPrekladyNamespacePortalu;
 
 private:
+    std::string NastaveniPrekladu(const char* nazev, const std::string& vychozi);
     void OdvodJmenaAutoImportu();
 };
 

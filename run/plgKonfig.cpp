@@ -24,6 +24,10 @@ void TPluginKonfig::NastavKonfiguraci() {
     FPluginMinimalniPozadovanaVerzeHeliosu_ver3 = 0;
     FPluginCopyrightVyrobce = kCopyrightVyrobce;
     FPluginRokZacatkuVyvoje = 0;
+    // The maker's translation portal is not built in: each installation sets
+    // its address and namespace (see TPluginKonfigBase::PrekladyAdresaPortalu).
+    FPrekladyAdresaPortalu = "";
+    FPrekladyNamespacePortalu = "";
 }
 
 void TPluginKonfig::PluginConfiguration(IHelios& helios) {

@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/plgFolderDialog.h"
 #include "platform/plgPlatform.h"
+#include "platform/plgSettings.h"
 
 namespace plg::test {
 
@@ -67,6 +70,32 @@ public:
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
     void ShellOpen(const std::string& target) override { Opened.push_back(target); }
     platform::Rect WorkArea(const std::optional<platform::Rect>& bounds) override;
+};
+
+// Settings an administrator set: (key, name) -> value.
+class FakeSettings : public platform::Settings {
+public:
+    std::map<std::pair<std::string, std::string>, std::string> Values;
+    std::optional<std::string> Read(const std::string& key, const std::string& name) override {
+        const auto it = Values.find({key, name});
+        if (it == Values.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+// A folder dialog answered by the test: what it was asked, what the user chooses.
+class FakeFolderDialog : public platform::FolderDialog {
+public:
+    struct Question {
+        std::string Title;
+        std::string StartFolder;
+    };
+    std::vector<Question> Asked;
+    std::optional<std::string> Answer;  // nullopt: the user cancels
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override {
+        Asked.push_back({title, startFolder});
+        return Answer;
+    }
 };
 
 // Installs a fresh FakeServices for the lifetime of a test.

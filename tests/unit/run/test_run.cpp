@@ -89,6 +89,10 @@ protected:
     plg::TplgDefinice defs = plg::plgNoveDefinicePluginu();
     std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
     std::vector<std::pair<bool, int>> instalace;
+    // The tests replace the dialogs' entries; the units' own come back after each.
+    plg::TplgVstupyPluginu vstupy = plg::VstupyPluginu();
+
+    void TearDown() override { plg::VstupyPluginu() = vstupy; }
 
     void SetUp() override {
         gVolani.clear();

@@ -1,0 +1,541 @@
+// The translation dialog and the portal client against a portal of our own
+// on loopback (tests/support/preklady_portal.py), through the real HTTP,
+// XML and base64 of the Linux build.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/plgError.h"
+#include "core/plgJazyky.h"
+#include "platform/plgService.h"
+#include "platform/posix/plgPosixNet.h"
+#include "run/plgObjekt.h"
+#include "run/plgVstupy.h"
+#include "tests/support/FakeHelios.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/HeadlessDriver.h"
+#include "tests/support/RunTexty.h"
+#include "tests/support/TestPortal.h"
+#include "translations/plgPreklady.h"
+#include "translations/wsTranslationPortal.h"
+
+namespace {
+
+using plg::test::Driver;
+using plg::test::FakeHelios;
+using plg::test::FakeTable;
+using plg::test::TestPortal;
+using namespace plg::ui;
+namespace platform = plg::platform;
+
+const std::string kNamespace = "http://preklady.test/ws/";
+const std::string kHeslo = "Tajné-Heslo42";
+const std::string kSlozka = "/data/jazyky";
+
+// Counts what goes out, so that a refusal can show that nothing did.
+class CountingHttp : public platform::Http {
+public:
+    explicit CountingHttp(platform::Http& real) : real_(real) {}
+    int Sessions = 0;
+    std::unique_ptr<platform::HttpSession> OpenSession(const std::string& userAgent) override {
+        ++Sessions;
+        return real_.OpenSession(userAgent);
+    }
+
+private:
+    platform::Http& real_;
+};
+
+std::string Scenar(const std::string& extra = "") {
+    return R"({"namespace": ")" + kNamespace + R"(", "password": ")" + kHeslo + R"(",
+        "languages": [{"ID": 2, "SysName": "EN", "PubName": "English", "file_hex": "504b0304ff00"},
+                      {"ID": 3, "SysName": "DE", "PubName": "Deutsch", "file_hex": "504b03040102030405"}],
+        "old_texts": ["5000900", "5000901"],
+        "commit": {"New": 2, "Changed": 1, "Activated": 0, "Deactivated": 7, "InfosChanged": 3,
+                   "AuthorsChanged": 4, "CategoriesChanged": 5})" +
+           extra + "}";
+}
+
+std::string Soubor(int id) { return kSlozka + "/PlugVorlenPlanPraceLng" + std::to_string(id) + ".zip"; }
+
+class Preklady : public ::testing::Test {
+protected:
+    plg::test::ServicesFixture env;
+    plg::test::HeadlessFixture headless;
+    platform::PosixHttp realHttp;
+    CountingHttp http{realHttp};
+    platform::PosixXml xml;
+    platform::PosixBase64 base64;
+    plg::test::FakeSettings settings;
+    plg::test::FakeFolderDialog folderDialog;
+    platform::ScopedService<platform::Http> useHttp{http};
+    platform::ScopedService<platform::Xml> useXml{xml};
+    platform::ScopedService<platform::Base64> useBase64{base64};
+    platform::ScopedService<platform::Settings> useSettings{settings};
+    platform::ScopedService<platform::FolderDialog> useFolderDialog{folderDialog};
+    std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
+    std::unique_ptr<TestPortal> portal;
+
+    void SetUp() override {
+        plg::plgUvolniJazyky();
+        plg::plgResetStavuBehu();
+        h->OnQuery(plg::test::kLegislativaSQL, FakeTable::Scalar(0));
+        h->BrowseNumber = 871;
+        env.fake.Directories.insert(kSlozka);
+    }
+
+    void Portal(const std::string& scenar = Scenar()) {
+        portal = std::make_unique<TestPortal>(scenar);
+        settings.Values[{"PlugVorlenPlanPrace\\Preklady", "Adresa"}] = portal->Address();
+        settings.Values[{"PlugVorlenPlanPrace\\Preklady", "Namespace"}] = kNamespace;
+    }
+
+    // The host's plug-in browse asks for translations; the user does `script`.
+    void Spust(int kod, std::function<void(Driver&)> script) {
+        h->ExtKomID = kod;
+        bool shown = false;
+        headless.backend.WhenShown("frmPreklady", [&](TCustomForm& form) {
+            shown = true;
+            Driver user(form);
+            script(user);
+        });
+        plg::PluginRun(h);
+        EXPECT_TRUE(shown) << "the translation dialog did not open";
+    }
+
+    static void Heslo(Driver& user, const std::string& heslo) {
+        user.Focus(user.Get<TEdit>("EditHeslo"));
+        user.Type(heslo);
+    }
+    static void Slozka(Driver& user, const std::string& slozka) {
+        user.Focus(user.Get<TComboEdit>("ceCesta"));
+        user.Type(slozka);
+    }
+    static std::string Memo(Driver& user) { return user.Get<TMemo>("MemoVysledek").Text(); }
+    static bool OKVisible(Driver& user) { return user.Get<TButton>("bOK").Visible(); }
+    static std::string Storno(Driver& user) { return user.Get<TButton>("bStorno").Caption(); }
+
+    std::vector<std::string> Log() const { return portal ? portal->Log() : std::vector<std::string>{}; }
+};
+
+TEST_F(Preklady, TheDialogShowsItsControlsMasksThePasswordAndPicksTheFolder) {
+    Portal();
+    Spust(-6, [&](Driver& user) {
+        auto& form = user.Form();
+        EXPECT_EQ(form.Caption(), "PlugVorlenPlanPrace");
+        EXPECT_EQ(user.Get<TLabel>("lbHeslo").Caption(), "Heslo:");
+        auto& heslo = user.Get<TEdit>("EditHeslo");
+        EXPECT_EQ(heslo.Text(), "");
+        EXPECT_EQ(heslo.PasswordChar(), U'*');
+        auto& zobrazit = user.Get<TCheckBox>("chbZobrazitHeslo");
+        EXPECT_EQ(zobrazit.Caption(), "Zobrazit heslo");
+        EXPECT_FALSE(zobrazit.Checked());
+        EXPECT_TRUE(user.Get<TPanel>("PanelCesta").Visible());
+        EXPECT_EQ(user.Get<TLabel>("lbCesta").Caption(), "Adresář pro uložení jazykových DLL:");
+        auto& cesta = user.Get<TComboEdit>("ceCesta");
+        EXPECT_EQ(cesta.Text(), "");
+        EXPECT_EQ(cesta.GlyphKind(), gkEllipsis);
+        EXPECT_EQ(user.Get<TLabel>("lbVysledek").Caption(), "Výsledek:");
+        auto& memo = user.Get<TMemo>("MemoVysledek");
+        EXPECT_TRUE(memo.ReadOnly());
+        EXPECT_EQ(memo.ScrollBars(), ssVertical);
+        EXPECT_EQ(memo.Text(), "");
+        auto& ok = user.Get<TButton>("bOK");
+        EXPECT_EQ(ok.Caption(), "OK");
+        EXPECT_TRUE(ok.Default());
+        auto& storno = user.Get<TButton>("bStorno");
+        EXPECT_EQ(storno.Caption(), "Storno");
+        EXPECT_TRUE(storno.Cancel());
+        EXPECT_EQ(user.FocusedName(), "EditHeslo");
+        EXPECT_EQ(user.Get<TPanel>("PanelVysledek").Align(), alClient);
+        EXPECT_EQ(user.Get<TPanel>("PanelButtons").Align(), alBottom);
+
+        Heslo(user, kHeslo);
+        user.Click(zobrazit);
+        EXPECT_EQ(heslo.PasswordChar(), U'\0') << "checked: the password in clear";
+        user.Click(zobrazit);
+        EXPECT_EQ(heslo.PasswordChar(), U'*') << "unchecked: masked again";
+        EXPECT_EQ(heslo.Text(), kHeslo);
+
+        // The folder dialog starts in what was typed; a cancel leaves the edit alone.
+        Slozka(user, "  /data  ");
+        folderDialog.Answer = std::nullopt;
+        user.ClickButtonOf(cesta);
+        EXPECT_EQ(cesta.Text(), "  /data  ");
+        folderDialog.Answer = "/data/jazyky";
+        user.ClickButtonOf(cesta);
+        EXPECT_EQ(cesta.Text(), "/data/jazyky");
+        ASSERT_EQ(folderDialog.Asked.size(), 2u);
+        EXPECT_EQ(folderDialog.Asked[0].Title, "Adresář pro uložení jazykových DLL");
+        EXPECT_EQ(folderDialog.Asked[0].StartFolder, "/data");
+
+        user.Click(storno);
+        EXPECT_EQ(heslo.Text(), "") << "the password goes when the dialog closes";
+    });
+    EXPECT_TRUE(Log().empty());
+
+    Spust(-5, [&](Driver& user) {
+        EXPECT_FALSE(user.Get<TPanel>("PanelCesta").Visible()) << "no folder for sending";
+        user.Click("bStorno");
+    });
+}
+
+TEST_F(Preklady, ThePasswordIsCheckedFirstThenTheFolderWithTheFocusOnWhatIsMissing) {
+    Portal();
+    struct Case {
+        int kod;
+        std::string heslo, slozka;
+        std::string chyba, fokus;
+    };
+    const Case cases[] = {
+        {-6, "", "", "Není zadáno heslo!", "EditHeslo"},
+        {-6, "   ", "/nikde", "Není zadáno heslo!", "EditHeslo"},
+        {-5, "", "", "Není zadáno heslo!", "EditHeslo"},
+        {-6, kHeslo, "", "Není zadán adresář pro uložení jazykových DLL!", "ceCesta"},
+        {-6, kHeslo, "   ", "Není zadán adresář pro uložení jazykových DLL!", "ceCesta"},
+        {-6, kHeslo, "/nikde", "Adresář pro uložení jazykových DLL neexistuje!", "ceCesta"},
+    };
+    for (const Case& c : cases) {
+        h->Errors.clear();
+        Spust(c.kod, [&](Driver& user) {
+            Heslo(user, c.heslo);
+            if (c.kod == -6) Slozka(user, c.slozka);
+            user.Focus(user.Get<TCheckBox>("chbZobrazitHeslo"));
+            user.Click("bOK");
+            EXPECT_EQ(user.FocusedName(), c.fokus) << c.chyba;
+            EXPECT_TRUE(OKVisible(user));
+            EXPECT_EQ(Memo(user), "");
+            user.Click("bStorno");
+        });
+        EXPECT_EQ(h->Errors, std::vector<std::string>{c.chyba}) << "'" << c.heslo << "' '" << c.slozka << "'";
+    }
+    EXPECT_TRUE(Log().empty()) << "nothing reached the portal";
+    EXPECT_EQ(http.Sessions, 0);
+}
+
+TEST_F(Preklady, SendingThePluginsOwnMessagesAddsOnlyTheNoticeAndConnectsNowhere) {
+    Portal();
+    Spust(-5, [&](Driver& user) {
+        Heslo(user, kHeslo);
+        user.Click("bOK");
+        EXPECT_EQ(Memo(user), "Plugin neobsahuje žádné hlášky!\r\n");
+        EXPECT_FALSE(OKVisible(user));
+        EXPECT_EQ(Storno(user), "Zavřít");
+        user.Click("bStorno");
+    });
+    EXPECT_TRUE(h->Errors.empty());
+    EXPECT_EQ(http.Sessions, 0);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(plg::plgVlastniHlasky().empty());
+}
+
+TEST_F(Preklady, OwnRowsArePutCheckedAndCommittedWithTheOldOnesDeleted) {
+    Portal();
+    const plg::TplgHlaska vlastni[] = {
+        {173, "Plán práce", "Plán práce SK", 5000173, "", "poznámka", "Work plan", "Arbeitsplan"},
+        {174, "Jen česky \001tučně\001", "", 5000174, "", "", "", ""},
+    };
+    std::vector<std::string> radky;
+    plg::plgOdesliTexty(vlastni, kHeslo, [&](const std::string& r) { radky.push_back(r); });
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "Login LoginName=PlugVorlenPlanPrace ApiVer=2 Password=ok",
+                         "PutTexts Text ID=5000173 CZ=Plán práce I=poznámka EN=Work plan DE=Arbeitsplan SK=Plán práce SK",
+                         "PutTexts Text ID=5000174 CZ=Jen česky \001tučně\001",
+                         "PutTexts 2",
+                         "CheckTexts",
+                         "Commit ResolveByDeleting=5000900,5000901 ResolveByPreserving=",
+                         "Logoff",
+                     }));
+    EXPECT_EQ(radky, (std::vector<std::string>{"New texts: 2", "Changed texts: 1", "Activated texts: 0",
+                                               "Deactivated texts: 7", "InfosChanged texts: 3",
+                                               "AuthorsChanged texts: 4", "CategoriesChanged texts: 5"}));
+}
+
+TEST_F(Preklady, FetchingWritesEachLanguagesFileInOrderAndReplacesAnOldOne) {
+    Portal();
+    env.fake.Files[Soubor(2)] = "an older file, longer than the new one";
+    Spust(-6, [&](Driver& user) {
+        Heslo(user, kHeslo);
+        Slozka(user, "  " + kSlozka + "  ");
+        user.Click("bOK");
+        EXPECT_EQ(user.Get<TComboEdit>("ceCesta").Text(), kSlozka) << "the folder is trimmed and written back";
+        EXPECT_EQ(Memo(user), "English (2)\r\n" + Soubor(2) + " (6 bytes)\r\n\r\nDeutsch (3)\r\n" + Soubor(3) +
+                                  " (9 bytes)\r\n\r\n");
+        EXPECT_EQ(user.Get<TMemo>("MemoVysledek").Lines().size(), 6u);
+        EXPECT_FALSE(OKVisible(user));
+        EXPECT_EQ(Storno(user), "Zavřít");
+        user.Click("bStorno");
+    });
+    EXPECT_TRUE(h->Errors.empty()) << h->Errors.front();
+    EXPECT_EQ(env.fake.Files[Soubor(2)], std::string("PK\x03\x04\xff\x00", 6));
+    EXPECT_EQ(env.fake.Files[Soubor(3)], std::string("PK\x03\x04\x01\x02\x03\x04\x05", 9));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Login LoginName=PlugVorlenPlanPrace ApiVer=2 Password=ok",
+                                               "GetLanguages",
+                                               "GetLanguageFile Language=2 Typ=HeliosOrangePluginLangDll",
+                                               "GetLanguageFile Language=3 Typ=HeliosOrangePluginLangDll",
+                                               "Logoff"}));
+}
+
+TEST_F(Preklady, APortalWithoutLanguagesLeavesTheMemoEmptyAndWritesNothing) {
+    Portal(R"({"namespace": ")" + kNamespace + R"(", "password": ")" + kHeslo + R"(", "languages": []})");
+    Spust(-6, [&](Driver& user) {
+        Heslo(user, kHeslo);
+        Slozka(user, kSlozka);
+        user.Click("bOK");
+        EXPECT_EQ(Memo(user), "");
+        EXPECT_FALSE(OKVisible(user));
+        user.Click("bStorno");
+    });
+    EXPECT_TRUE(env.fake.Files.empty());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Login LoginName=PlugVorlenPlanPrace ApiVer=2 Password=ok",
+                                               "GetLanguages", "Logoff"}));
+}
+
+TEST_F(Preklady, AFaultInTheMiddleLogsOffKeepsWhatWasWrittenAndLeavesTheDialogOpen) {
+    Portal(Scenar(R"(, "fault": {"op": "GetLanguageFile", "nth": 2, "text": "Soubor není k dispozici"})"));
+    Spust(-6, [&](Driver& user) {
+        Heslo(user, kHeslo);
+        Slozka(user, kSlozka);
+        user.Click("bOK");
+        EXPECT_EQ(Memo(user), "English (2)\r\n" + Soubor(2) + " (6 bytes)\r\n\r\nDeutsch (3)\r\n");
+        EXPECT_TRUE(OKVisible(user)) << "a failed transfer can be tried again";
+        EXPECT_EQ(Storno(user), "Storno");
+        user.Click("bStorno");
+    });
+    EXPECT_EQ(h->Errors,
+              std::vector<std::string>{"Překladový portál ohlásil při volání GetLanguageFile chybu: Soubor není k dispozici"});
+    EXPECT_EQ(env.fake.Files.count(Soubor(2)), 1u);
+    EXPECT_EQ(env.fake.Files.count(Soubor(3)), 0u);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Login LoginName=PlugVorlenPlanPrace ApiVer=2 Password=ok",
+                                               "GetLanguages",
+                                               "GetLanguageFile Language=2 Typ=HeliosOrangePluginLangDll",
+                                               "GetLanguageFile FAULT", "Logoff"}));
+}
+
+TEST_F(Preklady, AMalformedAnswerEndsTheTransferWithAClearErrorAfterTheLogoff) {
+    struct Case {
+        std::string malformed;
+        std::string chyba;  // the start of the error
+        std::vector<std::string> soubory;
+    };
+    const Case cases[] = {
+        {R"({"op": "GetLanguageFile", "nth": 2, "kind": "base64"})",
+         "Odpověď překladového portálu je chybná: pole GetLanguageFileResult nemá platný obsah base64", {Soubor(2)}},
+        {R"({"op": "GetLanguageFile", "nth": 1, "kind": "xml"})",
+         "Odpověď překladového portálu na GetLanguageFile není platné XML: XML: ", {}},
+        {R"({"op": "GetLanguages", "kind": "id"})",
+         "Odpověď překladového portálu je chybná: pole Language.ID není celé číslo (abc).", {}},
+    };
+    for (const Case& c : cases) {
+        Portal(Scenar(R"(, "malformed": )" + c.malformed));
+        h->Errors.clear();
+        env.fake.Files.clear();
+        Spust(-6, [&](Driver& user) {
+            Heslo(user, kHeslo);
+            Slozka(user, kSlozka);
+            user.Click("bOK");
+            EXPECT_TRUE(OKVisible(user));
+            user.Click("bStorno");
+        });
+        ASSERT_EQ(h->Errors.size(), 1u) << c.malformed;
+        EXPECT_EQ(h->Errors[0].rfind(c.chyba, 0), 0u) << h->Errors[0];
+        std::vector<std::string> soubory;
+        for (const auto& [jmeno, obsah] : env.fake.Files) soubory.push_back(jmeno);
+        EXPECT_EQ(soubory, c.soubory) << c.malformed;
+        const auto log = Log();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "Logoff") << c.malformed;
+    }
+
+    // A commit answered with something that is not SOAP at all.
+    Portal(Scenar(R"(, "malformed": {"op": "Commit", "kind": "xml"})"));
+    const plg::TplgHlaska vlastni[] = {{173, "Plán", "", 5000173, "", "", "", ""}};
+    std::vector<std::string> radky;
+    try {
+        plg::plgOdesliTexty(vlastni, kHeslo, [&](const std::string& r) { radky.push_back(r); });
+        ADD_FAILURE() << "a commit without a result passed";
+    } catch (const plg::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Odpověď překladového portálu je chybná: odpověď na Commit není obálka SOAP 1.2.");
+    }
+    EXPECT_TRUE(radky.empty());
+    EXPECT_EQ(Log().back(), "Logoff");
+}
+
+TEST_F(Preklady, APlainHttpAddressOutsideTheMachineIsRefusedBeforeAnythingIsSent) {
+    settings.Values[{"PlugVorlenPlanPrace\\Preklady", "Adresa"}] = "http://preklady.example.com";
+    settings.Values[{"PlugVorlenPlanPrace\\Preklady", "Namespace"}] = kNamespace;
+    Spust(-6, [&](Driver& user) {
+        Heslo(user, kHeslo);
+        Slozka(user, kSlozka);
+        user.Click("bOK");
+        EXPECT_TRUE(OKVisible(user));
+        user.Click("bStorno");
+    });
+    EXPECT_EQ(h->Errors, std::vector<std::string>{
+                             "Překladový portál \"http://preklady.example.com/preklady/wsTranslationPortal.asmx\" není "
+                             "zabezpečen (HTTPS): heslo se nezabezpečeným spojením neposílá. Nastavte adresu začínající "
+                             "https://."});
+    EXPECT_EQ(http.Sessions, 0) << "no connection was even opened";
+
+    struct Case {
+        const char* url;
+        bool smi;
+    };
+    const Case cases[] = {
+        {"https://preklady.example.com/preklady/wsTranslationPortal.asmx", true},
+        {"HTTPS://preklady.example.com:8443/x", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://127.1.2.3/x", true},
+        {"http://localhost:1/x", true},
+        {"http://[::1]:8080/x", true},
+        {"http://127.0.0.1.example.com/x", false},
+        {"http://user@127.0.0.1/x", false},
+        {"http://127.0.0.1@example.com/x", false},
+        {"http://10.0.0.1/x", false},
+        {"http://128.0.0.1/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"preklady.example.com/x", false},
+        {"https:// example.com/x", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plg::ws::plgChybaAdresyPortalu(c.url).empty(), c.smi) << c.url;
+}
+
+TEST_F(Preklady, ANotSetAddressIsAClearError) {
+    Spust(-6, [&](Driver& user) {
+        Heslo(user, kHeslo);
+        Slozka(user, kSlozka);
+        user.Click("bOK");
+        user.Click("bStorno");
+    });
+    EXPECT_EQ(h->Errors, std::vector<std::string>{"Adresa překladového portálu není nastavena."});
+    EXPECT_EQ(http.Sessions, 0);
+}
+
+TEST_F(Preklady, ThePasswordAppearsNowhereAfterAFailedAndASuccessfulTransfer) {
+    // A portal that quotes the wrong password in its fault.
+    Portal(Scenar(R"(, "echo_password": true)"));
+    const std::string spatne = "Spatne-" + kHeslo;
+    std::vector<std::string> memo;
+    std::string hesloPoZavreni = "?";
+    Spust(-6, [&](Driver& user) {
+        Heslo(user, spatne);
+        Slozka(user, kSlozka);
+        user.Click("bOK");
+        memo.push_back(Memo(user));
+        user.Click("chbZobrazitHeslo");
+        user.Focus(user.Get<TEdit>("EditHeslo"));
+        user.Get<TEdit>("EditHeslo").SelectAll();
+        user.Type(kHeslo);
+        user.Click("bOK");
+        memo.push_back(Memo(user));
+        user.Click("bStorno");
+        hesloPoZavreni = user.Get<TEdit>("EditHeslo").Text();
+    });
+    ASSERT_EQ(h->Errors.size(), 1u);
+    EXPECT_EQ(h->Errors[0], "Překladový portál ohlásil při volání Login chybu: Neplatné heslo: *****");
+    EXPECT_EQ(env.fake.Files.size(), 2u) << "the second try went through";
+    EXPECT_EQ(hesloPoZavreni, "");
+
+    std::vector<std::string> everything = h->Errors;
+    everything.insert(everything.end(), h->Messages.begin(), h->Messages.end());
+    for (const auto& s : h->SqlTexts()) everything.push_back(s);
+    for (const auto& s : memo) everything.push_back(s);
+    for (const auto& [jmeno, obsah] : env.fake.Files) {
+        everything.push_back(jmeno);
+        everything.push_back(obsah);
+    }
+    for (const auto& s : Log()) everything.push_back(s);
+    for (const auto& box : env.fake.MessageBoxes) everything.push_back(box.Text);
+    ASSERT_GT(everything.size(), 10u);
+    for (const auto& s : everything) {
+        EXPECT_EQ(s.find(kHeslo), std::string::npos) << s;
+        EXPECT_EQ(s.find(spatne), std::string::npos) << s;
+    }
+    EXPECT_EQ(Log().front(), "Login LoginName=PlugVorlenPlanPrace ApiVer=2 Password=wrong");
+    EXPECT_EQ(Log()[1], "Logoff without a session") << "a failed login is logged off too";
+}
+
+// ---- the libraries underneath ----
+
+TEST(PrekladyKnihovny, Base64DecodesWhatItShouldAndRefusesTheRest) {
+    platform::PosixBase64 b;
+    struct Case {
+        const char* text;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"", std::string()},
+        {"Zm9v", std::string("foo")},
+        {"Zm9vYg==", std::string("foob")},
+        {"Zm9vYmE=", std::string("fooba")},
+        {"Zm9v\r\nYmFy\n", std::string("foobar")},
+        {"  Zm9vYg==  \n", std::string("foob")},
+        {"Zm9v!", std::nullopt},
+        {"Zm*9v", std::nullopt},
+        {"Zm9vYg==Zm9v", std::nullopt},
+        {"Zm9vY", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(b.Decode(c.text), c.bytes) << c.text;
+    const std::string all = [] {
+        std::string s;
+        for (int i = 0; i < 256 * 3; ++i) s += static_cast<char>(i % 256);
+        return s;
+    }();
+    EXPECT_EQ(b.Decode(b.Encode(all)), all);
+    EXPECT_EQ(b.Encode("foob"), "Zm9vYg==");
+}
+
+TEST(PrekladyKnihovny, XmlRefusesDocumentTypesDeepNestingAndBrokenDocuments) {
+    platform::PosixXml x;
+    const std::string laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><l>&b;</l>";
+    const std::string external = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><l>&e;</l>";
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "<a>";
+    for (int i = 0; i < 300; ++i) deep += "</a>";
+    for (const std::string& doc : {laughs, external, deep, std::string("<a><b></a>"), std::string(""),
+                                   std::string("<a>&undefined;</a>")})
+        EXPECT_THROW(x.Parse(doc), plg::Error) << doc.substr(0, 60);
+
+    const platform::XmlElement e = x.Parse(
+        "<r xmlns='urn:a' xmlns:b='urn:b'><b:x b:at='1'>t&amp;<![CDATA[<c>]]></b:x><y/></r>");
+    EXPECT_EQ(e.NamespaceUri, "urn:a");
+    ASSERT_EQ(e.Children.size(), 2u);
+    EXPECT_EQ(e.Children[0].NamespaceUri, "urn:b");
+    EXPECT_EQ(e.Children[0].Text, "t&<c>");
+    ASSERT_EQ(e.Children[0].Attributes.size(), 1u);
+    EXPECT_EQ(e.Children[0].Attributes[0].NamespaceUri, "urn:b");
+    EXPECT_EQ(e.Children[1].NamespaceUri, "urn:a");
+}
+
+TEST(PrekladyKnihovny, TheEnvelopeIsSoap12WithTheOperationInThePortalsNamespace) {
+    platform::PosixXml x;
+    platform::PosixBase64 b;
+    platform::ScopedService<platform::Xml> useXml(x);
+    platform::ScopedService<platform::Base64> useBase64(b);
+    std::vector<platform::XmlElement> p(1);
+    p[0].NamespaceUri = kNamespace;
+    p[0].LocalName = "Language";
+    p[0].Text = "<2&>";
+    EXPECT_EQ(plg::ws::SoapRequest(kNamespace, "GetTexts", p),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+              "<GetTexts xmlns=\"http://preklady.test/ws/\"><Language>&lt;2&amp;&gt;</Language></GetTexts>"
+              "</soap12:Body></soap12:Envelope>\n");
+    EXPECT_EQ(plg::ws::SoapContentType(kNamespace, "GetTexts"),
+              "application/soap+xml; charset=utf-8; action=\"http://preklady.test/ws/GetTexts\"");
+
+    // A nil result is no file; an absent array is an empty one.
+    const std::string soap = "<s:Envelope xmlns:s='http://www.w3.org/2003/05/soap-envelope' "
+                             "xmlns:i='http://www.w3.org/2001/XMLSchema-instance'><s:Body>";
+    const auto languages = plg::ws::ReadSoapAnswer(
+        soap + "<GetLanguagesResponse xmlns='" + kNamespace + "'/></s:Body></s:Envelope>", kNamespace, "GetLanguages");
+    EXPECT_FALSE(languages.has_value());
+    EXPECT_THROW(plg::ws::ReadSoapAnswer(soap + "<OtherResponse xmlns='" + kNamespace + "'/></s:Body></s:Envelope>",
+                                         kNamespace, "GetLanguages"),
+                 plg::Error);
+}
+
+}  // namespace
