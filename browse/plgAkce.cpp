@@ -5,6 +5,7 @@
 #include "base/plgError.h"
 #include "base/plgFormat.h"
 #include "base/plgGuid.h"
+#include "base/plgScopeExit.h"
 #include "base/plgSql.h"
 #include "base/plgText.h"
 #include "browse/plgEdit.h"
@@ -230,14 +231,9 @@ void TplgAkcePrehledu::NactiZaznam(const std::string& id) {
 
 void TplgAkcePrehledu::ActionNew() {
     if (!LzeSpustit(false)) return;
-    try {
-        VytvorPametovyDataSet();
-        if (PripravNovouVetu()) ZobrazEditor();
-    } catch (...) {
-        UvolniDataSet();
-        throw;
-    }
-    UvolniDataSet();
+    ScopeExit uvolni([this] { UvolniDataSet(); });
+    VytvorPametovyDataSet();
+    if (PripravNovouVetu()) ZobrazEditor();
 }
 
 bool TplgAkcePrehledu::PripravNovouVetu() {
@@ -266,14 +262,9 @@ bool TplgAkcePrehledu::PripravNovouVetu() {
 
 void TplgAkcePrehledu::ActionEdit() {
     if (!LzeSpustit(true)) return;
-    try {
-        VytvorPametovyDataSet();
-        if (NactiAktualni()) ZobrazEditor();
-    } catch (...) {
-        UvolniDataSet();
-        throw;
-    }
-    UvolniDataSet();
+    ScopeExit uvolni([this] { UvolniDataSet(); });
+    VytvorPametovyDataSet();
+    if (NactiAktualni()) ZobrazEditor();
 }
 
 bool TplgAkcePrehledu::NactiAktualni() {
@@ -469,34 +460,28 @@ void TplgAkcePrehledu::ZobrazEditor() {
     FDataSourceEdit = std::make_unique<ui::TDataSource>(nullptr);
     FDataSourceEdit->DataSet = &q;
     const bool novaVeta = (q.Tag & 0xFF) == kRezimNovaVeta;
-    try {
-        {
-            ObsluhaChybEditoru obsluha(FHelios);
-            std::unique_ptr<TfrmPlgEditor> editor = FPlgEditorClass.Create(FHelios, *this, *FDataSourceEdit);
-            FPlgEditor = editor.get();
-            try {
-                editor->ShowModal();
-            } catch (...) {
-                FPlgEditor = nullptr;
-                throw;
-            }
-            editor->BeforeDestruction();
-            editor.reset();
-            FPlgEditor = nullptr;
-        }
-        if (q.Editing()) q.Cancel();
-    } catch (...) {
-        FPlgEditor = nullptr;
-        try {
-            if (q.Editing()) q.Cancel();
-        } catch (...) {
-        }
+    ScopeExit obnov([&] {
         FDataSourceEdit.reset();
         ObnovPrehled(novaVeta);
-        throw;
+    });
+    // A failed editor leaves no record half edited: the first error is the one reported.
+    ScopeFail storno([&] {
+        FPlgEditor = nullptr;
+        if (q.Editing()) q.Cancel();
+    });
+    {
+        ObsluhaChybEditoru obsluha(FHelios);
+        std::unique_ptr<TfrmPlgEditor> editor = FPlgEditorClass.Create(FHelios, *this, *FDataSourceEdit);
+        FPlgEditor = editor.get();
+        {
+            ScopeFail zapomen([this] { FPlgEditor = nullptr; });
+            editor->ShowModal();
+        }
+        editor->BeforeDestruction();
+        editor.reset();
+        FPlgEditor = nullptr;
     }
-    FDataSourceEdit.reset();
-    ObnovPrehled(novaVeta);
+    if (q.Editing()) q.Cancel();
 }
 
 void TplgAkcePrehledu::ObnovPrehled(bool NovaVeta) {
@@ -506,26 +491,21 @@ void TplgAkcePrehledu::ObnovPrehled(bool NovaVeta) {
 
 void TplgAkcePrehledu::ActionDelete() {
     if (!LzeSpustit(true)) return;
-    try {
-        std::vector<std::string> ids;
-        const std::string oznacene = FHelios->GetMarkedIDs();
-        if (!Trim(oznacene).empty()) {
-            for (const std::string& id : Split(oznacene, ","))
-                if (!Trim(id).empty()) ids.push_back(plgIDJakoCislo(std::string_view(id)));
-        } else {
-            ids.push_back(plgIDJakoCislo(FHelios->GetCurrentID()));
-        }
-        const std::string otazka =
-            ids.size() < 2 ? plgHlaska(5) : Format("%s (%d) ?", {plgHlaska(6), static_cast<int>(ids.size())});
-        if (FHelios->AskQuestion(otazka, 0)) {
-            const std::string skript = plgSkriptSmazani(FTabulka, true);
-            for (const std::string& id : ids) FHelios->ExecSQL(DoplnID(skript, id));
-        }
-    } catch (...) {
-        FHelios->RefreshBrowse(true);
-        throw;
+    ScopeExit obnov([this] { FHelios->RefreshBrowse(true); });
+    std::vector<std::string> ids;
+    const std::string oznacene = FHelios->GetMarkedIDs();
+    if (!Trim(oznacene).empty()) {
+        for (const std::string& id : Split(oznacene, ","))
+            if (!Trim(id).empty()) ids.push_back(plgIDJakoCislo(std::string_view(id)));
+    } else {
+        ids.push_back(plgIDJakoCislo(FHelios->GetCurrentID()));
     }
-    FHelios->RefreshBrowse(true);
+    const std::string otazka =
+        ids.size() < 2 ? plgHlaska(5) : Format("%s (%d) ?", {plgHlaska(6), static_cast<int>(ids.size())});
+    if (FHelios->AskQuestion(otazka, 0)) {
+        const std::string skript = plgSkriptSmazani(FTabulka, true);
+        for (const std::string& id : ids) FHelios->ExecSQL(DoplnID(skript, id));
+    }
 }
 
 int TplgAkcePrehledu::NajdiPrvniVolny(TplgTabulka ATabulka, const std::string& AAtribut, const std::string& AWHERE,

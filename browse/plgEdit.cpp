@@ -2,6 +2,7 @@
 
 #include "base/plgError.h"
 #include "base/plgFormat.h"
+#include "base/plgScopeExit.h"
 #include "base/plgSql.h"
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
@@ -430,11 +431,8 @@ void TfrmPlgEditor::DoClose(ui::TCloseAction& action) {
 }
 
 int TfrmPlgEditor::UkonciEditaci(int result) {
-    struct Stav {
-        bool& flag;
-        explicit Stav(bool& f) : flag(f) { flag = true; }
-        ~Stav() { flag = false; }
-    } stav(FTestujiDataSetState);
+    FTestujiDataSetState = true;
+    ScopeExit stav([this] { FTestujiDataSetState = false; });
 
     VynutZmenuFocusu();
     TplgQuery& q = Buffer();
@@ -465,19 +463,18 @@ int TfrmPlgEditor::UkonciEditaci(int result) {
     if (!FByloInherited) FHelios->ShowError("plgEdit - Není voláno inherited v CloseAllQueries!");
 
     q.DisableControls();
-    try {
-        if (result == ui::mrOk) q.Post();
-        else if (result == ui::mrCancel) q.Cancel();
-        FBylaZmenaNeDB = false;
-    } catch (...) {
-        // The form stays open with the record as it was typed.
-        while (q.ControlsDisabled()) q.EnableControls();
+    // A refused write leaves the form open with the record as it was typed.
+    ScopeFail zustanOtevren([this] {
         OpenAllQueries();
         AktualizujTitulek();
         plgUvolniZamekOkna();
-        throw;
-    }
-    while (q.ControlsDisabled()) q.EnableControls();
+    });
+    ScopeExit povol([&q] {
+        while (q.ControlsDisabled()) q.EnableControls();
+    });
+    if (result == ui::mrOk) q.Post();
+    else if (result == ui::mrCancel) q.Cancel();
+    FBylaZmenaNeDB = false;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "planning/pfrPlanovani.h"
 
 #include "base/plgFormat.h"
+#include "base/plgScopeExit.h"
 #include "base/plgSql.h"
 #include "base/plgText.h"
 #include "bindings/PomFunk.h"
@@ -191,10 +192,7 @@ void TPlanovani::NactiZamestnance() {
         {IDObdobi}));
     const FormatSettings nastaveni = UserFormatSettings();
     ListViewZam->BeginUpdate();
-    struct KonecZmen {
-        TListView* l;
-        ~KonecZmen() { l->EndUpdate(); }
-    } konec{ListViewZam};
+    ScopeExit konec([this] { ListViewZam->EndUpdate(); });
     const int pocet = query->RecordCount();
     for (int i = 0; i < pocet; ++i) {
         TListItem* item = ListViewZam->AddItem();

@@ -2,6 +2,7 @@
 
 #include "base/plgError.h"
 #include "base/plgFormat.h"
+#include "base/plgScopeExit.h"
 #include "base/plgSql.h"
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
@@ -253,15 +254,10 @@ void PluginRun(const HeliosPtr& helios) {
     const HeliosPtr predchozi = gHelios;  // a nested run restores the outer one
     gHelios = helios;
     spravce.PridejHelios(helios);
-    struct Odhlaseni {
-        TSpravceHeliosu& s;
-        IHelios* h;
-        const HeliosPtr& predchozi;
-        ~Odhlaseni() {
-            s.OdeberHelios(h);
-            gHelios = predchozi;
-        }
-    } odhlaseni{spravce, helios.get(), predchozi};
+    ScopeExit odhlaseni([&] {
+        spravce.OdeberHelios(helios.get());
+        gHelios = predchozi;
+    });
     try {
         Beh(helios);
     } catch (const platform::ProcessEnded&) {

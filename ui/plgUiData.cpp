@@ -202,27 +202,9 @@ void TFieldDataLink::Detach() {
     RecordChanged(nullptr);
 }
 
-namespace {
-// Runs `f` with the flag set, so that the text the field puts into the
-// control does not count as the user's change.
-template <class F>
-void Loading(bool& flag, F&& f) {
-    const bool previous = flag;
-    flag = true;
-    try {
-        f();
-    } catch (...) {
-        flag = previous;
-        throw;
-    }
-    flag = previous;
-}
-}  // namespace
-
 // ---- data-aware edit ----
 
-TDBEdit::TDBEdit(TComponent* owner) : TCustomEdit(owner) {
-    link_.OnDataChange = [this] { DataChange(); };
+TDBEdit::TDBEdit(TComponent* owner) : TDataAware(owner) {
     link_.OnUpdateData = [this] {
         if (TField* f = Field()) f->SetText(Text());
     };
@@ -232,21 +214,17 @@ void TDBEdit::DataChange() {
     TField* f = Field();
     std::string text;
     if (f) text = Focused() && link_.CanModify() ? f->Text() : f->DisplayText();
-    Loading(loading_, [&] { Text = text; });
+    ShowFieldText(text);
 }
 
 void TDBEdit::Change() {
-    if (!loading_) link_.Modified();
+    NoteChange();
     TCustomEdit::Change();
 }
 
 void TDBEdit::KeyPress(char32_t& key) {
     TCustomEdit::KeyPress(key);
-    if (key == U'\x1B') {
-        link_.Reset();
-        SelectAll();
-        key = 0;
-    }
+    ResetOnEscape(key, true);
 }
 
 void TDBEdit::DoEnter() {
@@ -255,28 +233,14 @@ void TDBEdit::DoEnter() {
 }
 
 void TDBEdit::DoExit() {
-    try {
-        link_.UpdateRecord();
-    } catch (...) {
-        SelectAll();
-        if (CanFocus()) SetFocus();
-        throw;
-    }
+    UpdateRecordOnExit(true);
     if (Field()) DataChange();
     TCustomEdit::DoExit();
 }
 
-void TDBEdit::PropertyChanged(PropertyBase& property) {
-    TCustomEdit::PropertyChanged(property);
-    if (&property == &DataSource) link_.SetDataSource(DataSource());
-    else if (&property == &DataField) link_.SetFieldName(DataField());
-    else if (&property == &ReadOnly) link_.ReadOnly = ReadOnly();
-}
-
 // ---- data-aware memo ----
 
-TDBMemo::TDBMemo(TComponent* owner) : TCustomMemo(owner) {
-    link_.OnDataChange = [this] { DataChange(); };
+TDBMemo::TDBMemo(TComponent* owner) : TDataAware(owner) {
     link_.OnUpdateData = [this] {
         if (TField* f = Field()) f->SetText(Text());
     };
@@ -284,43 +248,27 @@ TDBMemo::TDBMemo(TComponent* owner) : TCustomMemo(owner) {
 
 void TDBMemo::DataChange() {
     TField* f = Field();
-    Loading(loading_, [&] { Text = f ? f->Text() : std::string(); });
+    ShowFieldText(f ? f->Text() : std::string());
 }
 
 void TDBMemo::Change() {
-    if (!loading_) link_.Modified();
+    NoteChange();
     TCustomMemo::Change();
 }
 
 void TDBMemo::KeyPress(char32_t& key) {
     TCustomMemo::KeyPress(key);
-    if (key == U'\x1B') {
-        link_.Reset();
-        key = 0;
-    }
+    ResetOnEscape(key, false);
 }
 
 void TDBMemo::DoExit() {
-    try {
-        link_.UpdateRecord();
-    } catch (...) {
-        if (CanFocus()) SetFocus();
-        throw;
-    }
+    UpdateRecordOnExit(false);
     TCustomMemo::DoExit();
-}
-
-void TDBMemo::PropertyChanged(PropertyBase& property) {
-    TCustomMemo::PropertyChanged(property);
-    if (&property == &DataSource) link_.SetDataSource(DataSource());
-    else if (&property == &DataField) link_.SetFieldName(DataField());
-    else if (&property == &ReadOnly) link_.ReadOnly = ReadOnly();
 }
 
 // ---- data-aware combo box ----
 
-TDBComboBox::TDBComboBox(TComponent* owner) : TCustomComboBox(owner) {
-    link_.OnDataChange = [this] { DataChange(); };
+TDBComboBox::TDBComboBox(TComponent* owner) : TDataAware(owner) {
     link_.OnUpdateData = [this] {
         if (TField* f = Field()) f->SetText(Text());
     };
@@ -347,20 +295,13 @@ void TDBComboBox::SelectByUser(int index) {
 }
 
 void TDBComboBox::DoExit() {
-    try {
-        link_.UpdateRecord();
-    } catch (...) {
-        if (CanFocus()) SetFocus();
-        throw;
-    }
+    UpdateRecordOnExit(false);
     TCustomComboBox::DoExit();
 }
 
 void TDBComboBox::PropertyChanged(PropertyBase& property) {
-    TCustomComboBox::PropertyChanged(property);
-    if (&property == &DataSource) link_.SetDataSource(DataSource());
-    else if (&property == &DataField) link_.SetFieldName(DataField());
-    else if (&property == &ReadOnly) link_.ReadOnly = ReadOnly();
+    TDataAware::PropertyChanged(property);
+    if (&property == &ReadOnly) link_.ReadOnly = ReadOnly();
 }
 
 }  // namespace plg::ui

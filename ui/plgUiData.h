@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/plgScopeExit.h"
 #include "base/plgVariant.h"
 #include "ui/plgUiControls.h"
 
@@ -193,67 +194,112 @@ private:
     bool editing_ = false;
 };
 
+// What every data-aware control shares: its data source and field, the link
+// to the field, and telling the text the field puts in from the user's own
+// typing. Base is the plain control the class makes data-aware.
+template <class Base>
+class TDataAware : public Base {
+public:
+    explicit TDataAware(TComponent* owner) : Base(owner) {
+        link_.OnDataChange = [this] { DataChange(); };
+    }
+
+    Property<TDataSource*> DataSource{this, "DataSource", nullptr};
+    Property<std::string> DataField{this, "DataField"};
+    TField* Field() const { return link_.Field(); }
+
+    void PropertyChanged(PropertyBase& property) override {
+        Base::PropertyChanged(property);
+        if (&property == &DataSource) link_.SetDataSource(DataSource());
+        else if (&property == &DataField) link_.SetFieldName(DataField());
+        else if constexpr (requires(Base& b) { b.ReadOnly(); }) {
+            if (&property == &this->ReadOnly) link_.ReadOnly = this->ReadOnly();
+        }
+    }
+
+protected:
+    // Shows the field's value again.
+    virtual void DataChange() = 0;
+    // Puts the field's text into the control without it counting as the user's change.
+    void ShowFieldText(const std::string& text) {
+        const bool previous = loading_;
+        loading_ = true;
+        ScopeExit back([&] { loading_ = previous; });
+        this->Text = text;
+    }
+    // A change of the text: the user's, unless the field is being shown.
+    void NoteChange() {
+        if (!loading_) link_.Modified();
+    }
+    // Esc forgets what was typed and shows the field again; answers whether it was Esc.
+    bool ResetOnEscape(char32_t& key, bool selectAll) {
+        if (key != U'\x1B') return false;
+        link_.Reset();
+        if constexpr (requires(Base& b) { b.SelectAll(); }) {
+            if (selectAll) this->SelectAll();
+        }
+        key = 0;
+        return true;
+    }
+    // Writes what the control holds into the field; when the field refuses it,
+    // the control keeps (or takes back) the focus so that the user can mend it.
+    void UpdateRecordOnExit(bool selectAll) {
+        ScopeFail back([&] {
+            if constexpr (requires(Base& b) { b.SelectAll(); }) {
+                if (selectAll) this->SelectAll();
+            }
+            if (this->CanFocus()) this->SetFocus();
+        });
+        link_.UpdateRecord();
+    }
+
+    TFieldDataLink link_;
+    bool loading_ = false;
+};
+
 // Data-aware edit: shows the field's display text, or its edit text while focused.
-class TDBEdit : public TCustomEdit {
+class TDBEdit : public TDataAware<TCustomEdit> {
 public:
     explicit TDBEdit(TComponent* owner);
     PLG_CLASSNAME(TDBEdit)
 
-    Property<TDataSource*> DataSource{this, "DataSource", nullptr};
-    Property<std::string> DataField{this, "DataField"};
-    TField* Field() const { return link_.Field(); }
-
     void KeyPress(char32_t& key) override;
     void DoEnter() override;
     void DoExit() override;
-    void PropertyChanged(PropertyBase& property) override;
 
 protected:
     void Change() override;
     bool CanEditText() override { return link_.Edit(); }
-    void DataChange();
-    TFieldDataLink link_;
-    bool loading_ = false;
+    void DataChange() override;
 };
 
-class TDBMemo : public TCustomMemo {
+class TDBMemo : public TDataAware<TCustomMemo> {
 public:
     explicit TDBMemo(TComponent* owner);
     PLG_CLASSNAME(TDBMemo)
 
-    Property<TDataSource*> DataSource{this, "DataSource", nullptr};
-    Property<std::string> DataField{this, "DataField"};
-    TField* Field() const { return link_.Field(); }
-
     void KeyPress(char32_t& key) override;
     void DoExit() override;
-    void PropertyChanged(PropertyBase& property) override;
 
 protected:
     void Change() override;
     bool CanEditText() override { return link_.Edit(); }
-    void DataChange();
-    TFieldDataLink link_;
-    bool loading_ = false;
+    void DataChange() override;
 };
 
-class TDBComboBox : public TCustomComboBox {
+class TDBComboBox : public TDataAware<TCustomComboBox> {
 public:
     explicit TDBComboBox(TComponent* owner);
     PLG_CLASSNAME(TDBComboBox)
 
-    Property<TDataSource*> DataSource{this, "DataSource", nullptr};
-    Property<std::string> DataField{this, "DataField"};
     Property<bool> ReadOnly{this, "ReadOnly"};
-    TField* Field() const { return link_.Field(); }
 
     void SelectByUser(int index) override;
     void DoExit() override;
     void PropertyChanged(PropertyBase& property) override;
 
 protected:
-    void DataChange();
-    TFieldDataLink link_;
+    void DataChange() override;
 };
 
 }  // namespace plg::ui

@@ -1,6 +1,7 @@
 #include "ui/plgUiForms.h"
 
 #include "base/plgError.h"
+#include "base/plgScopeExit.h"
 
 namespace plg::ui {
 
@@ -242,16 +243,15 @@ void TCustomForm::EndShow() {
 }
 
 bool TCustomForm::CloseModal() {
-    try {
+    {
+        // A close that failed is no close.
+        ScopeFail zustan([this] { ModalResult = mrNone; });
         TCloseAction action = caNone;
         if (CloseQuery()) {
             action = caHide;
             DoClose(action);
         }
         if (action == caNone) ModalResult = mrNone;
-    } catch (...) {
-        ModalResult = mrNone;
-        throw;
     }
     return ModalResult() != mrNone;
 }

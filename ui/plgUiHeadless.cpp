@@ -2,6 +2,7 @@
 
 #include "base/plgError.h"
 #include "base/plgFormat.h"
+#include "base/plgScopeExit.h"
 #include "base/plgText.h"
 
 namespace plg::ui {
@@ -48,15 +49,11 @@ TModalResult HeadlessBackend::ShowModal(TCustomForm& form) {
     form.BeginShow(true);
     ShownForms.push_back(FormLabel(form));
     modal_.push_back(&form);
-    struct Finish {
-        HeadlessBackend& self;
-        TCustomForm& form;
-        ~Finish() {
-            self.modal_.erase(std::remove(self.modal_.begin(), self.modal_.end(), &form), self.modal_.end());
-            self.closed_.erase(std::remove(self.closed_.begin(), self.closed_.end(), &form), self.closed_.end());
-            if (form.Showing()) form.EndShow();
-        }
-    } finish{*this, form};
+    ScopeExit finish([&] {
+        modal_.erase(std::remove(modal_.begin(), modal_.end(), &form), modal_.end());
+        closed_.erase(std::remove(closed_.begin(), closed_.end(), &form), closed_.end());
+        if (form.Showing()) form.EndShow();
+    });
     auto closed = [&] { return std::find(closed_.begin(), closed_.end(), &form) != closed_.end(); };
 
     AfterInput();

@@ -89,8 +89,7 @@ void TRxCalcEdit::DoExit() {
 
 // ---- data-aware calculator edit ----
 
-TRxDBCalcEdit::TRxDBCalcEdit(TComponent* owner) : TRxCalcEdit(owner) {
-    link_.OnDataChange = [this] { DataChange(); };
+TRxDBCalcEdit::TRxDBCalcEdit(TComponent* owner) : TDataAware(owner) {
     link_.OnUpdateData = [this] {
         TField* f = Field();
         if (!f) return;
@@ -105,49 +104,22 @@ std::string TRxDBCalcEdit::TextOfField() const {
     return EditTextOf(f->IsNull() ? 0.0 : f->Value().AsFloat());
 }
 
-void TRxDBCalcEdit::DataChange() {
-    const std::string text = TextOfField();
-    loading_ = true;
-    try {
-        Text = text;
-    } catch (...) {
-        loading_ = false;
-        throw;
-    }
-    loading_ = false;
-}
+void TRxDBCalcEdit::DataChange() { ShowFieldText(TextOfField()); }
 
 void TRxDBCalcEdit::Change() {
-    if (!loading_) link_.Modified();
+    NoteChange();
     TRxCalcEdit::Change();
 }
 
 void TRxDBCalcEdit::KeyPress(char32_t& key) {
     TRxCalcEdit::KeyPress(key);
-    if (key == U'\x1B') {
-        link_.Reset();
-        SelectAll();
-        key = 0;
-    }
+    ResetOnEscape(key, true);
 }
 
 void TRxDBCalcEdit::DoExit() {
     (void)Value();
-    try {
-        link_.UpdateRecord();
-    } catch (...) {
-        SelectAll();
-        if (CanFocus()) SetFocus();
-        throw;
-    }
+    UpdateRecordOnExit(true);
     TRxCalcEdit::DoExit();
-}
-
-void TRxDBCalcEdit::PropertyChanged(PropertyBase& property) {
-    TRxCalcEdit::PropertyChanged(property);
-    if (&property == &DataSource) link_.SetDataSource(DataSource());
-    else if (&property == &DataField) link_.SetFieldName(DataField());
-    else if (&property == &ReadOnly) link_.ReadOnly = ReadOnly();
 }
 
 // ---- date edit ----
@@ -205,8 +177,7 @@ void TCustomDateEdit::ButtonClick() {
 
 // ---- data-aware date edit ----
 
-TDBDateEdit::TDBDateEdit(TComponent* owner) : TCustomDateEdit(owner) {
-    link_.OnDataChange = [this] { DataChange(); };
+TDBDateEdit::TDBDateEdit(TComponent* owner) : TDataAware(owner) {
     link_.OnUpdateData = [this] {
         TField* f = Field();
         if (!f) return;
@@ -219,49 +190,26 @@ void TDBDateEdit::DataChange() {
     TField* f = Field();
     std::string text;
     if (f && !f->IsNull()) text = FormatDateTime(DateFormat(), f->Value().AsDateTime());
-    loading_ = true;
-    try {
-        Text = text;
-    } catch (...) {
-        loading_ = false;
-        throw;
-    }
-    loading_ = false;
+    ShowFieldText(text);
 }
 
 void TDBDateEdit::SetDate(TDateTime date) { TCustomDateEdit::SetDate(date); }
 
 void TDBDateEdit::Change() {
-    if (!loading_) link_.Modified();
+    NoteChange();
     TCustomDateEdit::Change();
 }
 
 void TDBDateEdit::KeyPress(char32_t& key) {
     TCustomDateEdit::KeyPress(key);
-    if (key == U'\x1B') {
-        link_.Reset();
-        SelectAll();
-        key = 0;
-    }
+    ResetOnEscape(key, true);
 }
 
 void TDBDateEdit::DoExit() {
     if (CheckOnExit()) CheckValidDate();
-    try {
-        link_.UpdateRecord();
-    } catch (...) {
-        SelectAll();
-        if (CanFocus()) SetFocus();
-        throw;
-    }
+    UpdateRecordOnExit(true);
+    // Past the date edit's own check: it was made above, only when asked for.
     TCustomComboEdit::DoExit();
-}
-
-void TDBDateEdit::PropertyChanged(PropertyBase& property) {
-    TCustomDateEdit::PropertyChanged(property);
-    if (&property == &DataSource) link_.SetDataSource(DataSource());
-    else if (&property == &DataField) link_.SetFieldName(DataField());
-    else if (&property == &ReadOnly) link_.ReadOnly = ReadOnly();
 }
 
 }  // namespace plg::ui

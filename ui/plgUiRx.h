@@ -78,27 +78,20 @@ protected:
 };
 
 // Data-aware calculator edit: the field's number, written back on leaving.
-class TRxDBCalcEdit : public TRxCalcEdit {
+class TRxDBCalcEdit : public TDataAware<TRxCalcEdit> {
 public:
     explicit TRxDBCalcEdit(TComponent* owner);
     PLG_CLASSNAME(TRxDBCalcEdit)
 
-    Property<TDataSource*> DataSource{this, "DataSource", nullptr};
-    Property<std::string> DataField{this, "DataField"};
-    TField* Field() const { return link_.Field(); }
-
     void KeyPress(char32_t& key) override;
     void DoExit() override;
-    void PropertyChanged(PropertyBase& property) override;
 
 protected:
     void Change() override;
     bool CanEditText() override { return link_.Edit(); }
     // Text for the field's value (Null: "0" or empty, by ZeroEmpty).
     virtual std::string TextOfField() const;
-    void DataChange();
-    TFieldDataLink link_;
-    bool loading_ = false;
+    void DataChange() override;
 };
 
 // A date edit: a text in the user's date format and a button that opens a calendar.
@@ -137,26 +130,19 @@ public:
     PLG_CLASSNAME(TDateEdit)
 };
 
-class TDBDateEdit : public TCustomDateEdit {
+class TDBDateEdit : public TDataAware<TCustomDateEdit> {
 public:
     explicit TDBDateEdit(TComponent* owner);
     PLG_CLASSNAME(TDBDateEdit)
 
-    Property<TDataSource*> DataSource{this, "DataSource", nullptr};
-    Property<std::string> DataField{this, "DataField"};
-    TField* Field() const { return link_.Field(); }
-
     void SetDate(TDateTime date) override;
     void KeyPress(char32_t& key) override;
     void DoExit() override;
-    void PropertyChanged(PropertyBase& property) override;
 
 protected:
     void Change() override;
     bool CanEditText() override { return link_.Edit(); }
-    void DataChange();
-    TFieldDataLink link_;
-    bool loading_ = false;
+    void DataChange() override;
 };
 
 }  // namespace plg::ui
