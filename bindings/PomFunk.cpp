@@ -13,6 +13,21 @@ namespace plg {
 
 std::string SqlNStr(std::string_view s) { return plgQuotedStrN(s); }
 
+std::string SqlLikeText(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (c == '%' || c == '_' || c == '[') {
+            out += '[';
+            out += c;
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string SqlDate(TDateTime d) { return "'" + FormatDateTime("yyyymmdd", d) + "'"; }
 
 std::string FloatToSqlStr(double x) {

@@ -12,6 +12,9 @@ namespace plg {
 
 // The Unicode SQL literal of s (as plgQuotedStrN).
 std::string SqlNStr(std::string_view s);
+// The text as a LIKE pattern that matches it literally: %, _ and [ are
+// bracketed. The caller adds its own wildcards and then the literal helper.
+std::string SqlLikeText(std::string_view s);
 // 'yyyymmdd'.
 std::string SqlDate(TDateTime d);
 // x with "." decimals whatever the user's locale; NaN and infinities, which

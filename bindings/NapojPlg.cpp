@@ -1,0 +1,984 @@
+#include "bindings/NapojPlg.h"
+
+#include <cmath>
+
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
+#include "bindings/PomFunk.h"
+
+namespace plg {
+
+namespace {
+
+bool JeCelociselna(const Variant& v) { return v.Type() == VarType::Int; }
+
+// Sets a flag for the lifetime of the guard, also when an exception leaves.
+class Pocitadlo {
+public:
+    explicit Pocitadlo(int& c) : c_(c) { ++c_; }
+    ~Pocitadlo() { --c_; }
+    Pocitadlo(const Pocitadlo&) = delete;
+    Pocitadlo& operator=(const Pocitadlo&) = delete;
+
+private:
+    int& c_;
+};
+
+void VsechnyKomponenty(ui::TComponent* c, std::vector<ui::TComponent*>& out) {
+    for (ui::TComponent* child : c->Components()) {
+        out.push_back(child);
+        VsechnyKomponenty(child, out);
+    }
+}
+
+}  // namespace
+
+// ---- TLocalField ----
+
+TLocalField::TLocalField(const Variant& data_, bool autoDestroy_, TProcZmena procZmena_)
+    : autoDestroy(autoDestroy_), data(data_), procZmena(std::move(procZmena_)) {}
+
+TLocalField::TLocalField(const std::string& field_Name, ui::TDataSource* data_Source, TProcZmena procZmena_)
+    : autoDestroy(true), data(Variant::Null()), fieldName(field_Name), procZmena(std::move(procZmena_)),
+      dataSource(data_Source) {
+    if (ui::TField* f = Field()) data = f->Value();
+}
+
+ui::TField* TLocalField::Field() const {
+    if (!dataSource || !dataSource->DataSet()) return nullptr;
+    return dataSource->DataSet()->FindField(fieldName);
+}
+
+bool TLocalField::isNull() const {
+    if (data.IsNullOrEmpty()) return true;
+    return FNula_is_null && JeCelociselna(data) && data.AsInt64() == 0;
+}
+
+bool TLocalField::isRO() const {
+    if (!isDB()) return false;
+    ui::TDataSet* set = dataSource->DataSet();
+    return !set || !set->CanModify();
+}
+
+int TLocalField::GetAsInteger() const { return isNull() ? 0 : data.AsInteger(); }
+std::string TLocalField::GetAsString() const { return isNull() ? std::string() : data.AsString(); }
+double TLocalField::GetAsFloat() const { return isNull() ? 0.0 : data.AsFloat(); }
+Variant TLocalField::GetAsVariant() const { return isNull() ? Variant::Null() : data; }
+
+int TLocalField::Precision() const {
+    if (ui::TField* f = Field()) {
+        const ui::TFieldType t = f->DataType();
+        // The toolkit's float and currency fields keep 15 digits.
+        if (t == ui::TFieldType::ftFloat || t == ui::TFieldType::ftCurrency || t == ui::TFieldType::ftBCD) return 15;
+    }
+    return 6;
+}
+
+void TLocalField::SetAsVariant(const Variant& value) {
+    const bool plovouci = data.Type() == VarType::Float;
+    if (!FPriNextSETOffOpti) {
+        if (value == data) return;
+        if (plovouci && !isNull() && value.IsNumeric() &&
+            RoundHalfUp(Precision(), false, data.AsFloat()) == RoundHalfUp(Precision(), false, value.AsFloat()))
+            return;
+    }
+    FPriNextSETOffOpti = false;
+    const Variant puvodni = data;
+    data = plovouci && value.IsNumeric() ? Variant(RoundHalfUp(Precision(), false, value.AsFloat())) : value;
+    try {
+        updateField(false);
+    } catch (...) {
+        // What failed on the way (the host, the notification) keeps the old value.
+        data = puvodni;
+        if (ui::TField* f = Field(); f && f->CanModify() && f->DataSet().Editing()) f->SetValue(puvodni);
+        throw;
+    }
+}
+
+void TLocalField::updateField(bool bezNaplneni) {
+    if (ui::TField* f = Field(); f && f->CanModify()) {
+        if (!f->DataSet().Editing()) f->DataSet().Edit();
+        f->SetValue(data);
+    }
+    if (!bezNaplneni && ObjectNapojTab) ObjectNapojTab->napln(true);
+    if (procZmena) procZmena();
+}
+
+void TLocalField::updateData(bool WithProcZmena) {
+    if (!isDB()) return;
+    ui::TField* f = Field();
+    const Variant hodnota = f ? f->Value() : Variant::Null();
+    const bool jina = !(hodnota == data);
+    // The notification is told after the value changed, so it reads the new one.
+    data = hodnota;
+    if (WithProcZmena && procZmena && jina) procZmena();
+}
+
+void TLocalField::clear(bool bezNaplneni) {
+    if (isNull()) return;
+    data = Variant::Null();
+    updateField(bezNaplneni);
+}
+
+// ---- wrappers ----
+
+class TContrN::THlidac : public ui::TComponent {
+public:
+    explicit THlidac(TContrN& wrapper) : ui::TComponent(nullptr), wrapper_(wrapper) {}
+
+protected:
+    void Notification(ui::TComponent* component) override {
+        ui::TComponent::Notification(component);
+        if (component == wrapper_.FControl) wrapper_.FControl = nullptr;
+    }
+
+private:
+    TContrN& wrapper_;
+};
+
+TContrN::TContrN(TObjNapoj* aObjNapoj, ui::TControl* aControl) : FObjNapoj(aObjNapoj), FControl(aControl) {
+    // The form may free its controls before the bindings: then the wrapper forgets its control.
+    if (FControl) {
+        FHlidac = std::make_unique<THlidac>(*this);
+        FHlidac->FreeNotification(FControl);
+    }
+}
+
+TContrN::~TContrN() = default;
+
+bool TWinContrN::CanFocus() const {
+    ui::TWinControl* w = WinControl();
+    return w && w->CanFocus();
+}
+
+void TWinContrN::SetFocus() {
+    if (ui::TWinControl* w = WinControl()) w->SetFocus();
+}
+
+bool TWinContrN::GetEnabled() const { return FControl && FControl->Enabled(); }
+void TWinContrN::SetEnabledImpl(bool value) {
+    if (FControl) FControl->Enabled = value;
+}
+std::string TWinContrN::GetHint() const { return FControl ? FControl->Hint() : std::string(); }
+void TWinContrN::SetHintImpl(const std::string& value) {
+    if (FControl) FControl->Hint = value;
+}
+bool TWinContrN::GetTabStop() const {
+    ui::TWinControl* w = WinControl();
+    return w && w->TabStop();
+}
+void TWinContrN::SetTabStopImpl(bool value) {
+    if (ui::TWinControl* w = WinControl()) w->TabStop = value;
+}
+
+std::unique_ptr<TLabelN> TLabelN::Create(TObjNapoj* aObjNapoj, ui::TControl* aControl) {
+    return aControl ? std::make_unique<TLabelN>(aObjNapoj, aControl) : nullptr;
+}
+
+std::string TLabelN::Text() const {
+    auto* l = dynamic_cast<ui::TLabel*>(FControl);
+    return l ? l->Caption() : std::string();
+}
+
+void TLabelN::SetText(const std::string& text) {
+    if (auto* l = dynamic_cast<ui::TLabel*>(FControl)) l->Caption = text;
+}
+
+std::unique_ptr<TComboContrN> TComboContrN::Create(TObjNapoj* aObjNapoj, ui::TControl* aControl) {
+    return aControl ? std::make_unique<TComboContrN>(aObjNapoj, aControl) : nullptr;
+}
+
+TComboContrN::TComboContrN(TObjNapoj* aObjNapoj, ui::TControl* aControl) : TWinContrN(aObjNapoj, aControl) {
+    TComboEditHE* c = Combo();
+    if (!c) return;
+    c->ClickKey = static_cast<ui::TShortCut>(ui::scCtrl | ui::VK_RETURN);
+    c->OnKeyDown = [this](ui::TObject*, uint16_t& key, ui::TShiftState shift) { KeyDown(key, shift); };
+    // The line feed of Ctrl+Enter and Ctrl+Shift+Enter never reaches the text.
+    c->OnKeyPress = [](ui::TObject*, char32_t& key) {
+        if (key == U'\n') key = 0;
+    };
+    c->OnChange = [this](ui::TObject* sender) {
+        if (!FHintIsInit) {
+            FHintIsInit = true;
+            if (TComboEditHE* combo = Combo()) {
+                combo->AutoHint = false;
+                combo->Hint =
+                    Format("%s = %s", {"Návazný číselník", ui::ShortCutToText(ui::scCtrl | ui::VK_RETURN)}) + "\r" +
+                    Format("%s = %s", {"Vymazat", ui::ShortCutToText(ui::scCtrl | ui::VK_DELETE)});
+                combo->ShowHint = true;
+            }
+        }
+        if (FTicho == 0 && FOnChange) FOnChange(sender);
+    };
+}
+
+TComboContrN::~TComboContrN() {
+    if (TComboEditHE* c = Combo()) {
+        c->OnKeyDown = nullptr;
+        c->OnKeyPress = nullptr;
+        c->OnChange = nullptr;
+        c->OnExit = nullptr;
+        c->OnButtonClick = nullptr;
+    }
+}
+
+void TComboContrN::KeyDown(uint16_t& key, ui::TShiftState shift) {
+    if (key == ui::VK_DELETE && shift == ui::ssCtrl) {
+        key = 0;
+        if (!FObjNapoj->IsRO()) SetText("");
+        return;
+    }
+    if (key == ui::VK_RETURN && shift == (ui::ssCtrl | ui::ssShift)) {
+        key = 0;
+        ClickFiltered();
+        return;
+    }
+}
+
+void TComboContrN::ClickFiltered() {
+    if (!FOnButtonClick) return;
+    FObjNapoj->FFiltrovatNaLike = true;
+    try {
+        FOnButtonClick(FControl);
+    } catch (...) {
+        FObjNapoj->FFiltrovatNaLike = false;
+        throw;
+    }
+    FObjNapoj->FFiltrovatNaLike = false;
+}
+
+void TComboContrN::SetOnButtonClick(ui::TNotifyEvent handler) {
+    FOnButtonClick = std::move(handler);
+    if (TComboEditHE* c = Combo()) c->OnButtonClick = FOnButtonClick;
+}
+
+void TComboContrN::SetOnChange(ui::TNotifyEvent handler) { FOnChange = std::move(handler); }
+
+void TComboContrN::SetOnExit(ui::TNotifyEvent handler) {
+    FOnExit = std::move(handler);
+    if (TComboEditHE* c = Combo())
+        c->OnExit = [this](ui::TObject* sender) {
+            if (FOnExit) FOnExit(sender);
+        };
+}
+
+void TComboContrN::SetOnKeyDown(ui::TKeyEvent handler) {
+    if (TComboEditHE* c = Combo())
+        c->OnKeyDown = [this, handler = std::move(handler)](ui::TObject* sender, uint16_t& key,
+                                                            ui::TShiftState shift) {
+            KeyDown(key, shift);
+            if (key != 0 && handler) handler(sender, key, shift);
+        };
+}
+
+void TComboContrN::SetOnKeyPress(ui::TKeyPressEvent handler) {
+    if (TComboEditHE* c = Combo())
+        c->OnKeyPress = [handler = std::move(handler)](ui::TObject* sender, char32_t& key) {
+            if (key == U'\n') key = 0;
+            if (key != 0 && handler) handler(sender, key);
+        };
+}
+
+std::string TComboContrN::Text() const {
+    TComboEditHE* c = Combo();
+    return c ? c->Text() : std::string();
+}
+
+void TComboContrN::SetText(const std::string& text) {
+    if (TComboEditHE* c = Combo()) c->Text = text;
+}
+
+void TComboContrN::SetTextQuietly(const std::string& text) {
+    Pocitadlo ticho(FTicho);
+    SetText(text);
+}
+
+void TComboContrN::SetPopupMenu(ui::TPopupMenu* menu) {
+    if (TComboEditHE* c = Combo()) c->PopupMenu = menu;
+}
+
+ui::TPopupMenu* TComboContrN::PopupMenu() const {
+    TComboEditHE* c = Combo();
+    return c ? c->PopupMenu() : nullptr;
+}
+
+bool TComboContrN::GetReadOnly() const {
+    TComboEditHE* c = Combo();
+    return c && c->ReadOnly();
+}
+
+void TComboContrN::SetReadOnlyImpl(bool value) {
+    if (TComboEditHE* c = Combo()) c->ReadOnly = value;
+}
+
+std::unique_ptr<TEditContrN> TEditContrN::Create(TObjNapoj* aObjNapoj, ui::TControl* aControl) {
+    return aControl ? std::make_unique<TEditContrN>(aObjNapoj, aControl) : nullptr;
+}
+
+std::string TEditContrN::Text() const {
+    auto* e = dynamic_cast<ui::TCustomEdit*>(FControl);
+    return e ? e->Text() : std::string();
+}
+
+void TEditContrN::SetText(const std::string& text) {
+    if (auto* e = dynamic_cast<ui::TCustomEdit*>(FControl)) e->Text = text;
+}
+
+bool TEditContrN::GetReadOnly() const {
+    auto* e = dynamic_cast<ui::TCustomEdit*>(FControl);
+    return e && e->ReadOnly();
+}
+
+void TEditContrN::SetReadOnlyImpl(bool value) {
+    if (auto* e = dynamic_cast<ui::TCustomEdit*>(FControl)) e->ReadOnly = value;
+}
+
+std::unique_ptr<TCalcContrN> TCalcContrN::Create(TObjNapoj* aObjNapoj, ui::TControl* aControl) {
+    return aControl ? std::make_unique<TCalcContrN>(aObjNapoj, aControl) : nullptr;
+}
+
+TCalcContrN::TCalcContrN(TObjNapoj* aObjNapoj, ui::TControl* aControl) : TWinContrN(aObjNapoj, aControl) {
+    if (TRxCalcEditHe* c = Calc())
+        c->OnChange = [this](ui::TObject* sender) {
+            if (FTicho == 0 && FOnChange) FOnChange(sender);
+        };
+}
+
+TCalcContrN::~TCalcContrN() {
+    if (TRxCalcEditHe* c = Calc()) {
+        c->OnChange = nullptr;
+        c->OnExit = nullptr;
+    }
+}
+
+void TCalcContrN::SetOnChange(ui::TNotifyEvent handler) { FOnChange = std::move(handler); }
+
+void TCalcContrN::SetOnExit(ui::TNotifyEvent handler) {
+    FOnExit = std::move(handler);
+    if (TRxCalcEditHe* c = Calc())
+        c->OnExit = [this](ui::TObject* sender) {
+            if (FOnExit) FOnExit(sender);
+        };
+}
+
+double TCalcContrN::Value() const {
+    TRxCalcEditHe* c = Calc();
+    return c ? c->Value() : 0.0;
+}
+
+void TCalcContrN::SetValueQuietly(double value) {
+    Pocitadlo ticho(FTicho);
+    if (TRxCalcEditHe* c = Calc()) c->SetValue(value);
+}
+
+std::string TCalcContrN::Text() const {
+    TRxCalcEditHe* c = Calc();
+    return c ? c->Text() : std::string();
+}
+
+void TCalcContrN::SetColor(ui::TColor color) {
+    if (TRxCalcEditHe* c = Calc()) c->Color = color;
+}
+
+bool TCalcContrN::GetReadOnly() const {
+    TRxCalcEditHe* c = Calc();
+    return c && c->ReadOnly();
+}
+
+void TCalcContrN::SetReadOnlyImpl(bool value) {
+    if (TRxCalcEditHe* c = Calc()) c->ReadOnly = value;
+}
+
+// ---- TObjNapoj ----
+
+TObjNapoj::TObjNapoj(HeliosPtr Helios_, bool napojovatko_, ui::TCustomForm* form_, std::string HlavniTabulka_,
+                     int browse_, TGetWhereSys DoplnujiciUQWhereSys_, const std::string& whereSys_,
+                     std::string titulekPrenos_, TGetWhereSys GetWhereSys_, TGetTitulekPrenos GetTitulekPrenos_,
+                     TLocalField* field_ID)
+    : Helios(std::move(Helios_)), form(form_), napojovatko(napojovatko_),
+      FwhereSys(Trim(whereSys_).empty() ? std::string() : "(" + Trim(whereSys_) + ")"),
+      FtitulekPrenos(std::move(titulekPrenos_)), fieldID(field_ID), browse(browse_),
+      GetWhereSys(std::move(GetWhereSys_)), DoplnujiciUQWhereSys(std::move(DoplnujiciUQWhereSys_)),
+      GetTitulekPrenos(std::move(GetTitulekPrenos_)), HlavniTabulka(std::move(HlavniTabulka_)) {
+    if (!fieldID) throw Error("A binding needs a value to bind");
+    fieldID->ObjectNapojTab = this;
+}
+
+TObjNapoj::~TObjNapoj() { UvolniHodnotu(fieldID); }
+
+void TObjNapoj::UvolniHodnotu(TLocalField* field) {
+    if (!field) return;
+    if (field->autoDestroy) {
+        delete field;
+        return;
+    }
+    // The caller's value outlives the binding: it must not refill a freed one.
+    field->ObjectNapojTab = nullptr;
+}
+
+void TObjNapoj::update(bool WithProcZmena) { fieldID->updateData(WithProcZmena); }
+
+bool TObjNapoj::dataOK() { return true; }
+
+void TObjNapoj::focusOrReset(TWinContrN* combo) {
+    if (combo && combo->CanFocus()) {
+        combo->SetFocus();
+        return;
+    }
+    if (IsRO()) return;
+    fieldID->clear(false);
+    napln(true);
+}
+
+int TObjNapoj::selectMode() { return fieldID->isNull() ? 1 : 2; }
+
+Variant TObjNapoj::getData(int) { return Variant(0); }
+
+std::string TObjNapoj::SlozenaPodminka() const {
+    std::string podminka = GetWhereSys ? GetWhereSys() : FwhereSys;
+    if (!Trim(podminka).empty()) podminka = "(" + podminka + ")";
+    else podminka.clear();
+    if (DoplnujiciUQWhereSys) {
+        std::string s = "(" + Trim(DoplnujiciUQWhereSys()) + ")";
+        if (!podminka.empty()) s += " AND " + podminka;
+        return s;
+    }
+    return podminka;
+}
+
+std::string TObjNapoj::PrivesekSFiltrem() const {
+    const std::string s = SlozenaPodminka();
+    return Trim(s).empty() ? std::string() : " AND " + s;
+}
+
+std::string TObjNapoj::PrivesekBezFiltru() const {
+    return DoplnujiciUQWhereSys ? " AND (" + Trim(DoplnujiciUQWhereSys()) + ")" : std::string();
+}
+
+std::string TObjNapoj::Titulek() const { return GetTitulekPrenos ? GetTitulekPrenos() : FtitulekPrenos; }
+
+std::string TObjNapoj::DotazHledani(const std::string& keyColumns, const std::string& table,
+                                    const std::string& column, const std::string& normalised,
+                                    const std::string& prefix, TZarovnani zarovnani, const std::string& condition) {
+    const THGlob& g = HGlob();
+    int cil = 0;
+    if (zarovnani == TZarovnani::zrRegCis && g.ZarovnaniRegCislaZbozi == 2) cil = g.DelkaRegCislaZbozi;
+    if (zarovnani == TZarovnani::zrOperace && g.ZarovnaniOperaceTechPos == 1) cil = 4;
+    const std::string vzor = SqlLikeText(prefix);
+    std::string alternativy;
+    for (int b = 1; b <= cil - static_cast<int>(CharLength(prefix)); ++b)
+        alternativy += Format(" OR LTRIM(%s) LIKE %s ", {column, SqlNStr(RepeatChar(b, U'0') + vzor + "%")});
+    const std::string predpona = Format(" (LTRIM(%s) LIKE %s %s) ", {column, SqlNStr(vzor + "%"), alternativy});
+    const std::string presne = SqlNStr(normalised);
+    return Format("IF EXISTS(SELECT %s FROM %s WHERE %s=%s %s) ", {keyColumns, table, column, presne, condition}) +
+           "\r\n" + Format("  SELECT TOP 2 %s FROM %s WHERE %s=%s %s ", {keyColumns, table, column, presne, condition}) +
+           "\r\n" + " ELSE " + "\r\n" +
+           Format("  SELECT TOP 2 %s FROM %s WHERE %s %s ", {keyColumns, table, predpona, condition});
+}
+
+bool TObjNapoj::ValidaceVynechana() const {
+    if (form && (form->ModalResult() == ui::mrCancel || form->ModalResult() == ui::mrAbort)) return true;
+    if (fieldID->isRO()) return true;
+    auto* tlacitko = form ? dynamic_cast<ui::TButton*>(form->ActiveControl()) : nullptr;
+    return tlacitko && tlacitko->Cancel();
+}
+
+ui::TWinControl* TObjNapoj::NextControlAfter(ui::TControl* control) const {
+    if (!form) return nullptr;
+    std::vector<ui::TWinControl*> poradi;
+    form->GetTabOrderList(poradi);
+    if (poradi.empty()) return nullptr;
+    const int n = static_cast<int>(poradi.size());
+    int od = -1;
+    for (int i = 0; i < n; ++i)
+        if (poradi[static_cast<size_t>(i)] == control) od = i;
+    for (int k = 1; k <= n; ++k) {
+        ui::TWinControl* c = poradi[static_cast<size_t>((od + k + n) % n)];
+        if (c->CanFocus() && c->TabStop() && !SameText(c->Name(), "EditProFocusPredButtonOK")) return c;
+    }
+    return nullptr;
+}
+
+void TObjNapoj::FocusNextAfter(ui::TControl* control) {
+    if (ui::TWinControl* dalsi = NextControlAfter(control)) dalsi->SetFocus();
+}
+
+void TObjNapoj::PosunFokusPoHledani(ui::TControl* combo) {
+    // Left by Tab: the focus skips what the lookup has filled in.
+    ui::TWinControl* dalsi = NextControlAfter(combo);
+    if (dalsi && dalsi->Focused()) nextControl();
+}
+
+void TObjNapoj::PopisekZHostu(ui::TControl* control, const std::string& table) {
+    if (!control || !form) return;
+    std::string popisek;
+    ui::TLabel* label = nullptr;
+    auto* checkBox = dynamic_cast<ui::TCheckBox*>(control);
+    if (checkBox && !Trim(checkBox->Caption()).empty()) {
+        popisek = checkBox->Caption();
+    } else {
+        std::vector<ui::TComponent*> vsechny;
+        VsechnyKomponenty(form, vsechny);
+        for (ui::TComponent* c : vsechny)
+            if (auto* l = dynamic_cast<ui::TLabel*>(c); l && l->FocusControl() == control) {
+                label = l;
+                break;
+            }
+        if (!label) return;
+        popisek = label->Caption();
+    }
+    const std::string sloupec = Trim(plgOdstranZnaky(Trim(popisek), U":&"));
+    if (sloupec.empty()) return;
+    const std::string nazev = Helios->GetAttributeCaption(table + "." + sloupec);
+    if (Trim(nazev).empty()) return;
+    if (label) label->Caption = nazev;
+    else checkBox->Caption = nazev;
+}
+
+int TObjNapoj::ObdobiProKontrolu(const std::string& table) const {
+    return SameText(table, "TabStrom") || SameText(table, "TabDruhDokZbo") ? Helios->GetPeriodID() : 0;
+}
+
+bool TObjNapoj::ComboJeRO(TComboContrN* combo) const {
+    if (!combo) return true;
+    const bool ro = fieldID->isRO() || !combo->Enabled() || combo->ReadOnly();
+    if (TComboEditHE* c = combo->Combo()) {
+        c->Color = ro ? ui::clBtnFace : ui::clWindow;
+        c->DirectInput = !ro;
+    }
+    return ro;
+}
+
+// ---- TObjNapojStandard ----
+
+TObjNapojStandard::TObjNapojStandard(TNapoj& aNapoj, ui::TCustomForm* aForm, const std::string& aHlavniTabulka,
+                                     int aBrowse, const std::string& aWhereSys, const std::string& aTitulekPrenos,
+                                     const std::string& aSysNazevKey, TLocalField* aField, TGetWhereSys aGetWhereSys,
+                                     TGetTitulekPrenos aGetTitulekPrenos, TGetWhereSys aDoplnujiciWhereSys,
+                                     TGetWhereSys aGetSoftWhereProPrenos)
+    : TObjNapoj(aNapoj.Helios, true, aForm, aHlavniTabulka, aBrowse, std::move(aDoplnujiciWhereSys), aWhereSys,
+                aTitulekPrenos, std::move(aGetWhereSys), std::move(aGetTitulekPrenos), aField),
+      KeyIsInt(SameText(Trim(aSysNazevKey), "ID")), SysNazevKey(aSysNazevKey),
+      GetSoftWhereProPrenos(std::move(aGetSoftWhereProPrenos)) {
+    ZarovnaniComboX.fill(TZarovnani::zrNic);
+}
+
+TObjNapojStandard::~TObjNapojStandard() = default;
+
+void TObjNapojStandard::Dokonci(TNapoj& aNapoj) {
+    update(false);
+    initExtension();
+    aNapoj.Add(this);
+}
+
+TObjNapojStandard* TObjNapojStandard::AddCombo(ui::TControl* aCombo, const std::string& aSysNazev,
+                                               TZarovnani aZarovnani) {
+    if (!aCombo) return this;
+    for (int i = 1; i <= kPocet; ++i) {
+        if (ComboX[static_cast<size_t>(i)]) continue;
+        const auto ix = static_cast<size_t>(i);
+        SysNazevComboX[ix] = Trim(aSysNazev);
+        ZarovnaniComboX[ix] = aZarovnani;
+        ComboX[ix] = TComboContrN::Create(this, aCombo);
+        ComboX[ix]->SetOnChange([this, i](ui::TObject*) { ComboChange(i); });
+        ComboX[ix]->SetOnExit([this, i](ui::TObject*) { ComboExit(i); });
+        ComboX[ix]->SetOnButtonClick([this, i](ui::TObject*) { ComboButton(i); });
+        PopisekZHostu(aCombo, HlavniTabulka);
+        ComboJeRO(ComboX[ix].get());
+        return this;
+    }
+    return this;
+}
+
+TObjNapojStandard* TObjNapojStandard::AddROEdit(ui::TControl* aEdit, const std::string& aSysNazev) {
+    if (!aEdit) return this;
+    for (size_t i = 1; i <= kPocet; ++i) {
+        if (EditX[i]) continue;
+        SysNazevEditX[i] = Trim(aSysNazev);
+        EditX[i] = TEditContrN::Create(this, aEdit);
+        SetControlReadOnly(aEdit, true);
+        EditX[i]->SetTabStop(false);
+        PopisekZHostu(aEdit, HlavniTabulka);
+        return this;
+    }
+    return this;
+}
+
+TObjNapojStandard* TObjNapojStandard::AddLabel(ui::TControl* aLabel, const std::string& aSysNazev) {
+    if (!aLabel) return this;
+    for (size_t i = 1; i <= kPocet; ++i) {
+        if (LabelX[i]) continue;
+        SysNazevLabelX[i] = Trim(aSysNazev);
+        LabelX[i] = TLabelN::Create(this, aLabel);
+        return this;
+    }
+    return this;
+}
+
+TObjNapojStandard* TObjNapojStandard::SetCombo1AsRada(const std::string& aRada_Tabulka, int aRada_Browse,
+                                                      const std::string& aRada_WhereSys,
+                                                      const std::string& aRada_SysNazev,
+                                                      TGetWhereSys aRada_GetWhereSys) {
+    Rada_HlavniTabulka = aRada_Tabulka;
+    Rada_Browse = aRada_Browse;
+    Rada_WhereSys = aRada_WhereSys;
+    Rada_SysNazev = Trim(aRada_SysNazev).empty() ? SysNazevComboX[1] : Trim(aRada_SysNazev);
+    Rada_GetWhereSys = std::move(aRada_GetWhereSys);
+    return this;
+}
+
+int TObjNapojStandard::IndexComba(const TComboContrN* combo) const {
+    for (int i = 1; i <= kPocet; ++i)
+        if (combo && ComboX[static_cast<size_t>(i)].get() == combo) return i;
+    return 0;
+}
+
+std::string TObjNapojStandard::KlicSQL(const std::string& key) const {
+    if (!KeyIsInt) return SqlNStr(key);
+    // An ID goes into SQL unquoted, so only an integer may.
+    int64_t id = 0;
+    if (!TryStrToInt64(Trim(key), id)) throw ConvertError("'" + key + "' is not a valid integer value");
+    return IntToStr(id);
+}
+
+void TObjNapojStandard::napln(bool sFiltrem) {
+    const bool filtr = sFiltrem && !IsRO();
+    if (fieldID->isNull() || Trim(fieldID->GetAsString()).empty()) {
+        clearExcept(nullptr);
+        return;
+    }
+    std::vector<std::string> sloupce;
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (ComboX[i]) sloupce.push_back(SysNazevComboX[i]);
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (EditX[i]) sloupce.push_back(SysNazevEditX[i]);
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (LabelX[i]) sloupce.push_back(SysNazevLabelX[i]);
+    // Without a display the query only checks that the key meets the condition.
+    const std::string seznam = sloupce.empty() ? SysNazevKey : Join(sloupce, ",");
+    HeQueryPtr q = Helios->OpenSQL(Format("SELECT %s FROM %s WHERE %s=%s %s",
+                                          {seznam, HlavniTabulka, SysNazevKey, KlicSQL(fieldID->GetAsString()),
+                                           filtr ? PrivesekSFiltrem() : PrivesekBezFiltru()}));
+    if (q->Eof()) {
+        clearExcept(nullptr);
+        return;
+    }
+    int k = 0;
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (ComboX[i]) ComboX[i]->SetTextQuietly(q->GetFieldValue(k++).AsString());
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (EditX[i]) EditX[i]->SetText(q->GetFieldValue(k++).AsString());
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (LabelX[i]) LabelX[i]->SetText(q->GetFieldValue(k++).AsString());
+}
+
+void TObjNapojStandard::update(bool WithProcZmena) {
+    TObjNapoj::update(WithProcZmena);
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (ComboX[i]) ComboJeRO(ComboX[i].get());
+}
+
+bool TObjNapojStandard::IsRO() {
+    bool ro = true;
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (ComboX[i] && !ComboJeRO(ComboX[i].get())) ro = false;
+    return ro;
+}
+
+bool TObjNapojStandard::dataOK() {
+    if (!fieldID->isNull()) return true;
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (ComboX[i] && !Trim(ComboX[i]->Text()).empty()) {
+            focusOrReset(ComboX[i].get());
+            return false;
+        }
+    return true;
+}
+
+void TObjNapojStandard::nextControl() {
+    ui::TControl* posledni = nullptr;
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (EditX[i] && EditX[i]->Control()) posledni = EditX[i]->Control();
+    if (!posledni)
+        for (size_t i = 1; i <= kPocet; ++i)
+            if (ComboX[i] && ComboX[i]->Control()) posledni = ComboX[i]->Control();
+    if (posledni) FocusNextAfter(posledni);
+}
+
+void TObjNapojStandard::clearExcept(TComboContrN* combo) {
+    if (ComboX[1] && ComboX[1].get() != combo && !(combo && RadaZapnuta())) ComboX[1]->SetTextQuietly("");
+    for (size_t i = 2; i <= kPocet; ++i)
+        if (ComboX[i] && ComboX[i].get() != combo) ComboX[i]->SetTextQuietly("");
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (EditX[i]) EditX[i]->SetText("");
+    for (size_t i = 1; i <= kPocet; ++i)
+        if (LabelX[i]) LabelX[i]->SetText("");
+    fieldID->clear(true);
+}
+
+void TObjNapojStandard::ComboChange(int i) { clearExcept(ComboX[static_cast<size_t>(i)].get()); }
+
+std::string TObjNapojStandard::PodminkaRady() const { return Rada_GetWhereSys ? Rada_GetWhereSys() : Rada_WhereSys; }
+
+bool TObjNapojStandard::Odmitnout(const std::string& key, TComboContrN* combo, bool seriesCombo) {
+    const TZamerOvladac zamer = [combo] {
+        if (combo && combo->CanFocus()) combo->SetFocus();
+    };
+    int vysledek;
+    if (seriesCombo)
+        vysledek = ZkontrolujPolozku(*Helios, Rada_HlavniTabulka, Format("X.%s=%s", {Rada_SysNazev, SqlNStr(key)}),
+                                     true, zamer, ObdobiProKontrolu(Rada_HlavniTabulka));
+    else if (KeyIsInt)
+        vysledek = ZkontrolujPolozkuID(*Helios, HlavniTabulka, StrToIntDef(Trim(key), 0), true, zamer,
+                                       ObdobiProKontrolu(HlavniTabulka));
+    else
+        vysledek = ZkontrolujPolozku(*Helios, HlavniTabulka, Format("X.%s=%s", {SysNazevKey, SqlNStr(key)}), true,
+                                     zamer, ObdobiProKontrolu(HlavniTabulka));
+    return vysledek == 2;
+}
+
+namespace {
+
+// The key as the value holds it: an ID as an integer.
+Variant HodnotaKlice(bool keyIsInt, const std::string& key) {
+    if (!keyIsInt) return Variant(key);
+    int32_t id = 0;
+    if (!TryStrToInt(Trim(key), id)) throw ConvertError("'" + key + "' is not a valid integer value");
+    return Variant(id);
+}
+
+}  // namespace
+
+void TObjNapojStandard::ComboExit(int i) {
+    if (!fieldID->isNull()) return;
+    if (i == 1 && RadaZapnuta()) {
+        RadaExit();
+        return;
+    }
+    const auto ix = static_cast<size_t>(i);
+    TComboContrN* c = ComboX[ix].get();
+    if (!c) return;
+    const std::string napsano = c->Text();
+    const std::string zarovnano = Zarovnej(ZarovnaniComboX[ix], napsano);
+    c->SetTextQuietly(zarovnano);
+    if (Trim(zarovnano).empty()) return;
+    std::string podminka = PrivesekSFiltrem();
+    if (RadaZapnuta() && ComboX[1] && !Trim(ComboX[1]->Text()).empty())
+        podminka += " AND " + HlavniTabulka + "." + SysNazevComboX[1] + "=" + SqlNStr(ComboX[1]->Text());
+    const std::string predpona = Trim(napsano).empty() ? zarovnano : Trim(napsano);
+    HeQueryPtr q = Helios->OpenSQL(DotazHledani(SysNazevKey, HlavniTabulka, SysNazevComboX[ix], zarovnano, predpona,
+                                                ZarovnaniComboX[ix], podminka));
+    if (q->RecordCount() == 1) {
+        const std::string klic = q->GetFieldValue(0).AsString();
+        if (!Odmitnout(klic, c, false)) {
+            fieldID->SetAsVariant(HodnotaKlice(KeyIsInt, klic));
+            PosunFokusPoHledani(c->Control());
+        }
+        return;
+    }
+    c->SetTextQuietly(napsano);
+    if (!ValidaceVynechana()) ComboButton(i);
+}
+
+std::string TObjNapojStandard::MekkyFiltr(int i) const {
+    const auto ix = static_cast<size_t>(i);
+    std::string filtr;
+    const std::string napsano = ComboX[ix] ? Trim(ComboX[ix]->Text()) : std::string();
+    if (!napsano.empty()) {
+        const THGlob& g = HGlob();
+        const bool kdekoli = (ZarovnaniComboX[ix] == TZarovnani::zrRegCis && g.ZarovnaniRegCislaZbozi == 2) ||
+                             (ZarovnaniComboX[ix] == TZarovnani::zrOperace && g.ZarovnaniOperaceTechPos == 1);
+        filtr = Format("(%s LIKE %s)", {HlavniTabulka + "." + SysNazevComboX[ix],
+                                        SqlNStr(std::string(kdekoli ? "%" : "") + SqlLikeText(napsano) + "%")});
+    }
+    if (GetSoftWhereProPrenos) {
+        const std::string mekka = Trim(GetSoftWhereProPrenos());
+        if (!mekka.empty()) filtr = JoinNonEmpty(filtr, "(" + mekka + ")", " AND ");
+    }
+    return filtr;
+}
+
+void TObjNapojStandard::ComboButton(int i) {
+    if (i == 1 && RadaZapnuta()) {
+        RadaButton();
+        return;
+    }
+    const auto ix = static_cast<size_t>(i);
+    TComboContrN* c = ComboX[ix].get();
+    if (!c) return;
+    const std::string puvodni = c->Text();
+    // The soft filter reads the text as typed.
+    const std::string mekkyFiltr = FFiltrovatNaLike ? MekkyFiltr(i) : std::string();
+    if (fieldID->isNull()) c->SetTextQuietly(Zarovnej(ZarovnaniComboX[ix], puvodni));
+    SelectFromBrowseArgs a;
+    a.Browse = browse;
+    a.Column = SysNazevComboX[ix];
+    a.KeyColumn = SysNazevKey;
+    a.SearchValue = Variant(c->Text());
+    a.ReturnValue = fieldID->isNull() ? Variant::Null() : Variant(fieldID->GetAsString());
+    std::string podminka = SlozenaPodminka();
+    if (RadaZapnuta() && ComboX[1] && !Trim(ComboX[1]->Text()).empty())
+        podminka = JoinNonEmpty(podminka,
+                                HlavniTabulka + "." + SysNazevComboX[1] + "=" + SqlNStr(ComboX[1]->Text()), " AND ");
+    // The host's browse has no place for a separate soft filter: asked for
+    // with Ctrl+Shift+Enter, it narrows this one browse.
+    podminka = JoinNonEmpty(podminka, mekkyFiltr, " AND ");
+    a.Condition = podminka;
+    a.Title = Titulek();
+    a.ReadOnly = ComboJeRO(c);
+    a.Mode = selectMode();
+    bool vybrano = false;
+    try {
+        vybrano = Helios->SelectFromBrowse(a);
+    } catch (...) {
+        c->SetTextQuietly(puvodni);
+        throw;
+    }
+    if (vybrano) {
+        const std::string klic = a.ReturnValue.AsString();
+        if (!Odmitnout(klic, c, false)) {
+            fieldID->SetAsVariant(HodnotaKlice(KeyIsInt, klic));
+            nextControl();
+            return;
+        }
+    }
+    c->SetTextQuietly(puvodni);
+    focusOrReset(c);
+}
+
+void TObjNapojStandard::RadaExit() {
+    TComboContrN* c = ComboX[1].get();
+    if (!c) return;
+    const std::string napsano = c->Text();
+    const std::string zarovnano = Zarovnej(ZarovnaniComboX[1], napsano);
+    c->SetTextQuietly(zarovnano);
+    if (Trim(zarovnano).empty()) return;
+    const std::string rada = PodminkaRady();
+    const std::string podminka = Trim(rada).empty() ? std::string() : " AND " + rada;
+    const std::string predpona = Trim(napsano).empty() ? zarovnano : Trim(napsano);
+    HeQueryPtr q = Helios->OpenSQL(DotazHledani(Rada_SysNazev, Rada_HlavniTabulka, Rada_SysNazev, zarovnano, predpona,
+                                                ZarovnaniComboX[1], podminka));
+    if (q->RecordCount() == 1) {
+        const std::string hodnota = q->GetFieldValue(0).AsString();
+        if (!Odmitnout(hodnota, c, true)) {
+            c->SetTextQuietly(hodnota);
+            return;
+        }
+    }
+    c->SetTextQuietly(napsano);
+    if (!ValidaceVynechana()) RadaButton();
+}
+
+void TObjNapojStandard::RadaButton() {
+    TComboContrN* c = ComboX[1].get();
+    if (!c) return;
+    const std::string puvodni = c->Text();
+    c->SetTextQuietly(Zarovnej(ZarovnaniComboX[1], puvodni));
+    SelectFromBrowseArgs a;
+    a.Browse = Rada_Browse;
+    a.Column = Rada_SysNazev;
+    a.SearchValue = Variant(c->Text());
+    a.ReturnValue = Variant::Null();
+    a.Condition = PodminkaRady();
+    a.ReadOnly = ComboJeRO(c);
+    a.Mode = 1;
+    bool vybrano = false;
+    try {
+        vybrano = Helios->SelectFromBrowse(a);
+    } catch (...) {
+        c->SetTextQuietly(puvodni);
+        throw;
+    }
+    if (vybrano) {
+        const std::string rada = a.SearchValue.AsString();
+        if (!Odmitnout(rada, c, true)) {
+            clearExcept(c);
+            c->SetTextQuietly(rada);
+            FocusNextAfter(c->Control());
+            return;
+        }
+    }
+    c->SetTextQuietly(puvodni);
+    focusOrReset(c);
+}
+
+// ---- TNapoj ----
+
+TNapoj::TNapoj(HeliosPtr aHelios, ui::TCustomForm* aForm) : Helios(std::move(aHelios)), form(aForm) {}
+
+TNapoj::~TNapoj() { ClearSeznam(); }
+
+void TNapoj::Add(TObjNapoj* N) {
+    if (N) seznam.emplace_back(N);
+}
+
+void TNapoj::UpdateAll(bool UpdatovatFloatField, bool WithProcZmena) {
+    for (auto& n : seznam)
+        if (UpdatovatFloatField || n->napojovatko) n->update(WithProcZmena);
+}
+
+void TNapoj::UpdateAndNaplnAll(bool UpdatovatFloatField, bool WithProcZmena, bool naplnSFiltrem) {
+    for (auto& n : seznam)
+        if (UpdatovatFloatField || n->napojovatko) {
+            n->update(WithProcZmena);
+            n->napln(naplnSFiltrem);
+        }
+}
+
+void TNapoj::UpdateAtr(const std::string& atr, bool UpdatovatFloatField, bool WithProcZmena) {
+    for (auto& n : seznam)
+        if ((UpdatovatFloatField || n->napojovatko) && SameText(n->fieldID->fieldName, atr)) n->update(WithProcZmena);
+}
+
+void TNapoj::UpdateAndNaplnAtr(const std::string& atr, bool UpdatovatFloatField, bool WithProcZmena,
+                               bool naplnSFiltrem) {
+    for (auto& n : seznam)
+        if ((UpdatovatFloatField || n->napojovatko) && SameText(n->fieldID->fieldName, atr)) {
+            n->update(WithProcZmena);
+            n->napln(naplnSFiltrem);
+        }
+}
+
+void TNapoj::UpdateField(TLocalField* LField, bool UpdatovatFloatField, bool WithProcZmena) {
+    for (auto& n : seznam)
+        if ((UpdatovatFloatField || n->napojovatko) && n->fieldID == LField) n->update(WithProcZmena);
+}
+
+void TNapoj::UpdateAndNaplnField(TLocalField* LField, bool UpdatovatFloatField, bool WithProcZmena,
+                                 bool naplnSFiltrem) {
+    for (auto& n : seznam)
+        if ((UpdatovatFloatField || n->napojovatko) && n->fieldID == LField) {
+            n->update(WithProcZmena);
+            n->napln(naplnSFiltrem);
+        }
+}
+
+TObjNapoj* TNapoj::GetObjNapojeniAtr(const std::string& atr) const {
+    for (const auto& n : seznam)
+        if (SameText(n->fieldID->fieldName, atr)) return n.get();
+    return nullptr;
+}
+
+TObjNapoj* TNapoj::GetObjNapojeniField(const TLocalField* LField) const {
+    for (const auto& n : seznam)
+        if (n->fieldID == LField) return n.get();
+    return nullptr;
+}
+
+bool TNapoj::AllDataOK() {
+    for (auto& n : seznam)
+        if (!n->dataOK()) {
+            Helios->ShowMessage("Údaje nejsou korektně zadány.");
+            return false;
+        }
+    return true;
+}
+
+void TNapoj::ClearSeznam() {
+    // Last first: a later binding may stand on an earlier one's controls.
+    while (!seznam.empty()) seznam.pop_back();
+}
+
+}  // namespace plg
