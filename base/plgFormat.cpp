@@ -1,5 +1,6 @@
 #include "base/plgFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -37,53 +38,53 @@ FormatArg::FormatArg(const Variant& v) : fromVariant_(true) {
 namespace {
 
 // Digits of |x| rounded half-up at `decimals` places, from its 15
-// significant digits. Returns integer and fraction digit strings.
+// significant digits. Returns integer and fraction digit strings. On the
+// hot path of every figure a list shows: no stdio, one buffer.
 void DecimalDigits(double x, int decimals, std::string& intPart, std::string& fracPart) {
     x = std::fabs(x);
-    char buf[64];
     // d.dddddddddddddde[+-]xx
-    std::snprintf(buf, sizeof buf, "%.14e", x);
-    std::string s(buf);
-    const size_t e = s.find('e');
-    const int exponent = std::atoi(s.c_str() + e + 1);
-    std::string digits;
-    for (size_t i = 0; i < e; ++i)
-        if (s[i] != '.') digits += s[i];
-    // Value = 0.digits * 10^(exponent + 1)
-    int pointPos = exponent + 1;  // digits before the decimal point
-    if (pointPos < 0) {
-        digits.insert(0, static_cast<size_t>(-pointPos), '0');
-        pointPos = 0;
-    }
+    char buf[40];
+    const char* end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
+    const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+    const char* exponentText = e + 1;
+    if (exponentText < end && *exponentText == '+') ++exponentText;
+    int exponent = 0;
+    std::from_chars(exponentText, end, exponent);
+    char significant[15];
+    significant[0] = buf[0];
+    std::copy(buf + 2, buf + 16, significant + 1);
+
+    // Value = 0.significant * 10^(exponent + 1); digits before the point:
+    const int leadingZeros = std::max(0, -(exponent + 1));
+    int pointPos = std::max(0, exponent + 1);
+    const auto digitAt = [&](int i) {
+        const int k = i - leadingZeros;
+        return k >= 0 && k < 15 ? significant[k] : '0';
+    };
     const int keep = pointPos + decimals;  // digits to keep
     if (keep < 0) {
         intPart = "0";
-        fracPart.assign(static_cast<size_t>(decimals), '0');
+        fracPart.assign(static_cast<size_t>(std::max(decimals, 0)), '0');
         return;
     }
-    if (static_cast<int>(digits.size()) < keep + 1) digits.append(static_cast<size_t>(keep + 1 - digits.size()), '0');
-    const bool roundUp = digits[static_cast<size_t>(keep)] >= '5';
-    std::string kept = digits.substr(0, static_cast<size_t>(keep));
-    if (roundUp) {
+    std::string kept;
+    kept.reserve(static_cast<size_t>(keep) + 1);
+    for (int i = 0; i < keep; ++i) kept += digitAt(i);
+    if (digitAt(keep) >= '5') {
         int i = keep - 1;
-        while (i >= 0) {
-            if (kept[static_cast<size_t>(i)] == '9') {
-                kept[static_cast<size_t>(i)] = '0';
-                --i;
-            } else {
-                ++kept[static_cast<size_t>(i)];
-                break;
-            }
-        }
-        if (i < 0) {
+        while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++kept[static_cast<size_t>(i)];
+        } else {
             kept.insert(kept.begin(), '1');
             ++pointPos;
         }
     }
-    intPart = kept.substr(0, static_cast<size_t>(pointPos));
+    const size_t nz = kept.find_first_not_of('0');
+    const size_t intStart = std::min(nz, static_cast<size_t>(pointPos));
+    intPart = intStart >= static_cast<size_t>(pointPos) ? std::string("0")
+                                                        : kept.substr(intStart, static_cast<size_t>(pointPos) - intStart);
     fracPart = kept.substr(static_cast<size_t>(pointPos));
-    const size_t nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
 }
 
 std::string GroupThousands(const std::string& intPart, std::string_view separator) {
@@ -313,6 +314,8 @@ private:
 }  // namespace
 
 std::string FixedDecimal(double x, int decimals, std::string_view decimalSeparator, std::string_view thousandSeparator) {
+    if (std::isnan(x)) return "NAN";
+    if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
     std::string ip, fp;
     DecimalDigits(x, decimals, ip, fp);
     std::string out = (x < 0 && !IsZeroDigits(ip, fp)) ? "-" : "";

@@ -19,6 +19,11 @@ target_compile_definitions(plg_test_support PRIVATE
   PLG_PYTHON3="${Python3_EXECUTABLE}"
   PLG_TEST_PORTAL_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/preklady_portal.py")
 
+if(PLG_FUZZ)
+  include(${CMAKE_SOURCE_DIR}/cmake/Fuzz.cmake)
+  return()
+endif()
+
 # Every test under tests/unit, whatever its subfolder.
 file(GLOB_RECURSE PLG_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(plg_unit_tests ${PLG_UNIT_TESTS})

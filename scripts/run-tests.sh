@@ -1,6 +1,7 @@
 #!/bin/sh
-# All tests: the native Linux build with its unit tests, then the 32-bit
-# Windows build with its tests under Wine (a virtual display where needed).
+# All tests: the native Linux build with its unit tests, the same tests under
+# the address and undefined-behaviour sanitizers, then the 32-bit Windows
+# build with its tests under Wine (a virtual display where needed).
 # Exits non-zero on any failure.
 set -eu
 cd "$(dirname "$0")/.."
@@ -12,6 +13,11 @@ echo "== linux"
 cmake --preset linux
 cmake --build build/linux -j"$jobs"
 ctest --preset linux -j"$jobs"
+
+echo "== linux-asan"
+cmake --preset linux-asan
+cmake --build build/linux-asan -j"$jobs"
+ctest --preset linux-asan -j"$jobs"
 
 echo "== win32 (Wine)"
 cmake --preset win32

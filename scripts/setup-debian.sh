@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs what building and testing need on Debian (12): the native and the
-# MinGW i686 toolchains, GoogleTest, Wine (32-bit) and a virtual X display;
-# libcurl, libxml2 and OpenSSL for the Linux build's HTTP and XML, and Python 3
-# for the test portal.
+# MinGW i686 toolchains, GoogleTest and Google Benchmark, clang with libFuzzer,
+# valgrind, Wine (32-bit) and a virtual X display; libcurl, libxml2 and
+# OpenSSL for the Linux build's HTTP and XML, and Python 3 for the test portal.
 # Quiet and quick when everything is already there.
 set -eu
 
 packages="cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
+clang libclang-rt-14-dev valgrind
 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
 wine wine32 wine64 xvfb xauth imagemagick openbox
 libcurl4-openssl-dev libxml2-dev libssl-dev python3"

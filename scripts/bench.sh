@@ -1,0 +1,38 @@
+#!/bin/sh
+# Builds the optimised preset and runs the benchmarks; prints a short table
+# with the plug-in's own share of the planning form's employee list
+# (open(N) - open(0) - fake host(N)). Extra arguments go to the benchmark
+# program (e.g. --benchmark_filter=Schema).
+set -eu
+cd "$(dirname "$0")/.."
+jobs="${PLG_JOBS:-8}"
+
+scripts/setup-debian.sh
+cmake --preset linux-release >/dev/null
+cmake --build build/linux-release -j"$jobs" --target plg_benchmarks >/dev/null
+
+# Console output: the benchmarks' counters differ, which the CSV writer refuses.
+report=build/linux-release/benchmarks.txt
+build/linux-release/plg_benchmarks --benchmark_color=false --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true "$@" 2>/dev/null >"$report"
+
+awk '
+    $1 ~ /_median$/ {
+        name = $1; sub(/_median$/, "", name)
+        t = $4; unit = $5
+        counters = ""
+        for (f = 7; f <= NF; f++) if ($f ~ /^host_calls/) counters = counters " " $f
+        if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
+        ms[name] = t; order[++n] = name; extra[name] = counters
+    }
+    END {
+        printf "%-44s %12s\n", "benchmark (median of 5)", "CPU ms"
+        for (i = 1; i <= n; i++) printf "%-44s %12.4f%s\n", order[i], ms[order[i]], extra[order[i]]
+        split("1000 5000", sizes, " ")
+        for (i = 1; i <= 2; i++) {
+            s = sizes[i]
+            o = "BM_OpenPlanningForm/" s; h = "BM_FakeHostEmployees/" s
+            if ((o in ms) && (h in ms) && ("BM_OpenPlanningForm/0" in ms))
+                printf "%-44s %12.4f\n", "employee list, plug-in share, " s " rows", ms[o] - ms["BM_OpenPlanningForm/0"] - ms[h]
+        }
+    }' "$report"
