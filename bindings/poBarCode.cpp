@@ -51,7 +51,7 @@ void TBarCodeEd::EditKeyDown(TObject* sender, uint16_t& key, TShiftState shift) 
         BarCodeKey = key == 45 ? U'-' : static_cast<char32_t>(key);
     else
         BarCodeKey = 0;
-    if (key == VK_RETURN) Dokonceni();
+    if (key == vkReturn) Dokonceni();
 }
 
 void TBarCodeEd::EditKeyPress(TObject* sender, char32_t& key) {

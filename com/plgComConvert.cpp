@@ -8,20 +8,9 @@
 
 namespace plg::com {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters expected");
-
-std::wstring Utf8ToWide(std::string_view text) {
-    const std::u16string u = Utf8ToUtf16(text);
-    return std::wstring(reinterpret_cast<const wchar_t*>(u.data()), u.size());
-}
-
-std::string WideToUtf8(std::wstring_view text) {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
-
 std::string BstrToUtf8(BSTR text) {
     if (!text) return {};
-    return WideToUtf8(std::wstring_view(text, SysStringLen(text)));
+    return win32::Utf8(std::wstring_view(text, SysStringLen(text)));
 }
 
 Bstr::Bstr(std::wstring_view text) {
@@ -29,7 +18,7 @@ Bstr::Bstr(std::wstring_view text) {
     if (!b_) throw std::bad_alloc();
 }
 
-Bstr Bstr::FromUtf8(std::string_view text) { return Bstr(Utf8ToWide(text)); }
+Bstr Bstr::FromUtf8(std::string_view text) { return Bstr(win32::Wide(text)); }
 
 std::string Bstr::Utf8() const { return BstrToUtf8(b_); }
 
@@ -140,17 +129,6 @@ ScopedVariant ToVariant(const Variant& value) {
     return r;
 }
 
-std::string SystemErrorText(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    if (n == 0 || !buffer) return {};
-    std::string text = WideToUtf8(std::wstring_view(buffer, n));
-    LocalFree(buffer);
-    return Trim(text);
-}
-
 namespace {
 
 std::string HexCode(HRESULT hr) { return "0x" + IntToHex(static_cast<uint32_t>(hr), 8); }
@@ -170,7 +148,7 @@ void Check(HRESULT hr, const char* operation) {
     if (SUCCEEDED(hr)) return;
     std::string message = TakeErrorDescription();
     if (message.empty()) {
-        const std::string system = SystemErrorText(static_cast<DWORD>(hr));
+        const std::string system = win32::SystemErrorText(static_cast<DWORD>(hr));
         message = std::string(operation) + ": " + (system.empty() ? "" : system + " ") + "(HRESULT " + HexCode(hr) + ")";
     }
     throw ComError(message, hr);
@@ -179,7 +157,7 @@ void Check(HRESULT hr, const char* operation) {
 HRESULT SetComError(const std::string& message, const GUID& iid, HRESULT hr) {
     ComPtr<ICreateErrorInfo> create;
     if (SUCCEEDED(CreateErrorInfo(create.Put())) && create) {
-        const std::wstring wide = Utf8ToWide(message);
+        const std::wstring wide = win32::Wide(message);
         create->SetGUID(iid);
         create->SetDescription(const_cast<LPOLESTR>(wide.c_str()));
         ComPtr<IErrorInfo> info;

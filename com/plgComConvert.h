@@ -9,11 +9,10 @@
 #include "base/plgError.h"
 #include "base/plgVariant.h"
 #include "com/plgComPtr.h"
+#include "platform/win32/plgWin32Text.h"
 
 namespace plg::com {
 
-std::wstring Utf8ToWide(std::string_view text);
-std::string WideToUtf8(std::wstring_view text);
 // A null BSTR reads as the empty text.
 std::string BstrToUtf8(BSTR text);
 
@@ -37,9 +36,6 @@ public:
 private:
     HRESULT hr_;
 };
-
-// The system's text for an HRESULT or Win32 error code ("" when it has none).
-std::string SystemErrorText(DWORD code);
 
 // Throws ComError for a failing result: the error description the callee
 // left (IErrorInfo) or else "<operation>: <system text> (HRESULT 0x...)".

@@ -129,7 +129,7 @@ std::string ModuleNameAt(uintptr_t address) {
     if (n == 0 || n >= MAX_PATH) return {};
     const std::wstring_view full(path, n);
     const size_t slash = full.find_last_of(L"\\/");
-    return WideToUtf8(slash == std::wstring_view::npos ? full : full.substr(slash + 1));
+    return win32::Utf8(slash == std::wstring_view::npos ? full : full.substr(slash + 1));
 }
 
 const char* FaultName(DWORD code) {

@@ -2,6 +2,8 @@
 
 #include <olectl.h>
 
+#include "platform/win32/plgWin32Handles.h"
+
 #include <utility>
 #include <vector>
 
@@ -15,13 +17,12 @@ std::wstring Join(const std::wstring& classesKey, const std::wstring& path) {
 
 LONG SetDefaultValue(HKEY root, const std::wstring& path, const std::wstring& value) {
     HKEY key = nullptr;
-    LONG rc = RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
-                              nullptr);
+    const LONG rc = RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                                    &key, nullptr);
     if (rc != ERROR_SUCCESS) return rc;
-    rc = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    return rc;
+    const win32::RegistryKey owned(key);
+    return RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
 struct OurKey {
@@ -44,10 +45,10 @@ std::vector<OurKey> KeysOf(const std::wstring& classesKey, const ComRegistration
 bool HoldsAnything(HKEY root, const std::wstring& path) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    const win32::RegistryKey owned(key);
     DWORD subKeys = 0, values = 0;
     const LONG rc = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr,
                                      nullptr, nullptr, nullptr);
-    RegCloseKey(key);
     return rc == ERROR_SUCCESS && (subKeys > 0 || values > 0);
 }
 

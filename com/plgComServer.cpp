@@ -89,9 +89,9 @@ std::string SysAndClassName() {
 
 ComRegistration Registration() {
     return ComRegistration{
-        .ClassId = Utf8ToWide(PluginKonfig().PluginClass_ID().ToString()),
-        .ProgId = Utf8ToWide(SysAndClassName()),
-        .ServerPath = Utf8ToWide(platform::services().ModulePath()),
+        .ClassId = win32::Wide(PluginKonfig().PluginClass_ID().ToString()),
+        .ProgId = win32::Wide(SysAndClassName()),
+        .ServerPath = win32::Wide(platform::services().ModulePath()),
     };
 }
 

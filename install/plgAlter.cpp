@@ -411,7 +411,7 @@ TsqAlterForm::TsqAlterForm(ui::TComponent* owner) : ui::TForm(owner) {
         if (FByloOnActivate) return;
         FByloOnActivate = true;
         if (plgTichaInstalace() || (FTestujGermany && FHelios && plgJeKodInstalaceASD(*FHelios)))
-            PostMessage(kAlterAutoRun);
+            Post(kAlterAutoRun);
     };
 }
 

@@ -224,6 +224,6 @@ private:
 };
 
 // The private message that makes the dialog run by itself.
-constexpr uint32_t kAlterAutoRun = ui::WM_USER + 100;
+constexpr uint32_t kAlterAutoRun = ui::wmUser + 100;
 
 }  // namespace plg

@@ -209,8 +209,8 @@ void TPlanovani::ListViewZamAdvancedCustomDrawItem(TListView* Sender, TListItem*
     if (!Item || Item->SubItems().size() < 3) return;
     const std::optional<double> procento = TextToFloat(Item->SubItems()[2], UserFormatSettings());
     if (!procento) return;
-    if (*procento > 100) Sender->Canvas.Font.Color = RGB(255, 0, 0);
-    else if (*procento < 100) Sender->Canvas.Font.Color = RGB(0, 0, 255);
+    if (*procento > 100) Sender->Canvas.Font.Color = RgbColor(255, 0, 0);
+    else if (*procento < 100) Sender->Canvas.Font.Color = RgbColor(0, 0, 255);
 }
 
 void TPlanovani::NactiOperaci() {
@@ -321,7 +321,7 @@ void TPlanovani::BitBtnUlozANovyZamestnanecClick(TObject*) {
 }
 
 void TPlanovani::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
-    if (Key != VK_RETURN) return;
+    if (Key != vkReturn) return;
     // One step per Enter: a refused save that sends the user back to the
     // employee number must not be skipped on to the quantity again.
     if (RxCalcEditHeKusy->Focused())

@@ -133,7 +133,7 @@ TComboEditHE::TComboEditHE(TComponent* AOwner) : TComboEdit(AOwner) { SetPropert
 
 void TComboEditHE::SetPropertiesDefaults() {
     AutoSize = true;
-    ClickKey = static_cast<TShortCut>(scCtrl | VK_RETURN);
+    ClickKey = static_cast<TShortCut>(scCtrl | vkReturn);
     GlyphKind = gkEllipsis;
     ShowHint = true;
     DefaultHint.clear();

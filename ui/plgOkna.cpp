@@ -17,7 +17,7 @@ void plgVycentrujFormular(TCustomForm& form) {
 }
 
 bool plgMinimalizace(TCustomForm&, TMessage& message) {
-    if ((message.WParam & 0xFFF0) != SC_MINIMIZE) return false;
+    if ((message.WParam & 0xFFF0) != scmMinimize) return false;
     message.Result = 0;
     message.Handled = true;
     Application().Minimize();

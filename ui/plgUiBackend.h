@@ -43,7 +43,7 @@ public:
     // Delivers what is pending (posted messages first of all).
     virtual void ProcessMessages() = 0;
     // Queues a message; it reaches form.Dispatch later, from the message loop.
-    virtual void PostMessage(TCustomForm& form, const TMessage& message) = 0;
+    virtual void Post(TCustomForm& form, const TMessage& message) = 0;
     // The form is going away: drop what is queued for it.
     virtual void FormDestroyed(TCustomForm& form) = 0;
     // Opens the menu; the user may choose an item (TMenuItem::Click).

@@ -102,7 +102,7 @@ void TCustomEdit::DefaultChar(char32_t ch) {
 void TCustomEdit::DefaultKeyDown(uint16_t key, TShiftState) {
     const int length = static_cast<int>(CharLength(Text()));
     switch (key) {
-        case VK_DELETE:
+        case vkDelete:
             if (ReadOnly() || !CanEditText()) return;
             if (selLength_ == 0) {
                 if (selStart_ >= length) return;
@@ -110,10 +110,10 @@ void TCustomEdit::DefaultKeyDown(uint16_t key, TShiftState) {
             }
             ReplaceSelection(U"");
             return;
-        case VK_LEFT: SetSelStart(selStart_ - 1); return;
-        case VK_RIGHT: SetSelStart(selStart_ + selLength_ + 1); return;
-        case VK_HOME: SetSelStart(0); return;
-        case VK_END: SetSelStart(length); return;
+        case vkLeft: SetSelStart(selStart_ - 1); return;
+        case vkRight: SetSelStart(selStart_ + selLength_ + 1); return;
+        case vkHome: SetSelStart(0); return;
+        case vkEnd: SetSelStart(length); return;
         default: return;
     }
 }
@@ -173,8 +173,8 @@ TPoint TCustomMemo::CaretPos() const {
 }
 
 bool TCustomMemo::WantsKey(uint16_t key, TShiftState) const {
-    if (key == VK_TAB) return WantTabs();
-    if (key == VK_RETURN || key == VK_ESCAPE) return WantReturns();
+    if (key == vkTab) return WantTabs();
+    if (key == vkReturn || key == vkEscape) return WantReturns();
     return false;
 }
 
@@ -249,7 +249,7 @@ void TButton::Click() {
 
 bool TButton::DialogKey(uint16_t key, TShiftState shift) {
     if (shift != 0 || !CanFocus()) return false;
-    if (key == VK_RETURN) {
+    if (key == vkReturn) {
         TCustomForm* form = ParentForm();
         TWinControl* focused = form ? form->FocusedControl() : nullptr;
         const bool active = dynamic_cast<TButton*>(focused) ? focused == this : Default();
@@ -257,7 +257,7 @@ bool TButton::DialogKey(uint16_t key, TShiftState shift) {
         Click();
         return true;
     }
-    if (key == VK_ESCAPE && Cancel()) {
+    if (key == vkEscape && Cancel()) {
         Click();
         return true;
     }

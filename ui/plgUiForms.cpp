@@ -84,18 +84,18 @@ bool TCustomForm::CloseQuery() {
 
 bool TCustomForm::Active() const { return showing_ && Screen().ActiveForm() == this; }
 
-void TCustomForm::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+void TCustomForm::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     TMessage m;
     m.Msg = message;
     m.WParam = wParam;
     m.LParam = lParam;
-    backend().PostMessage(*this, m);
+    backend().Post(*this, m);
 }
 
 void TCustomForm::Dispatch(TMessage& message) {
     switch (message.Msg) {
-        case WM_SYSCOMMAND: WMSysCommand(message); return;
-        case WM_CLOSE: Close(); return;
+        case wmSysCommand: WMSysCommand(message); return;
+        case wmClose: Close(); return;
         default: break;
     }
     if (OnMessage) OnMessage(message);
@@ -103,10 +103,10 @@ void TCustomForm::Dispatch(TMessage& message) {
 
 void TCustomForm::WMSysCommand(TMessage& message) {
     switch (message.WParam & 0xFFF0) {
-        case SC_CLOSE: Close(); break;
-        case SC_MINIMIZE: WindowState = wsMinimized; break;
-        case SC_MAXIMIZE: WindowState = wsMaximized; break;
-        case SC_RESTORE: WindowState = wsNormal; break;
+        case scmClose: Close(); break;
+        case scmMinimize: WindowState = wsMinimized; break;
+        case scmMaximize: WindowState = wsMaximized; break;
+        case scmRestore: WindowState = wsNormal; break;
         default: break;
     }
     message.Handled = true;
@@ -154,13 +154,13 @@ void TCustomForm::ForgetControl(TWinControl* control) {
 bool TCustomForm::KeyDownMessage(uint16_t& key, TShiftState shift) {
     if (key == 0) return false;
     TWinControl* target = focusWindow_ ? focusWindow_ : this;
-    if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) {
+    if (key != vkShift && key != vkControl && key != vkMenu) {
         const TShortCut sc = ShortCut(key, shift);
         for (TControl* c = target; c; c = c->Parent())
             if (TPopupMenu* menu = c->PopupMenu(); menu && menu->IsShortCut(sc)) return true;
         if (IsShortCut(key, shift)) return true;
     }
-    if ((key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) && !target->WantsKey(key, shift) &&
+    if ((key == vkTab || key == vkReturn || key == vkEscape) && !target->WantsKey(key, shift) &&
         DialogKey(key, shift))
         return true;
     if (target != this && KeyPreview()) {
@@ -207,7 +207,7 @@ bool TCustomForm::IsShortCut(uint16_t key, TShiftState shift) {
 }
 
 bool TCustomForm::DialogKey(uint16_t key, TShiftState shift) {
-    if (key == VK_TAB && !(shift & (ssAlt | ssCtrl))) {
+    if (key == vkTab && !(shift & (ssAlt | ssCtrl))) {
         SelectNext(ActiveControl(), !(shift & ssShift), true);
         return true;
     }

@@ -81,10 +81,10 @@ public:
     bool Active() const;
 
     // Queues a message for Dispatch, delivered by the message loop.
-    void PostMessage(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+    void Post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
     // Posted messages and system commands arrive here; override and call the base.
     virtual void Dispatch(TMessage& message);
-    // WM_SYSCOMMAND: close, minimise, maximise, restore.
+    // wmSysCommand: close, minimise, maximise, restore.
     virtual void WMSysCommand(TMessage& message);
 
     // The control with the keyboard focus (null: the form itself).

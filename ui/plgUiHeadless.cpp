@@ -112,7 +112,7 @@ void HeadlessBackend::ProcessMessages() {
     }
 }
 
-void HeadlessBackend::PostMessage(TCustomForm& form, const TMessage& message) { queue_.emplace_back(&form, message); }
+void HeadlessBackend::Post(TCustomForm& form, const TMessage& message) { queue_.emplace_back(&form, message); }
 
 void HeadlessBackend::FormDestroyed(TCustomForm& form) {
     std::erase_if(queue_, [&](const auto& entry) { return entry.first == &form; });

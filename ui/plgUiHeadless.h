@@ -10,7 +10,7 @@
 //     headless.WhenShown("TPlanovani", [](ui::TCustomForm& form) {
 //         test::Driver user(form);
 //         user.Type("12345");
-//         user.Key(ui::VK_RETURN);
+//         user.Key(ui::vkReturn);
 //         user.Click("BitBtnZavrit");
 //     });
 //     form->ShowModal();
@@ -65,7 +65,7 @@ public:
     void Show(TCustomForm& form) override;
     void Hide(TCustomForm& form) override;
     void ProcessMessages() override;
-    void PostMessage(TCustomForm& form, const TMessage& message) override;
+    void Post(TCustomForm& form, const TMessage& message) override;
     void FormDestroyed(TCustomForm& form) override;
     void Popup(TPopupMenu& menu, int x, int y) override;
     std::optional<TDateTime> ShowCalendar(TWinControl& control, TDateTime initial, const std::string& title) override;

@@ -19,7 +19,7 @@ public:
     Property<int> ButtonWidth{this, "ButtonWidth", 21};
     Property<bool> ButtonVisible{this, "ButtonVisible", true};
     // The key that clicks the button (Alt+Down unless set).
-    Property<TShortCut> ClickKey{this, "ClickKey", static_cast<TShortCut>(scAlt | VK_DOWN)};
+    Property<TShortCut> ClickKey{this, "ClickKey", static_cast<TShortCut>(scAlt | vkDown)};
     Property<TGlyphKind> GlyphKind{this, "GlyphKind", gkCustom};
     Property<std::string> ButtonHint{this, "ButtonHint"};
     // Off: the text can only be chosen through the button.

@@ -16,7 +16,7 @@ namespace plg::ui {
 // ---- colours: 0x00BBGGRR, system colours with the high byte 0xFF ----
 using TColor = int32_t;
 
-constexpr TColor RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
+constexpr TColor RgbColor(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -49,28 +49,28 @@ constexpr TShiftState ssAlt = 2;
 constexpr TShiftState ssCtrl = 4;
 
 // Virtual key codes as the operating system numbers them.
-constexpr uint16_t VK_BACK = 8;
-constexpr uint16_t VK_TAB = 9;
-constexpr uint16_t VK_RETURN = 13;
-constexpr uint16_t VK_SHIFT = 16;
-constexpr uint16_t VK_CONTROL = 17;
-constexpr uint16_t VK_MENU = 18;
-constexpr uint16_t VK_ESCAPE = 27;
-constexpr uint16_t VK_SPACE = 32;
-constexpr uint16_t VK_PRIOR = 33;
-constexpr uint16_t VK_NEXT = 34;
-constexpr uint16_t VK_END = 35;
-constexpr uint16_t VK_HOME = 36;
-constexpr uint16_t VK_LEFT = 37;
-constexpr uint16_t VK_UP = 38;
-constexpr uint16_t VK_RIGHT = 39;
-constexpr uint16_t VK_DOWN = 40;
-constexpr uint16_t VK_INSERT = 45;
-constexpr uint16_t VK_DELETE = 46;
-constexpr uint16_t VK_F1 = 112;
-constexpr uint16_t VK_F4 = 115;
-constexpr uint16_t VK_OEM_PLUS = 187;
-constexpr uint16_t VK_OEM_MINUS = 189;
+constexpr uint16_t vkBack = 8;
+constexpr uint16_t vkTab = 9;
+constexpr uint16_t vkReturn = 13;
+constexpr uint16_t vkShift = 16;
+constexpr uint16_t vkControl = 17;
+constexpr uint16_t vkMenu = 18;
+constexpr uint16_t vkEscape = 27;
+constexpr uint16_t vkSpace = 32;
+constexpr uint16_t vkPrior = 33;
+constexpr uint16_t vkNext = 34;
+constexpr uint16_t vkEnd = 35;
+constexpr uint16_t vkHome = 36;
+constexpr uint16_t vkLeft = 37;
+constexpr uint16_t vkUp = 38;
+constexpr uint16_t vkRight = 39;
+constexpr uint16_t vkDown = 40;
+constexpr uint16_t vkInsert = 45;
+constexpr uint16_t vkDelete = 46;
+constexpr uint16_t vkF1 = 112;
+constexpr uint16_t vkF4 = 115;
+constexpr uint16_t vkOemPlus = 187;
+constexpr uint16_t vkOemMinus = 189;
 
 // A shortcut is a key code with modifier bits: Ctrl+PageUp = 16417.
 using TShortCut = uint16_t;
@@ -105,15 +105,15 @@ constexpr TModalResult mrYes = 6;
 constexpr TModalResult mrNo = 7;
 
 // ---- window messages a form may receive ----
-constexpr uint32_t WM_CLOSE = 0x0010;
-constexpr uint32_t WM_SYSCOMMAND = 0x0112;
-constexpr uint32_t WM_USER = 0x0400;
-constexpr uintptr_t SC_SIZE = 0xF000;
-constexpr uintptr_t SC_MOVE = 0xF010;
-constexpr uintptr_t SC_MINIMIZE = 0xF020;
-constexpr uintptr_t SC_MAXIMIZE = 0xF030;
-constexpr uintptr_t SC_CLOSE = 0xF060;
-constexpr uintptr_t SC_RESTORE = 0xF120;
+constexpr uint32_t wmClose = 0x0010;
+constexpr uint32_t wmSysCommand = 0x0112;
+constexpr uint32_t wmUser = 0x0400;
+constexpr uintptr_t scmSize = 0xF000;
+constexpr uintptr_t scmMove = 0xF010;
+constexpr uintptr_t scmMinimize = 0xF020;
+constexpr uintptr_t scmMaximize = 0xF030;
+constexpr uintptr_t scmClose = 0xF060;
+constexpr uintptr_t scmRestore = 0xF120;
 
 struct TMessage {
     uint32_t Msg = 0;

@@ -6,63 +6,20 @@
 
 #include "base/plgError.h"
 #include "base/plgText.h"
+#include "platform/win32/plgWin32Handles.h"
+#include "platform/win32/plgWin32Text.h"
 
 namespace plg::platform {
 
 namespace {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters expected");
-
-std::wstring Wide(std::string_view text) {
-    const std::u16string u = Utf8ToUtf16(text);
-    return std::wstring(reinterpret_cast<const wchar_t*>(u.data()), u.size());
-}
-
-std::string Utf8(std::wstring_view text) {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
+using win32::Utf8;
+using win32::Wide;
 
 std::string SystemMessage(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    if (n == 0 || !buffer) return "chyba systému " + std::to_string(code);
-    std::string text = Trim(Utf8(std::wstring_view(buffer, n)));
-    LocalFree(buffer);
-    return text;
+    std::string text = win32::SystemErrorText(code);
+    return text.empty() ? "chyba systému " + std::to_string(code) : text;
 }
-
-// Owns a kernel handle.
-class Handle {
-public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() {
-        if (valid()) CloseHandle(h_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
-
-// Owns an HMODULE loaded with LoadLibrary.
-class Module {
-public:
-    explicit Module(HMODULE m) : m_(m) {}
-    ~Module() {
-        if (m_) FreeLibrary(m_);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    HMODULE get() const { return m_; }
-
-private:
-    HMODULE m_;
-};
 
 TDateTime FromSystemTime(const SYSTEMTIME& st) {
     // Days since 1899-12-30 plus the fraction of the day.
@@ -120,29 +77,14 @@ public:
     }
 
 private:
-    FARPROC Proc(const std::string& name) { return GetProcAddress(module_.get(), name.c_str()); }
-    Module module_;
+    FARPROC Proc(const std::string& name) { return GetProcAddress(module_.Get(), name.c_str()); }
+    win32::Module module_;
 };
 
 int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
     return 0;  // one is enough
 }
-
-// An open clipboard, closed on every way out.
-class Clipboard {
-public:
-    Clipboard() : open_(OpenClipboard(nullptr) != FALSE) {}
-    ~Clipboard() {
-        if (open_) CloseClipboard();
-    }
-    Clipboard(const Clipboard&) = delete;
-    Clipboard& operator=(const Clipboard&) = delete;
-    bool open() const { return open_; }
-
-private:
-    bool open_;
-};
 
 Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 
@@ -198,16 +140,16 @@ std::optional<TDateTime> Win32Services::FileModifiedTime(const std::string& path
 }
 
 std::optional<std::string> Win32Services::ReadFile(const std::string& path) {
-    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return std::nullopt;
+    const win32::KernelHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return std::nullopt;
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return std::nullopt;
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
-        if (!::ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr))
+        if (!::ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr))
             return std::nullopt;
         if (n == 0) break;
         done += n;
@@ -217,13 +159,13 @@ std::optional<std::string> Win32Services::ReadFile(const std::string& path) {
 }
 
 void Win32Services::WriteFile(const std::string& path, const std::string& bytes) {
-    Handle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
-    if (!file.valid()) ThrowLastError("Soubor " + path + " nelze zapsat");
+    const win32::KernelHandle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) ThrowLastError("Soubor " + path + " nelze zapsat");
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD n = 0;
-        if (!::WriteFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr))
+        if (!::WriteFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &n, nullptr))
             ThrowLastError("Soubor " + path + " nelze zapsat");
         done += n;
     }
@@ -235,12 +177,11 @@ std::vector<std::string> Win32Services::ListFiles(const std::string& directory, 
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += Wide(mask);
     WIN32_FIND_DATAW data{};
-    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    const win32::FindHandle find(FindFirstFileW(pattern.c_str(), &data));
+    if (!find) return names;
     do {
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(Utf8(data.cFileName));
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.Get(), &data));
     return names;
 }
 
@@ -305,11 +246,10 @@ bool Win32Services::FontExists(const std::string& faceName) {
     if (face.empty() || face.size() >= LF_FACESIZE) return false;
     lf.lfCharSet = DEFAULT_CHARSET;
     std::memcpy(lf.lfFaceName, face.c_str(), (face.size() + 1) * sizeof(wchar_t));
-    HDC dc = GetDC(nullptr);
+    const win32::WindowDC dc(nullptr);
     if (!dc) return false;
     bool found = false;
-    EnumFontFamiliesExW(dc, &lf, FontFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, dc);
+    EnumFontFamiliesExW(dc.Get(), &lf, FontFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
@@ -317,32 +257,27 @@ std::vector<std::string> Win32Services::CommandLineArguments() {
     std::vector<std::string> args;
     int count = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    const win32::LocalMemory owned(argv);
     if (!argv) return args;
     for (int i = 1; i < count; ++i) args.push_back(Utf8(argv[i]));
-    LocalFree(argv);
     return args;
 }
 
 void Win32Services::SetClipboardText(const std::string& text) {
     const std::wstring wide = Wide(text);
-    Clipboard clipboard;
-    if (!clipboard.open()) ThrowLastError("Schránku nelze otevřít");
+    const win32::OpenClipboardScope clipboard;
+    if (!clipboard.IsOpen()) ThrowLastError("Schránku nelze otevřít");
     if (!EmptyClipboard()) ThrowLastError("Schránku nelze vyprázdnit");
     const size_t size = (wide.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    win32::GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, size));
     if (!memory) ThrowLastError("Schránka");
-    void* target = GlobalLock(memory);
-    if (!target) {
-        GlobalFree(memory);
-        ThrowLastError("Schránka");
-    }
+    void* target = GlobalLock(memory.Get());
+    if (!target) ThrowLastError("Schránka");
     std::memcpy(target, wide.c_str(), size);
-    GlobalUnlock(memory);
-    // On success the clipboard owns the memory.
-    if (!SetClipboardData(CF_UNICODETEXT, memory)) {
-        GlobalFree(memory);
-        ThrowLastError("Text do schránky nelze vložit");
-    }
+    GlobalUnlock(memory.Get());
+    if (!SetClipboardData(CF_UNICODETEXT, memory.Get())) ThrowLastError("Text do schránky nelze vložit");
+    // The clipboard owns the memory now.
+    memory.Release();
 }
 
 void Win32Services::ShellOpen(const std::string& target) {

@@ -9,32 +9,32 @@ using namespace plg::ui;
 
 namespace {
 
-constexpr uint16_t VK_PACKET = 0xE7;
-constexpr uint16_t VK_OEM_COMMA = 188;
-constexpr uint16_t VK_OEM_PERIOD = 190;
-constexpr uint16_t VK_OEM_2 = 191;
+constexpr uint16_t vkPacket = 0xE7;
+constexpr uint16_t vkOemComma = 188;
+constexpr uint16_t vkOemPeriod = 190;
+constexpr uint16_t vkOem2 = 191;
 const char32_t* const kShiftedDigits = U")!@#$%^&*(";
 
 std::optional<char32_t> UsCharOf(uint16_t vk, TShiftState shift) {
     const bool shifted = shift & ssShift;
     if (shift & ssCtrl) {
         if (vk >= 'A' && vk <= 'Z') return static_cast<char32_t>(vk - 'A' + 1);
-        if (vk == VK_RETURN) return U'\n';
+        if (vk == vkReturn) return U'\n';
         return std::nullopt;
     }
     if (vk >= 'A' && vk <= 'Z') return static_cast<char32_t>(shifted ? vk : vk + 32);
     if (vk >= '0' && vk <= '9') return shifted ? kShiftedDigits[vk - '0'] : static_cast<char32_t>(vk);
     switch (vk) {
-        case VK_RETURN: return U'\r';
-        case VK_TAB: return U'\t';
-        case VK_ESCAPE: return U'\x1B';
-        case VK_BACK: return U'\b';
-        case VK_SPACE: return U' ';
-        case VK_OEM_MINUS: return shifted ? U'_' : U'-';
-        case VK_OEM_PLUS: return shifted ? U'+' : U'=';
-        case VK_OEM_COMMA: return shifted ? U'<' : U',';
-        case VK_OEM_PERIOD: return shifted ? U'>' : U'.';
-        case VK_OEM_2: return shifted ? U'?' : U'/';
+        case vkReturn: return U'\r';
+        case vkTab: return U'\t';
+        case vkEscape: return U'\x1B';
+        case vkBack: return U'\b';
+        case vkSpace: return U' ';
+        case vkOemMinus: return shifted ? U'_' : U'-';
+        case vkOemPlus: return shifted ? U'+' : U'=';
+        case vkOemComma: return shifted ? U'<' : U',';
+        case vkOemPeriod: return shifted ? U'>' : U'.';
+        case vkOem2: return shifted ? U'?' : U'/';
         default: return std::nullopt;
     }
 }
@@ -49,16 +49,16 @@ std::optional<PhysicalKey> UsKeyOf(char32_t ch) {
         if (kShiftedDigits[d] == ch) return PhysicalKey{static_cast<uint16_t>('0' + d), ssShift};
     switch (ch) {
         case U'\r':
-        case U'\n': return PhysicalKey{VK_RETURN, 0};
-        case U'\t': return PhysicalKey{VK_TAB, 0};
-        case U' ': return PhysicalKey{VK_SPACE, 0};
-        case U'-': return PhysicalKey{VK_OEM_MINUS, 0};
-        case U'_': return PhysicalKey{VK_OEM_MINUS, ssShift};
-        case U'=': return PhysicalKey{VK_OEM_PLUS, 0};
-        case U'+': return PhysicalKey{VK_OEM_PLUS, ssShift};
-        case U',': return PhysicalKey{VK_OEM_COMMA, 0};
-        case U'.': return PhysicalKey{VK_OEM_PERIOD, 0};
-        case U'/': return PhysicalKey{VK_OEM_2, 0};
+        case U'\n': return PhysicalKey{vkReturn, 0};
+        case U'\t': return PhysicalKey{vkTab, 0};
+        case U' ': return PhysicalKey{vkSpace, 0};
+        case U'-': return PhysicalKey{vkOemMinus, 0};
+        case U'_': return PhysicalKey{vkOemMinus, ssShift};
+        case U'=': return PhysicalKey{vkOemPlus, 0};
+        case U'+': return PhysicalKey{vkOemPlus, ssShift};
+        case U',': return PhysicalKey{vkOemComma, 0};
+        case U'.': return PhysicalKey{vkOemPeriod, 0};
+        case U'/': return PhysicalKey{vkOem2, 0};
         default: return std::nullopt;
     }
 }
@@ -126,7 +126,7 @@ void Driver::KeyStroke(uint16_t vk, TShiftState shift, std::optional<char32_t> c
 void Driver::Type(std::string_view text) {
     for (char32_t ch : Utf8ToUtf32(text)) {
         if (auto key = UsKeyOf(ch)) KeyStroke(key->Vk, key->Shift, ch);
-        else KeyStroke(VK_PACKET, 0, ch);
+        else KeyStroke(vkPacket, 0, ch);
     }
 }
 
@@ -140,7 +140,7 @@ void Driver::Type(std::string_view text, const KeyboardLayout& layout) {
 
 void Driver::Scan(std::string_view code, const KeyboardLayout& layout) {
     Type(code, layout);
-    KeyStroke(VK_RETURN, 0, layout.CharOf(VK_RETURN, 0));
+    KeyStroke(vkReturn, 0, layout.CharOf(vkReturn, 0));
 }
 
 namespace {
@@ -227,7 +227,7 @@ void Driver::ClickMenuItem(TMenuItem& item) {
 void Driver::SystemCommand(uintptr_t command) {
     Input([&] {
         TMessage m;
-        m.Msg = WM_SYSCOMMAND;
+        m.Msg = wmSysCommand;
         m.WParam = command;
         form_.Dispatch(m);
     });

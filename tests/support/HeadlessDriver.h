@@ -62,8 +62,8 @@ public:
     void Type(std::string_view text, const KeyboardLayout& layout);
     // A scanner: the code's keys under the layout, then Enter.
     void Scan(std::string_view code, const KeyboardLayout& layout);
-    void Tab() { Key(ui::VK_TAB); }
-    void ShiftTab() { Key(ui::VK_TAB, ui::ssShift); }
+    void Tab() { Key(ui::vkTab); }
+    void ShiftTab() { Key(ui::vkTab, ui::ssShift); }
 
     // ---- mouse ----
     // Focuses what takes the focus on a click, then clicks (a check box toggles).
@@ -80,7 +80,7 @@ public:
     void ChooseItem(ui::TCustomComboBox& combo, int index);
     void ClickMenuItem(ui::TMenuItem& item);
     void SystemCommand(uintptr_t command);
-    void CloseBox() { SystemCommand(ui::SC_CLOSE); }
+    void CloseBox() { SystemCommand(ui::scmClose); }
 
     // ---- reading ----
     // Any property of a component as text: texts as they are, numbers in

@@ -47,7 +47,7 @@ int main() {
     const std::wstring path = argv && argc > 1 ? argv[1] : DefaultDllPath();
     LocalFree(argv);
     HMODULE dll = LoadLibraryW(path.c_str());
-    if (!dll) return Fail("LoadLibrary " + plg::com::WideToUtf8(path), HRESULT_FROM_WIN32(GetLastError()));
+    if (!dll) return Fail("LoadLibrary " + plg::win32::Utf8(path), HRESULT_FROM_WIN32(GetLastError()));
 
     using SysAndClassNameFn = LONG(__stdcall*)(char*);
     using GetClassObjectFn = HRESULT(__stdcall*)(REFCLSID, REFIID, void**);

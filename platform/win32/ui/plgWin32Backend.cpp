@@ -6,6 +6,7 @@
 
 #include "base/plgError.h"
 #include "core/plgAplikace.h"
+#include "platform/win32/plgWin32Handles.h"
 #include "platform/win32/ui/plgWin32Peers.h"
 
 namespace plg::win32ui {
@@ -137,9 +138,7 @@ namespace {
 
 Win32Backend::Win32Backend() = default;
 
-Win32Backend::~Win32Backend() {
-    if (messageWindow_) DestroyWindow(messageWindow_);
-}
+Win32Backend::~Win32Backend() = default;
 
 void Win32Backend::HandleException() {
     std::exception_ptr e = std::current_exception();
@@ -186,9 +185,7 @@ void Win32Backend::Realise(ui::TCustomForm& form, HWND owner) {
     // A form that keeps the model's default font takes the host's.
     const TplgPismo& host = Aplikace().DefaultFont;
     if (form.Font() == ui::TFont{} && !host.Name.empty()) {
-        HDC screen = GetDC(nullptr);
-        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        const int dpi = GetDeviceCaps(win32::WindowDC(nullptr).Get(), LOGPIXELSY);
         const int height = host.Height < 0 ? -host.Height : host.Height;
         form.Font.Modify([&](ui::TFont& f) {
             f.Name = host.Name;
@@ -431,7 +428,7 @@ void Win32Backend::ProcessMessages() {
     }
 }
 
-void Win32Backend::PostMessage(ui::TCustomForm& form, const ui::TMessage& message) {
+void Win32Backend::Post(ui::TCustomForm& form, const ui::TMessage& message) {
     queue_.emplace_back(&form, message);
     if (!messageWindow_) {
         WNDCLASSEXW wc{};
@@ -440,10 +437,10 @@ void Win32Backend::PostMessage(ui::TCustomForm& form, const ui::TMessage& messag
         wc.lpszClassName = kMessageClass;
         wc.lpfnWndProc = MessageProc;
         RegisterClassExW(&wc);
-        messageWindow_ = CreateWindowExW(0, kMessageClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(),
-                                         nullptr);
+        messageWindow_.Reset(CreateWindowExW(0, kMessageClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(),
+                                             nullptr));
     }
-    if (!wakePosted_ && messageWindow_) wakePosted_ = PostMessageW(messageWindow_, kWake, 0, 0) != FALSE;
+    if (!wakePosted_ && messageWindow_) wakePosted_ = PostMessageW(messageWindow_.Get(), kWake, 0, 0) != FALSE;
 }
 
 void Win32Backend::DeliverPosted() {
@@ -476,10 +473,10 @@ void Win32Backend::FormDestroyed(ui::TCustomForm& form) {
 
 void Win32Backend::Popup(ui::TPopupMenu& menu, int x, int y) {
     std::vector<ui::TMenuItem*> commands;
-    std::vector<HMENU> menus;
-    auto build = [&](auto& self, ui::TMenuItem* parent) -> HMENU {
-        HMENU handle = CreatePopupMenu();
-        menus.push_back(handle);
+    // A submenu belongs to its parent menu once appended; the root is ours.
+    auto build = [&](auto& self, ui::TMenuItem* parent) -> win32::Menu {
+        win32::Menu owned(CreatePopupMenu());
+        const HMENU handle = owned.Get();
         for (int i = 0; i < parent->Count(); ++i) {
             ui::TMenuItem* item = parent->Items(i);
             if (!item->Visible()) continue;
@@ -492,23 +489,24 @@ void Win32Backend::Popup(ui::TPopupMenu& menu, int x, int y) {
             const std::wstring wide = Wide(text);
             UINT flags = MF_STRING | (item->Enabled() ? 0 : MF_GRAYED) | (item->Checked() ? MF_CHECKED : 0);
             if (item->Count() > 0) {
-                HMENU sub = self(self, item);
-                AppendMenuW(handle, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), wide.c_str());
+                win32::Menu sub = self(self, item);
+                if (AppendMenuW(handle, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Get()), wide.c_str()))
+                    sub.Release();
             } else {
                 commands.push_back(item);
                 AppendMenuW(handle, flags, commands.size(), wide.c_str());
                 if (item->Default()) SetMenuDefaultItem(handle, static_cast<UINT>(commands.size()), FALSE);
             }
         }
-        return handle;
+        return owned;
     };
-    HMENU root = build(build, menu.Items());
+    win32::Menu root = build(build, menu.Items());
     HWND owner = nullptr;
     if (ui::TCustomForm* active = ui::Screen().ActiveForm()) owner = WindowOf(*active);
     if (!owner) owner = OwnerFor();
     const UINT chosen = static_cast<UINT>(
-        TrackPopupMenuEx(root, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, owner, nullptr));
-    DestroyMenu(root);
+        TrackPopupMenuEx(root.Get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, owner, nullptr));
+    root.Reset();
     if (owner) PostMessageW(owner, WM_NULL, 0, 0);
     if (chosen > 0 && chosen <= commands.size()) commands[chosen - 1]->Click();
 }
@@ -533,9 +531,10 @@ std::optional<TDateTime> Win32Backend::ShowCalendar(ui::TWinControl& control, TD
 
     CalendarState state;
     const std::wstring caption = Wide(title);
-    HWND dialog = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kCalendarClass, caption.c_str(),
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 10, 10, owner, nullptr, Instance(),
-                                  nullptr);
+    win32::Window dialogWindow(CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kCalendarClass,
+                                               caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 10, 10,
+                                               owner, nullptr, Instance(), nullptr));
+    const HWND dialog = dialogWindow.Get();
     SetWindowLongPtrW(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     HFONT font = FontHandle(control.Font());
     state.calendar = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 8, 8, 10, 10,
@@ -590,19 +589,18 @@ std::optional<TDateTime> Win32Backend::ShowCalendar(ui::TWinControl& control, TD
             result = EncodeDate(chosen.wYear, chosen.wMonth, chosen.wDay);
     }
     if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
-    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (!IsWindow(dialog)) dialogWindow.Release();
+    dialogWindow.Reset();
     if (quit) PostQuitMessage(quitCode);
     return result;
 }
 
 int Win32Backend::TextWidth(const ui::TFont& font, std::string_view text) {
     const std::wstring wide = Wide(text);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, FontHandle(font));
+    const win32::WindowDC dc(nullptr);
+    const win32::Selected selected(dc.Get(), FontHandle(font));
     SIZE size{};
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    GetTextExtentPoint32W(dc.Get(), wide.c_str(), static_cast<int>(wide.size()), &size);
     return size.cx;
 }
 

@@ -6,13 +6,14 @@
 // model goes through Call, which catches what the event handlers throw and
 // tells whether the peer survived (a handler may free the form).
 
-#include "ui/plgUiControls.h"
-#include "ui/plgUiLists.h"
-#include "ui/plgUiRx.h"
-
 #include "platform/win32/ui/plgWin32Ui.h"
 
 #include <commctrl.h>
+
+#include "platform/win32/plgWin32Text.h"
+#include "ui/plgUiControls.h"
+#include "ui/plgUiLists.h"
+#include "ui/plgUiRx.h"
 
 #include <memory>
 #include <string>
@@ -21,8 +22,8 @@
 
 namespace plg::win32ui {
 
-std::wstring Wide(std::string_view utf8);
-std::string Utf8(std::wstring_view wide);
+using win32::Utf8;
+using win32::Wide;
 std::string WindowText(HWND hwnd);
 
 // Fonts and brushes live as long as the process; they are few.

@@ -5,13 +5,11 @@
 // standard and common controls. Native input is handed to the model's
 // input entry points; model changes reach the windows through peers.
 
-// The model's names (RGB, VK_..., WM_CLOSE, PostMessage) come before the
-// Windows headers turn them into macros; include this header first.
+#include "platform/win32/plgWindows.h"
+
+#include "platform/win32/plgWin32Handles.h"
 #include "ui/plgUiBackend.h"
 #include "ui/plgUiForms.h"
-
-#include "platform/win32/plgWindows.h"
-#undef PostMessage
 
 #include <deque>
 #include <exception>
@@ -36,7 +34,7 @@ public:
     void Show(ui::TCustomForm& form) override;
     void Hide(ui::TCustomForm& form) override;
     void ProcessMessages() override;
-    void PostMessage(ui::TCustomForm& form, const ui::TMessage& message) override;
+    void Post(ui::TCustomForm& form, const ui::TMessage& message) override;
     void FormDestroyed(ui::TCustomForm& form) override;
     void Popup(ui::TPopupMenu& menu, int x, int y) override;
     std::optional<TDateTime> ShowCalendar(ui::TWinControl& control, TDateTime initial,
@@ -82,7 +80,7 @@ private:
     void WindowLost(ui::TCustomForm& form);
     HWND OwnerFor() const;
 
-    HWND messageWindow_ = nullptr;
+    win32::Window messageWindow_;
     std::deque<std::pair<ui::TCustomForm*, ui::TMessage>> queue_;
     bool wakePosted_ = false;
     wchar_t highSurrogate_ = 0;

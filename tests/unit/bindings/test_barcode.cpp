@@ -75,9 +75,9 @@ TEST_F(BarCode, TheKeyRightOfTheDigitsGivesADash) {
     form->Show();
     Driver user(*form);
     user.Type("12");
-    user.Key(VK_OEM_PLUS);  // "=" on a US layout; scanners send it for the dash
+    user.Key(vkOemPlus);  // "=" on a US layout; scanners send it for the dash
     user.Type("3");
-    user.Key(VK_RETURN);
+    user.Key(vkReturn);
     EXPECT_EQ(form->codes, (std::vector<std::string>{"12-3"}));
 }
 
@@ -95,10 +95,10 @@ TEST_F(BarCode, CompletionHappensOnceByEnterOrByLeavingAndNeverForAnEmptyEdit) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"123", VK_RETURN, {"123"}},
-        {"A12345B", VK_TAB, {"A12345B"}},
-        {"", VK_RETURN, {}},
-        {"   ", VK_RETURN, {}},
+        {"123", vkReturn, {"123"}},
+        {"A12345B", vkTab, {"A12345B"}},
+        {"", vkReturn, {}},
+        {"   ", vkReturn, {}},
     };
     for (const Case& c : cases) {
         auto f = Create<TScanForm>();
@@ -118,12 +118,12 @@ TEST_F(BarCode, ASecondCodeSwitchesTheDefaultButtonsOffAgain) {
     Driver user(*form);
     user.Type("1");
     EXPECT_FALSE(form->OK->Default());
-    user.Key(VK_RETURN);
+    user.Key(vkReturn);
     EXPECT_TRUE(form->OK->Default());
     user.Focus(*form->Code);
     user.Type("2");
     EXPECT_FALSE(form->OK->Default());
-    user.Key(VK_RETURN);
+    user.Key(vkReturn);
     EXPECT_EQ(form->codes, (std::vector<std::string>{"1", "12"}));
 }
 

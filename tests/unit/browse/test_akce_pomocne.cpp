@@ -95,7 +95,7 @@ TEST_F(AkcePomocne, TheEditorWalksToTheNextRecordReleasingAndTakingTheLock) {
         auto& e = dynamic_cast<TfrmTestEditor&>(f);
         EXPECT_EQ(e.EditNazev->Text(), "Alfa");
         EXPECT_TRUE(e.A_Next->Enabled());
-        uint16_t klavesa = ui::VK_NEXT;
+        uint16_t klavesa = ui::vkNext;
         EXPECT_TRUE(e.KeyDownMessage(klavesa, ui::ssCtrl));
         headless.AfterInput();
         EXPECT_TRUE(e.Showing());

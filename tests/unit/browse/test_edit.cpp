@@ -270,10 +270,10 @@ TEST_F(Editor, RequiredFieldErrorsNameTheLabel) {
 TEST_F(Editor, TabbingPastTheLastEditLandsOnOkAndBack) {
     Ukaz([this](TfrmTestEditor& e) {
         e.FocusControl(e.EditNorma);
-        uint16_t tab = ui::VK_TAB;
+        uint16_t tab = ui::vkTab;
         e.KeyDownMessage(tab, 0);
         EXPECT_EQ(e.FocusedControl(), e.ButtonOK);
-        tab = ui::VK_TAB;
+        tab = ui::vkTab;
         e.KeyDownMessage(tab, ui::ssShift);
         EXPECT_EQ(e.FocusedControl(), e.EditNorma);
         Klikni(headless, *e.ButtonStorno);

@@ -55,9 +55,9 @@ TEST(FormPredek, ShowingCentresTheFormAndMinimisingMinimisesTheWholeApplication)
     TWindowState stateAfterMinimise = wsMaximized;
     headless.backend.WhenShown("DesignedDialog", [&](TCustomForm& f) {
         plg::test::Driver user(f);
-        user.SystemCommand(SC_MINIMIZE);
+        user.SystemCommand(scmMinimize);
         stateAfterMinimise = f.WindowState();
-        user.SystemCommand(SC_MAXIMIZE);
+        user.SystemCommand(scmMaximize);
         user.Click("Close");
     });
     form->Close->Name = "Close";

@@ -380,7 +380,7 @@ TEST(AlterDialog, AFailingThirdStatementLeavesTheFirstTwoRunAndTheDialogOpenForC
                                EXPECT_EQ(form.MemoSkript->Text(), "S3") << "the failing statement stays in view";
                                EXPECT_EQ(fx.host->Errors, std::vector<std::string>{"Invalid column name 'X'."});
                                // The run button cannot be pressed again, not even by Enter.
-                               user.Key(VK_RETURN);
+                               user.Key(vkReturn);
                                user.Click("ButtonStorno");
                            });
     EXPECT_FALSE(ok);

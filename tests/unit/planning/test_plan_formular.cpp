@@ -61,12 +61,12 @@ protected:
 
     static void Nacti(Driver& user, const std::string& kod) {
         user.Type(kod);
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
     }
     // From a loaded operation: the number, Enter, the quantity (replacing the proposal).
     static void Zadej(Driver& user, const std::string& cislo, const std::string& kusy) {
         user.Type(cislo);
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
         if (!kusy.empty()) user.Type(kusy);
     }
     size_t PocetUlozeni() const { return h->ExecTexts().size(); }
@@ -173,7 +173,7 @@ TEST_F(PlanningForm, CodesGetTheOperationMarksOnlyWhenTheyLackTheLeadingA) {
         Otevri([&](Driver& user, TPlanovani& f) {
             if (c.typed) user.Type(c.text);
             else f.EditCarKodOperace->Text = c.text;
-            user.Key(ui::VK_RETURN);
+            user.Key(ui::vkReturn);
         });
         ASSERT_EQ(db.Literaly.size(), 1u) << c.text;
         EXPECT_EQ(db.Literaly[0], c.literal) << c.text << (c.typed ? " typed" : " pasted");
@@ -238,7 +238,7 @@ TEST_F(PlanningForm, HostileBarcodesGoAsOneLiteralAndFindNothing) {
         h->Errors.clear();
         Otevri([&](Driver& user, TPlanovani& f) {
             f.EditCarKodOperace->Text = kod;  // pasted, not typed
-            user.Key(ui::VK_RETURN);
+            user.Key(ui::vkReturn);
         });
         ASSERT_EQ(db.Literaly.size(), 1u) << kod;
         EXPECT_EQ(db.Literaly[0], plgQuotedStrN(kod)) << kod;
@@ -306,9 +306,9 @@ TEST_F(PlanningForm, EnterOnARefusedEmployeeStaysOnTheEmployeeNumber) {
     Otevri([&](Driver& user, TPlanovani& f) {
         Nacti(user, "12345");
         user.Type("9");  // no cost centre
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
         EXPECT_EQ(user.FocusedName(), "RxCalcEditHeKusy");
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
         EXPECT_EQ(user.FocusedName(), "EditCisZam");
         EXPECT_EQ(f.EditCisZam->Text(), "9");
     });
@@ -321,10 +321,10 @@ TEST_F(PlanningForm, TheKeyboardCycleSavesAndReturnsToTheCode) {
         Nacti(user, "12345");
         EXPECT_EQ(user.FocusedName(), "EditCisZam");
         user.Type("5");
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
         EXPECT_EQ(user.FocusedName(), "RxCalcEditHeKusy");
         EXPECT_EQ(f.RxCalcEditHeKusy->Text(), "3");
-        user.Key(ui::VK_RETURN);  // all live pieces, as proposed
+        user.Key(ui::vkReturn);  // all live pieces, as proposed
         EXPECT_EQ(user.FocusedName(), "EditCarKodOperace");
         EXPECT_FALSE(f.operaceZadana);
         EXPECT_EQ(f.LabelKusyZive->Caption(), "...");
@@ -351,9 +351,9 @@ TEST_F(PlanningForm, UtilisationIsRedAboveBlueBelowAndNormalAtExactlyHundred) {
     };
     const std::vector<Case> cases = {
         {40, "100,00", ui::clWindowText},
-        {40.004, "100,01", ui::RGB(255, 0, 0)},
-        {39.996, "99,99", ui::RGB(0, 0, 255)},
-        {0, "0,00", ui::RGB(0, 0, 255)},
+        {40.004, "100,01", ui::RgbColor(255, 0, 0)},
+        {39.996, "99,99", ui::RgbColor(0, 0, 255)},
+        {0, "0,00", ui::RgbColor(0, 0, 255)},
     };
     for (const auto& c : cases) {
         db.Plan = {{1, 7, 105, 300, 20, "A", c.mnozstvi, std::nullopt}};

@@ -84,10 +84,10 @@ TEST_F(PlanningRun, ScanSaveForOneEmployeeAndOfferTheRestToTheNext) {
     Spust([&](Driver& user, TPlanovani& f) {
         EXPECT_EQ(f.IDObdobi, 7);
         user.Type("12345");
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
         EXPECT_EQ(f.LabelKusyZive->Caption(), "3");
         user.Type("5");
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
         EXPECT_EQ(user.FocusedName(), "RxCalcEditHeKusy");
         EXPECT_EQ(f.RxCalcEditHeKusy->Text(), "3");
         user.Click(*f.BitBtnUlozANovyZamestnanec);
@@ -122,11 +122,11 @@ TEST_F(PlanningRun, OneAssignmentTakesExactlyItsFiveStatements) {
         h->Calls.clear();
         h->SqlLog.clear();
         user.Type("12345");     // scan
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
         user.Type("5");         // employee
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
         user.Type("2");         // quantity
-        user.Key(ui::VK_RETURN);  // save and a new operation
+        user.Key(ui::vkReturn);  // save and a new operation
         std::vector<std::string> hostCalls;
         for (const auto& c : h->Calls)
             if (c.rfind("IHeQuery.", 0) != 0) hostCalls.push_back(c);

@@ -14,7 +14,7 @@ using plg::test::Driver;
 
 namespace {
 
-constexpr TColor kPanelColor = RGB(1, 2, 3);
+constexpr TColor kPanelColor = RgbColor(1, 2, 3);
 
 // A form with a coloured panel holding the control under test and a plain
 // edit to move the focus to; the data set has a float, a date and a memo field.
@@ -120,7 +120,7 @@ TEST_F(DBEditHe, LeavingACalculatorEditRoundsByTheDisplayFormat) {
         user.Tab();  // entering by keyboard selects all
         ASSERT_EQ(user.FocusedName(), "Tested");
         if (c.typed && *c.typed) user.Type(c.typed);
-        if (c.typed && !*c.typed) user.Key(VK_DELETE);
+        if (c.typed && !*c.typed) user.Key(vkDelete);
         user.Tab();
         EXPECT_EQ(calc->Text(), c.expected) << c.displayFormat << " " << (c.typed ? c.typed : "(unchanged)");
         delete calc;
@@ -176,7 +176,7 @@ TEST_F(DBEditHe, CtrlEnterClicksTheComboButtonOnceAndInsertsNothing) {
         combo->OnButtonClick = [&](TObject*) { ++clicks; };
         combo->OnKeyPress = [&](TObject*, char32_t&) { ++presses; };
         user.Focus(*combo);
-        user.Key(VK_RETURN, ssCtrl);
+        user.Key(vkReturn, ssCtrl);
         EXPECT_EQ(clicks, c.expectedClicks) << c.readOnly << c.alwaysEnable;
         EXPECT_EQ(presses, 0) << "the line feed is swallowed";
         EXPECT_EQ(combo->Text(), "12");
@@ -282,9 +282,9 @@ TEST_F(DBEditHe, MemoLimitsRefuseCharactersAndLinesWithABeep) {
     user.Type("abcd");
     EXPECT_EQ(memo->Text(), "abc");
     EXPECT_EQ(headless.backend.Beeps, 1);
-    user.Key(VK_RETURN);  // a full line may still be ended while lines are left
+    user.Key(vkReturn);  // a full line may still be ended while lines are left
     user.Type("de");
-    user.Key(VK_RETURN);  // two lines: no third
+    user.Key(vkReturn);  // two lines: no third
     EXPECT_EQ(memo->Text(), "abc\r\nde");
     EXPECT_EQ(headless.backend.Beeps, 2);
     user.Key('A', ssCtrl);

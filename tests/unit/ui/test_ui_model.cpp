@@ -167,9 +167,9 @@ TEST_F(UiModel, SwitchingTheSheetMakesItsControlsReachable) {
 
 TEST_F(UiModel, APostedMessageIsDeliveredInsideShowModal) {
     bool showingWhenDelivered = false;
-    form->OnActivate = [this](TObject*) { form->PostMessage(WM_USER + 100, 7); };
+    form->OnActivate = [this](TObject*) { form->Post(wmUser + 100, 7); };
     form->OnMessage = [&](TMessage& m) {
-        if (m.Msg != WM_USER + 100 || m.WParam != 7) return;
+        if (m.Msg != wmUser + 100 || m.WParam != 7) return;
         showingWhenDelivered = form->Showing();
         form->ButtonOK->Click();
     };
@@ -204,16 +204,16 @@ TEST_F(UiModel, EnterPressesTheDefaultButtonUnlessTheControlTakesIt) {
         TModalResult expected;
     };
     const Case cases[] = {
-        {"EditA", VK_RETURN, mrOk},
-        {"EditA", VK_ESCAPE, mrCancel},
-        {"ButtonCancel", VK_RETURN, mrCancel},  // the focused button is the one Enter presses
+        {"EditA", vkReturn, mrOk},
+        {"EditA", vkEscape, mrCancel},
+        {"ButtonCancel", vkReturn, mrCancel},  // the focused button is the one Enter presses
     };
     for (const Case& c : cases) {
         auto f = Create<TSampleForm>();
         headless.backend.WhenShown("SampleForm", [&](TCustomForm& shown) {
             Driver user(shown);
             user.Focus(*f->Memo);
-            user.Key(VK_RETURN);
+            user.Key(vkReturn);
             EXPECT_TRUE(shown.Showing()) << "the memo keeps Enter";
             user.Focus(user.Get<TWinControl>(c.focus));
             user.Key(c.key);
@@ -273,8 +273,8 @@ TEST_F(UiModel, ListItemsAreDrawnWithTheFontTheCustomDrawEventChooses) {
     form->List->OnAdvancedCustomDrawItem = [](TListView* lv, TListItem* item, TCustomDrawState, TCustomDrawStage,
                                               bool&) {
         const double v = std::stod(item->Caption());
-        if (v > 100) lv->Canvas.Font.Color = RGB(255, 0, 0);
-        else if (v < 100) lv->Canvas.Font.Color = RGB(0, 0, 255);
+        if (v > 100) lv->Canvas.Font.Color = RgbColor(255, 0, 0);
+        else if (v < 100) lv->Canvas.Font.Color = RgbColor(0, 0, 255);
     };
     std::vector<std::string> selections;
     form->List->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
@@ -513,7 +513,7 @@ TEST(UiData, ADataAwareEditShowsEditsAndWritesItsField) {
     EXPECT_EQ(name->Text(), "Plán");
     form.Show();
     Driver user(form);
-    user.Key(VK_END);
+    user.Key(vkEnd);
     user.Type(" A");
     EXPECT_EQ(data.State(), TDataSetState::dsEdit);
     user.Tab();
@@ -528,9 +528,9 @@ TEST(UiData, ADataAwareEditShowsEditsAndWritesItsField) {
 
 TEST(ShortCutToText, MenuTextsOfShortcuts) {
     using namespace plg::ui;
-    EXPECT_EQ(ShortCutToText(ShortCut(VK_RETURN, ssCtrl)), "Ctrl+Enter");
+    EXPECT_EQ(ShortCutToText(ShortCut(vkReturn, ssCtrl)), "Ctrl+Enter");
     EXPECT_EQ(ShortCutToText(ShortCut('1', ssAlt)), "Alt+1");
-    EXPECT_EQ(ShortCutToText(ShortCut(VK_PRIOR, ssCtrl)), "Ctrl+PgUp");
+    EXPECT_EQ(ShortCutToText(ShortCut(vkPrior, ssCtrl)), "Ctrl+PgUp");
     EXPECT_EQ(ShortCutToText(ShortCut(0x7B, 0)), "F12");
     EXPECT_EQ(ShortCutToText(ShortCut('K', ssCtrl | ssShift)), "Ctrl+Shift+K");
 }

@@ -12,6 +12,7 @@
 
 #include "com/plgComInterfaces.h"
 #include "com/plgComPtr.h"
+#include "platform/win32/plgWin32Text.h"
 #include "tests/support/FakeHelios.h"
 
 namespace plg::wintest {
@@ -26,8 +27,8 @@ std::wstring EnvPath(const char* variable);
 // The built plug-in DLL (PLG_PLUGIN_DLL).
 std::wstring PluginDllPath();
 
-std::wstring Wide(const std::string& utf8);
-std::string Utf8(const std::wstring& wide);
+using win32::Utf8;
+using win32::Wide;
 
 // The description of this thread's COM error information ("" when none); takes it.
 std::string TakeErrorDescription();

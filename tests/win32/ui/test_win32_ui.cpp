@@ -3,7 +3,6 @@
 // mouse messages posted from a timer inside the modal loop. The checks read
 // both the model and the native windows.
 
-// The model's headers come before the Windows ones (their names would be macros).
 #include "platform/win32/ui/plgWin32Peers.h"
 
 #include "bindings/poBarCode.h"
@@ -425,7 +424,7 @@ TEST_F(Win32UiTest, CzechTypedCharactersAndAcceleratorsShortcutsAndTheScreenshot
 TEST_F(Win32UiTest, PostedMessageIsDeliveredInsideTheModalLoop) {
     auto form = Create<TSampleForm>(nullptr);
     int depthSeen = -1;
-    form->OnShow = [&](TObject*) { form->PostMessage(WM_USER + 7, 3, 4); };
+    form->OnShow = [&](TObject*) { form->Post(WM_USER + 7, 3, 4); };
     form->OnMessage = [&](TMessage& m) {
         if (m.Msg != WM_USER + 7 || m.WParam != 3 || m.LParam != 4) return;
         depthSeen = win32ui::Backend().ModalDepth();

@@ -1,0 +1,492 @@
+// Peers of combo boxes, list views and tree views, and the native image
+// lists they show.
+
+#include "platform/win32/ui/plgWin32PeerKinds.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/win32/plgWin32Handles.h"
+
+namespace plg::win32ui {
+
+namespace {
+
+// An image list of the model as a native one (32-bit with alpha).
+win32::ImageList MakeImageList(const ui::TImageList* list, bool blankFirst) {
+    if (!list) return {};
+    const int w = list->Width(), h = list->Height();
+    win32::ImageList native(ImageList_Create(w, h, ILC_COLOR32 | ILC_MASK, list->Count() + 1, 4));
+    auto add = [&](const ui::TImageData* image) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        const win32::Bitmap color(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!color || !bits) return;
+        std::vector<uint8_t> maskBits(static_cast<size_t>(((w + 15) / 16) * 2 * h), 0xFF);
+        auto* px = static_cast<uint32_t*>(bits);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t v = 0;
+                if (image && x < image->Width && y < image->Height)
+                    v = image->Pixels[static_cast<size_t>(y * image->Width + x)];
+                px[y * w + x] = v;
+                if ((v >> 24) >= 0x80) maskBits[static_cast<size_t>(y * ((w + 15) / 16) * 2 + x / 8)] &= ~(0x80 >> (x % 8));
+            }
+        const win32::Bitmap mask(CreateBitmap(w, h, 1, 1, maskBits.data()));
+        ImageList_Add(native.Get(), color.Get(), mask.Get());
+    };
+    if (blankFirst) add(nullptr);
+    for (int i = 0; i < list->Count(); ++i) add(&list->Image(i));
+    return native;
+}
+// ---------------------------------------------------------------- combo boxes
+
+class ComboBoxPeer : public WinPeer {
+public:
+    explicit ComboBoxPeer(ui::TCustomComboBox& combo) : WinPeer(combo), combo_(combo) {}
+    // Typing edits the model's text; the window opens its list and moves in it.
+    bool PassChar(wchar_t) const override { return false; }
+    bool OnCommand(UINT code, LRESULT&) override {
+        if (code == CBN_SELCHANGE && !syncing_) {
+            const int index = static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0));
+            Call([&] { combo_.SelectByUser(index); });
+        }
+        return true;
+    }
+
+protected:
+    HWND CreateNative(HWND parent) override {
+        const DWORD style = WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL |
+                            (combo_.Style() == ui::csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+        return Child(parent, L"COMBOBOX", "", style);
+    }
+    void ApplyAll() override {
+        WinPeer::ApplyAll();
+        Update("Items");
+    }
+    void Update(std::string_view what) override {
+        if (what == "Items") {
+            syncing_ = true;
+            SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+            for (const ui::TComboItem& item : combo_.Items()) {
+                std::wstring text = Wide(item.Text);
+                SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            }
+            syncing_ = false;
+            Update("ItemIndex");
+        } else if (what == "ItemIndex" || what == "Text") {
+            syncing_ = true;
+            SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ItemIndex()), 0);
+            if (combo_.Style() != ui::csDropDownList && WindowText(hwnd_) != combo_.Text()) {
+                SetTextOf(hwnd_, combo_.Text());
+                const int end = static_cast<int>(Wide(combo_.Text()).size());
+                SendMessageW(hwnd_, CB_SETEDITSEL, 0, MAKELPARAM(end, end));
+            }
+            syncing_ = false;
+        } else if (what == "Height" || what == "DropDownCount") {
+            ApplyBounds();
+        }
+    }
+
+private:
+    ui::TCustomComboBox& combo_;
+};
+
+// ---------------------------------------------------------------- list views
+
+class ListViewPeer : public WinPeer {
+public:
+    explicit ListViewPeer(ui::TListView& list) : WinPeer(list), list_(list) {}
+
+    // Auto-size columns share what the fixed ones leave of the client width,
+    // in the proportion of their designed widths.
+    void SizeAutoColumns() {
+        const auto& columns = list_.Columns();
+        int fixed = 0, designed = 0;
+        for (const ui::TListColumn& column : columns) (column.AutoSize ? designed : fixed) += column.Width;
+        if (designed <= 0) return;
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        const int rest = std::max(0, static_cast<int>(client.right - client.left) - fixed);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const ui::TListColumn& column = columns[i];
+            if (!column.AutoSize) continue;
+            int width = rest * column.Width / designed;
+            if (column.MinWidth > 0) width = std::max(width, column.MinWidth);
+            if (column.MaxWidth > 0) width = std::min(width, column.MaxWidth);
+            SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(width, 0));
+        }
+    }
+
+    bool OnNotify(NMHDR* header, LRESULT& result) override {
+        switch (header->code) {
+            case LVN_GETDISPINFOW: {
+                auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
+                const int index = info->item.iItem;
+                if (index < 0 || index >= list_.ItemCount()) return true;
+                ui::TListItem* item = list_.Item(index);
+                if (info->item.mask & LVIF_TEXT) {
+                    const int sub = info->item.iSubItem;
+                    const std::string& text = sub == 0 ? item->Caption()
+                                              : sub - 1 < static_cast<int>(item->SubItems().size())
+                                                  ? item->SubItems()[static_cast<size_t>(sub - 1)]
+                                                  : empty_;
+                    dispText_ = Wide(text);
+                    info->item.pszText = dispText_.data();
+                }
+                if (info->item.mask & LVIF_IMAGE) info->item.iImage = item->ImageIndex();
+                return true;
+            }
+            case LVN_ITEMCHANGED: {
+                auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+                if (syncing_ || !((change->uNewState ^ change->uOldState) & LVIS_SELECTED)) return true;
+                const int selected = static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                                   LVNI_SELECTED));
+                if (selected != list_.ItemIndex()) {
+                    syncing_ = true;
+                    if (Call([&] { list_.SetItemIndex(selected); })) syncing_ = false;
+                }
+                return true;
+            }
+            case NM_CLICK: Call([&] { list_.Click(); }); return true;
+            case NM_DBLCLK: Call([&] { list_.DblClick(); }); return true;
+            case NM_CUSTOMDRAW: {
+                auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+                if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+                    result = CDRF_NOTIFYITEMDRAW;
+                    return true;
+                }
+                if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) {
+                    result = CDRF_DODEFAULT;
+                    return true;
+                }
+                const int index = static_cast<int>(draw->nmcd.dwItemSpec);
+                if (index < 0 || index >= list_.ItemCount()) return true;
+                ui::TFont font;
+                ui::TColor background = list_.Color();
+                if (!Call([&] {
+                        font = list_.ItemDrawFont(list_.Item(index));
+                        background = list_.Canvas.BrushColor;
+                    }))
+                    return true;
+                draw->clrText = ColorToRGB(font.Color);
+                draw->clrTextBk = ColorToRGB(background);
+                result = CDRF_DODEFAULT;
+                if (!(font == list_.Font())) {
+                    SelectObject(draw->nmcd.hdc, FontHandle(font));
+                    result = CDRF_NEWFONT;
+                }
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+protected:
+    HWND CreateNative(HWND parent) override {
+        DWORD style = WS_TABSTOP | LVS_OWNERDATA | LVS_SHAREIMAGELISTS;
+        switch (list_.ViewStyle()) {
+            case ui::vsReport: style |= LVS_REPORT; break;
+            case ui::vsList: style |= LVS_LIST; break;
+            case ui::vsSmallIcon: style |= LVS_SMALLICON; break;
+            default: style |= LVS_ICON; break;
+        }
+        if (!list_.MultiSelect()) style |= LVS_SINGLESEL;
+        if (!list_.HideSelection()) style |= LVS_SHOWSELALWAYS;
+        if (list_.ReadOnly()) style |= 0;
+        return Child(parent, WC_LISTVIEWW, "", style, WS_EX_CLIENTEDGE);
+    }
+    void ApplyAll() override {
+        WinPeer::ApplyAll();
+        Update("RowSelect");
+        Update("SmallImages");
+        Update("Columns");
+        Update("Color");
+    }
+    void Update(std::string_view what) override {
+        if (what == "Columns") {
+            while (SendMessageW(hwnd_, LVM_DELETECOLUMN, 0, 0)) {
+            }
+            int i = 0;
+            for (const ui::TListColumn& column : list_.Columns()) {
+                std::wstring text = Wide(column.Caption);
+                LVCOLUMNW c{};
+                c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+                c.fmt = column.Alignment == ui::taRightJustify ? LVCFMT_RIGHT
+                        : column.Alignment == ui::taCenter     ? LVCFMT_CENTER
+                                                               : LVCFMT_LEFT;
+                c.cx = column.Width;
+                c.pszText = text.data();
+                c.iSubItem = i;
+                SendMessageW(hwnd_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i++), reinterpret_cast<LPARAM>(&c));
+            }
+            SizeAutoColumns();
+            Update("Items");
+        } else if (what == "Width" || what == "Height") {
+            SizeAutoColumns();
+        } else if (what == "Items") {
+            syncing_ = true;
+            SendMessageW(hwnd_, LVM_SETITEMCOUNT, static_cast<WPARAM>(list_.ItemCount()), LVSICF_NOSCROLL);
+            InvalidateRect(hwnd_, nullptr, TRUE);
+            syncing_ = false;
+            Update("Selected");
+        } else if (what == "Selected") {
+            syncing_ = true;
+            LVITEMW state{};
+            state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+            if (const int index = list_.ItemIndex(); index >= 0) {
+                state.state = LVIS_SELECTED | LVIS_FOCUSED;
+                SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&state));
+                SendMessageW(hwnd_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+            }
+            syncing_ = false;
+        } else if (what == "RowSelect" || what == "GridLines") {
+            DWORD ex = 0;
+            if (list_.RowSelect()) ex |= LVS_EX_FULLROWSELECT;
+            if (list_.GridLines()) ex |= LVS_EX_GRIDLINES;
+            SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES, ex);
+        } else if (what == "SmallImages") {
+            // The list shares the images (LVS_SHAREIMAGELISTS): the old ones go after it let them go.
+            win32::ImageList images = MakeImageList(list_.SmallImages(), false);
+            SendMessageW(hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images.Get()));
+            images_ = std::move(images);
+        } else if (what == "Color") {
+            SendMessageW(hwnd_, LVM_SETBKCOLOR, 0, ColorToRGB(list_.Color()));
+            SendMessageW(hwnd_, LVM_SETTEXTBKCOLOR, 0, ColorToRGB(list_.Color()));
+            SendMessageW(hwnd_, LVM_SETTEXTCOLOR, 0, ColorToRGB(list_.Font().Color));
+            InvalidateRect(hwnd_, nullptr, TRUE);
+        } else if (what == "Font") {
+            Update("Color");
+        }
+    }
+
+private:
+    ui::TListView& list_;
+    win32::ImageList images_;
+    std::wstring dispText_;
+    const std::string empty_;
+};
+
+// ---------------------------------------------------------------- tree views
+
+class TreeViewPeer : public WinPeer {
+public:
+    explicit TreeViewPeer(ui::TTreeView& tree) : WinPeer(tree), tree_(tree) {}
+
+    bool OnNotify(NMHDR* header, LRESULT& result) override {
+        switch (header->code) {
+            case TVN_SELCHANGEDW: {
+                if (syncing_) return true;
+                auto* change = reinterpret_cast<NMTREEVIEWW*>(header);
+                ui::TTreeNode* node = NodeOf(change->itemNew.hItem);
+                syncing_ = true;
+                if (Call([&] { tree_.SetSelected(node); })) syncing_ = false;
+                return true;
+            }
+            case TVN_ITEMEXPANDEDW: {
+                if (syncing_) return true;
+                auto* change = reinterpret_cast<NMTREEVIEWW*>(header);
+                ui::TTreeNode* node = NodeOf(change->itemNew.hItem);
+                if (!node) return true;
+                syncing_ = true;
+                const bool expand = change->action & TVE_EXPAND;
+                if (Call([&] { expand ? node->Expand(false) : node->Collapse(false); })) syncing_ = false;
+                return true;
+            }
+            case NM_DBLCLK: Call([&] { tree_.DblClick(); }); return true;
+            case NM_CUSTOMDRAW: {
+                auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
+                if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+                    result = CDRF_NOTIFYITEMDRAW;
+                    return true;
+                }
+                if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return true;
+                ui::TTreeNode* node = NodeOf(reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec));
+                if (!node) return true;
+                ui::TFont font;
+                ui::TColor background = tree_.Color();
+                if (!Call([&] {
+                        font = tree_.NodeDrawFont(node);
+                        background = tree_.Canvas.BrushColor;
+                    }))
+                    return true;
+                if (!(draw->nmcd.uItemState & CDIS_SELECTED)) {
+                    draw->clrText = ColorToRGB(font.Color);
+                    draw->clrTextBk = ColorToRGB(background);
+                }
+                result = CDRF_DODEFAULT;
+                if (!(font == tree_.Font())) {
+                    SelectObject(draw->nmcd.hdc, FontHandle(font));
+                    result = CDRF_NEWFONT;
+                }
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+protected:
+    HWND CreateNative(HWND parent) override {
+        DWORD style = WS_TABSTOP;
+        if (tree_.ShowLines()) style |= TVS_HASLINES;
+        if (tree_.ShowButtons()) style |= TVS_HASBUTTONS;
+        if (tree_.ShowRoot()) style |= TVS_LINESATROOT;
+        if (!tree_.HideSelection()) style |= TVS_SHOWSELALWAYS;
+        if (tree_.RowSelect()) style |= TVS_FULLROWSELECT;
+        return Child(parent, WC_TREEVIEWW, "", style, WS_EX_CLIENTEDGE);
+    }
+    void ApplyAll() override {
+        WinPeer::ApplyAll();
+        Update("Images");
+        Update("StateImages");
+        Update("Color");
+        Rebuild();
+    }
+    void Update(std::string_view what) override {
+        if (what == "Items" || what == "TopItem") {
+            if (!Refresh()) Rebuild();
+            if (what == "TopItem" && tree_.TopItem())
+                if (HTREEITEM h = HandleOf(tree_.TopItem())) SendMessageW(hwnd_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(h));
+        } else if (what == "Selected") {
+            ShowSelection();
+        } else if (what == "Images") {
+            win32::ImageList images = MakeImageList(tree_.Images(), false);
+            SendMessageW(hwnd_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images.Get()));
+            images_ = std::move(images);
+        } else if (what == "StateImages") {
+            // Native state image 0 means none: the model's images start at 1.
+            win32::ImageList images = MakeImageList(tree_.StateImages(), true);
+            SendMessageW(hwnd_, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(images.Get()));
+            stateImages_ = std::move(images);
+            if (!Refresh()) Rebuild();
+        } else if (what == "Color" || what == "Font") {
+            SendMessageW(hwnd_, TVM_SETBKCOLOR, 0, ColorToRGB(tree_.Color()));
+            SendMessageW(hwnd_, TVM_SETTEXTCOLOR, 0, ColorToRGB(tree_.Font().Color));
+        }
+    }
+    LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_LBUTTONDOWN) {
+            TVHITTESTINFO hit{};
+            hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            SendMessageW(hwnd_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+            if (hit.hItem && (hit.flags & TVHT_ONITEMSTATEICON)) {
+                ui::TTreeNode* node = NodeOf(hit.hItem);
+                if (GetFocus() != hwnd_) {
+                    mouseFocus_ = true;
+                    SetFocus(hwnd_);
+                    mouseFocus_ = false;
+                }
+                if (node) Call([&] { tree_.ClickStateIcon(node); });
+                return 0;
+            }
+        }
+        return WinPeer::Proc(message, wParam, lParam);
+    }
+
+private:
+    ui::TTreeNode* NodeOf(HTREEITEM h) const {
+        const auto it = nodes_.find(h);
+        return it == nodes_.end() ? nullptr : it->second;
+    }
+    HTREEITEM HandleOf(const ui::TTreeNode* node) const {
+        for (size_t i = 0; i < order_.size(); ++i)
+            if (order_[i] == node) return handles_[i];
+        return nullptr;
+    }
+    void Fill(TVITEMW& item, ui::TTreeNode* node, std::wstring& text) {
+        text = Wide(node->Text());
+        item.mask |= TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_PARAM;
+        item.pszText = text.data();
+        item.iImage = node->ImageIndex();
+        item.iSelectedImage = node->SelectedIndex() >= 0 ? node->SelectedIndex() : node->ImageIndex();
+        item.lParam = reinterpret_cast<LPARAM>(node);
+        item.stateMask = TVIS_STATEIMAGEMASK | TVIS_BOLD;
+        item.state = (node->Bold() ? TVIS_BOLD : 0) |
+                     (tree_.StateImages() && node->StateIndex() >= 0 ? INDEXTOSTATEIMAGEMASK(node->StateIndex() + 1) : 0);
+    }
+    // The same nodes as shown: their texts, images, states and expansion are brought up to date.
+    bool Refresh() {
+        std::vector<ui::TTreeNode*> all = tree_.AllNodes();
+        if (all != order_) return false;
+        for (size_t i = 0; i < all.size(); ++i)
+            if ((all[i]->Parent() ? HandleOf(all[i]->Parent()) : nullptr) != parents_[i]) return false;
+        syncing_ = true;
+        for (size_t i = 0; i < all.size(); ++i) {
+            TVITEMW item{};
+            std::wstring text;
+            Fill(item, all[i], text);
+            item.hItem = handles_[i];
+            item.mask |= TVIF_HANDLE;
+            SendMessageW(hwnd_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        for (size_t i = all.size(); i-- > 0;) ShowExpanded(all[i], handles_[i]);
+        syncing_ = false;
+        ShowSelection();
+        return true;
+    }
+    void Rebuild() {
+        syncing_ = true;
+        SendMessageW(hwnd_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        nodes_.clear();
+        order_ = tree_.AllNodes();
+        handles_.assign(order_.size(), nullptr);
+        parents_.assign(order_.size(), nullptr);
+        std::map<const ui::TTreeNode*, HTREEITEM> made;
+        for (size_t i = 0; i < order_.size(); ++i) {
+            ui::TTreeNode* node = order_[i];
+            TVINSERTSTRUCTW insert{};
+            insert.hParent = node->Parent() ? made[node->Parent()] : TVI_ROOT;
+            insert.hInsertAfter = TVI_LAST;
+            std::wstring text;
+            Fill(insert.item, node, text);
+            HTREEITEM h = reinterpret_cast<HTREEITEM>(
+                SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+            made[node] = h;
+            handles_[i] = h;
+            parents_[i] = node->Parent() ? made[node->Parent()] : nullptr;
+            nodes_[h] = node;
+        }
+        for (size_t i = order_.size(); i-- > 0;) ShowExpanded(order_[i], handles_[i]);
+        syncing_ = false;
+        ShowSelection();
+    }
+    void ShowExpanded(ui::TTreeNode* node, HTREEITEM h) {
+        if (node->Count() == 0) return;
+        const bool shown = SendMessageW(hwnd_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(h), TVIS_EXPANDED) & TVIS_EXPANDED;
+        if (shown != node->Expanded())
+            SendMessageW(hwnd_, TVM_EXPAND, node->Expanded() ? TVE_EXPAND : TVE_COLLAPSE, reinterpret_cast<LPARAM>(h));
+    }
+    void ShowSelection() {
+        const bool was = syncing_;
+        syncing_ = true;
+        HTREEITEM h = tree_.Selected() ? HandleOf(tree_.Selected()) : nullptr;
+        if (reinterpret_cast<HTREEITEM>(SendMessageW(hwnd_, TVM_GETNEXTITEM, TVGN_CARET, 0)) != h)
+            SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(h));
+        syncing_ = was;
+    }
+
+    ui::TTreeView& tree_;
+    win32::ImageList images_;
+    win32::ImageList stateImages_;
+    std::map<HTREEITEM, ui::TTreeNode*> nodes_;
+    std::vector<ui::TTreeNode*> order_;
+    std::vector<HTREEITEM> handles_;
+    std::vector<HTREEITEM> parents_;
+};
+}  // namespace
+
+std::unique_ptr<WinPeer> MakeListPeer(ui::TControl& control) {
+    if (auto* combo = As<ui::TCustomComboBox>(control)) return std::make_unique<ComboBoxPeer>(*combo);
+    if (auto* list = As<ui::TListView>(control)) return std::make_unique<ListViewPeer>(*list);
+    if (auto* tree = As<ui::TTreeView>(control)) return std::make_unique<TreeViewPeer>(*tree);
+    return nullptr;
+}
+
+}  // namespace plg::win32ui
