@@ -599,7 +599,8 @@ void TsqAlterForm::Provest() {
     try {
         for (const std::string& prikaz : zbyva) {
             ProgressBar->StepIt();
-            MemoSkript->Text = prikaz;
+            // The batch's lines are joined by a bare CR; the memo shows them as lines.
+            MemoSkript->SetLines(SplitLines(prikaz));
             ui::Application().ProcessMessages();
             if (FPreruseno) {
                 FBezim = false;

@@ -9,6 +9,7 @@
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
+#include "tests/support/ProcessState.h"
 
 using namespace plg;
 using namespace plg::ui;
@@ -64,12 +65,9 @@ private:
 struct AlterFixture {
     AlterFixture() {
         Application().OnException = [this](const std::exception& e) { host->ShowError(e.what()); };
-        plgNastavTichouInstalaci(false);
     }
-    ~AlterFixture() {
-        Application().OnException = nullptr;
-        plgNastavTichouInstalaci(false);
-    }
+    ~AlterFixture() { Application().OnException = nullptr; }
+    test::ProcessStateFixture state;
     test::ServicesFixture env;
     test::HeadlessFixture headless;
     IconsFixture icons;
@@ -389,7 +387,7 @@ TEST(AlterDialog, AFailingThirdStatementLeavesTheFirstTwoRunAndTheDialogOpenForC
 
 TEST(AlterDialog, TheRunShowsProgressAndTheStatementAndRefusesToClose) {
     AlterFixture fx;
-    const std::vector<std::string> xsl = {"S1", "S2", "S3"};
+    const std::vector<std::string> xsl = {"S1", "S2a\rS2b", "S3"};
     std::vector<std::string> seen;
     TsqAlterForm* shown = nullptr;
     fx.host->OnExec([](const std::string&) { return true; }, [&](const std::string& s) {
@@ -412,7 +410,7 @@ TEST(AlterDialog, TheRunShowsProgressAndTheStatementAndRefusesToClose) {
                            });
     EXPECT_TRUE(ok);
     EXPECT_EQ(seen, (std::vector<std::string>{"S1 1/3 memo=S1 panel=0 bar=1 tree=0 storno=0",
-                                              "S2 2/3 memo=S2 panel=0 bar=1 tree=0 storno=0",
+                                              "S2a\rS2b 2/3 memo=S2a\r\nS2b panel=0 bar=1 tree=0 storno=0",
                                               "S3 3/3 memo=S3 panel=0 bar=1 tree=0 storno=0"}));
 }
 

@@ -1,0 +1,355 @@
+// The change review dialog under Wine: the dialog of a reconciliation shown
+// as real windows over a host window, driven by keyboard and mouse messages
+// posted from a timer inside its modal loop. Alt+C switches the check marks
+// on, a click on one state image clears it, and the run leaves out exactly
+// that statement. The dialog is captured as a screenshot before the run.
+
+// The model's headers come before the Windows ones (their names would be macros).
+#include "install/plgAlter.h"
+#include "install/plgAlterIkony.h"
+
+#include "platform/win32/ui/plgWin32Peers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/plgError.h"
+#include "core/plgAplikace.h"
+#include "platform/win32/plgWin32Services.h"
+#include "tests/support/FakeHelios.h"
+#include "tests/win32/support/plgScreenshot.h"
+#include "tests/win32/support/plgTestHost.h"
+
+namespace plg::wintest {
+namespace {
+
+using namespace plg::ui;
+using win32ui::Win32Backend;
+
+HWND Hwnd(const TComponent& c) { return Win32Backend::WindowOf(c); }
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buffer[512] = L"";
+    GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+void AltKey(UINT vk) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    PostMessageW(focus, WM_SYSKEYDOWN, vk, 1 | (1 << 29));
+    PostMessageW(focus, WM_SYSKEYUP, vk, static_cast<LPARAM>(0xE0000001));
+}
+
+void Click(HWND hwnd, POINT at) {
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
+}
+
+void ClickCenter(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    Click(hwnd, {r.right / 2, r.bottom / 2});
+}
+
+// A scripted user: one step per timer tick inside whatever modal loop runs.
+class Script {
+public:
+    using Step = std::function<void()>;
+    Script& Then(Step step) {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+    // Ticks also arrive while the dialog runs its statements (it pumps messages
+    // between them): a step that must see the end of the run waits for it.
+    Script& WaitUntil(std::function<bool()> done) {
+        steps_.push_back([this, done] {
+            if (!done()) --next_;
+        });
+        return *this;
+    }
+    template <class F>
+    auto Run(F show) {
+        current_ = this;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &Script::Tick);
+        struct Stop {
+            UINT_PTR timer;
+            ~Stop() {
+                KillTimer(nullptr, timer);
+                current_ = nullptr;
+            }
+        } stop{timer};
+        auto result = show();
+        EXPECT_EQ(next_, steps_.size()) << "the dialog closed before every step ran";
+        return result;
+    }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        Script* s = current_;
+        if (!s || s->busy_) return;
+        if (s->next_ < s->steps_.size()) {
+            s->busy_ = true;
+            Step step = s->steps_[s->next_++];
+            step();
+            s->busy_ = false;
+            return;
+        }
+        if (++s->idle_ == 100) {
+            ADD_FAILURE() << "the dialog stayed open after the last step";
+            if (TCustomForm* form = Screen().ActiveForm()) form->ModalResult = mrAbort;
+        }
+    }
+    static inline Script* current_ = nullptr;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int idle_ = 0;
+    bool busy_ = false;
+};
+
+// Small pictures that read as what they stand for on the screenshot.
+uint32_t Argb(COLORREF c) { return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+TImageData Picture(int size, const std::function<uint32_t(int x, int y)>& pixel) {
+    TImageData image{size, size, std::vector<uint32_t>(static_cast<size_t>(size * size))};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) image.Pixels[static_cast<size_t>(y * size + x)] = pixel(x, y);
+    return image;
+}
+
+TImageData Box(int size, COLORREF fill) {
+    return Picture(size, [&](int x, int y) {
+        const bool edge = x == 1 || y == 1 || x == size - 2 || y == size - 2;
+        if (x == 0 || y == 0 || x == size - 1 || y == size - 1) return 0u;
+        return edge ? Argb(RGB(40, 40, 40)) : Argb(fill);
+    });
+}
+
+TImageData Mark(bool checked) {
+    return Picture(16, [&](int x, int y) {
+        if (x < 2 || y < 2 || x > 13 || y > 13) return 0u;
+        if (x == 2 || y == 2 || x == 13 || y == 13) return Argb(RGB(0, 0, 0));
+        // A tick: down from (4,8) to (7,11), then up to (11,4).
+        const bool tick = (x >= 4 && x <= 7 && (y == x + 4 || y == x + 3)) ||
+                          (x >= 7 && x <= 11 && (y == 18 - x || y == 17 - x));
+        return checked && tick ? Argb(RGB(0, 140, 0)) : Argb(RGB(255, 255, 255));
+    });
+}
+
+TImageData Warning() {
+    return Picture(16, [](int x, int y) {
+        const int half = y / 2 + 1;
+        if (y < 1 || y > 14 || x < 8 - half || x > 7 + half) return 0u;
+        if ((x == 7 || x == 8) && ((y >= 5 && y <= 10) || y == 12 || y == 13)) return Argb(RGB(0, 0, 0));
+        return Argb(RGB(255, 200, 0));
+    });
+}
+
+class AlterWin32Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::InstallBackend();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"plgAlterHostWindow";
+        RegisterClassW(&wc);
+        owner = CreateWindowExW(0, L"plgAlterHostWindow", L"Helios", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                                600, nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(owner, nullptr);
+        Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
+        Aplikace().DefaultFont = {"Tahoma", -11, 238};
+        Aplikace().OnException = [this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                shown.push_back(ex.what());
+            }
+        };
+
+        saved = sqAlterIkony();
+        male.Width = 16;
+        male.Height = 16;
+        velke.Width = 32;
+        velke.Height = 32;
+        TsqAlterIkony& ik = sqAlterIkony();
+        ik = TsqAlterIkony{};
+        ik.Male = &male;
+        ik.Velke = &velke;
+        ik.iiDatabase = male.Add(Box(16, RGB(70, 110, 200)));
+        ik.iiTabulka = male.Add(Box(16, RGB(230, 230, 150)));
+        ik.iiAtribut = male.Add(Box(16, RGB(150, 200, 150)));
+        ik.iiTrigger = male.Add(Box(16, RGB(200, 90, 200)));
+        ik.iiChange = male.Add(Box(16, RGB(90, 190, 220)));
+        ik.iiLock = male.Add(Box(16, RGB(140, 140, 140)));
+        ik.iiStoredProc = male.Add(Box(16, RGB(220, 140, 60)));
+        ik.iiChecked = male.Add(Mark(true));
+        ik.iiNotChecked = male.Add(Mark(false));
+        ik.iiVykricnik = male.Add(Warning());
+        ik.iiDBChange = velke.Add(Box(32, RGB(70, 110, 200)));
+    }
+    void TearDown() override {
+        sqAlterIkony() = saved;
+        Aplikace().OnException = nullptr;
+        Aplikace().OwnerWindow = 0;
+        if (IsWindow(owner)) DestroyWindow(owner);
+        EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
+    }
+
+    platform::Win32Services services;
+    platform::ScopedServices scopedServices{services};
+    HWND owner = nullptr;
+    std::vector<std::string> shown;
+    TsqAlterIkony saved;
+    TImageList male{nullptr};
+    TImageList velke{nullptr};
+};
+
+HTREEITEM FindItem(HWND tree, const std::wstring& text) {
+    std::vector<HTREEITEM> todo{reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0))};
+    while (!todo.empty()) {
+        HTREEITEM h = todo.back();
+        todo.pop_back();
+        for (; h; h = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(h)))) {
+            wchar_t buffer[256] = L"";
+            TVITEMW item{};
+            item.mask = TVIF_TEXT;
+            item.hItem = h;
+            item.pszText = buffer;
+            item.cchTextMax = 256;
+            SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            if (text == buffer) return h;
+            if (HTREEITEM child = reinterpret_cast<HTREEITEM>(
+                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(h))))
+                todo.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
+int StateOf(HWND tree, HTREEITEM h) {
+    return static_cast<int>(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(h), TVIS_STATEIMAGEMASK) >> 12);
+}
+
+TEST_F(AlterWin32Test, AltCShowsTheMarksAndAClickedStateImageLeavesItsStatementOut) {
+    TsqStromTabulek tables;
+    tables.Pridej("QTabObdobiPlanu", "Stary", "Atribut tohoto názvu v tabulce přebývá",
+                  "ALTER TABLE QTabObdobiPlanu DROP COLUMN Stary");
+    tables.Pridej("QTabObdobiPlanu", "Poznamka", "Atribut tohoto názvu v tabulce chybí",
+                  "ALTER TABLE QTabObdobiPlanu ADD Poznamka NVARCHAR(255) NULL");
+    tables.Pridej("QTabPlanPrace", "$TRIGGER$et_QTabPlanPrace", "Trigger je v databázi vypnut",
+                  "ALTER TABLE QTabPlanPrace ENABLE TRIGGER et_QTabPlanPrace");
+    TsqSeznamPolozek routines;
+    routines.Pridej("DBO.EP_PLAN", "Uložená procedura tohoto názvu v databázi chybí",
+                    "CREATE PROCEDURE dbo.ep_Plan AS SELECT 1");
+    routines.Pridej("DBO.EP_PLAN", "$PRAVA$Nastavení práv k nové uložené proceduře",
+                    "GRANT ALL ON DBO.EP_PLAN TO PUBLIC");
+    const std::vector<std::string> xsl = {"ALTER TABLE QTabObdobiPlanu DROP COLUMN Stary",
+                                          "ALTER TABLE QTabObdobiPlanu ADD Poznamka NVARCHAR(255) NULL",
+                                          "ALTER TABLE QTabPlanPrace ENABLE TRIGGER et_QTabPlanPrace",
+                                          "CREATE PROCEDURE dbo.ep_Plan AS SELECT 1",
+                                          "GRANT ALL ON DBO.EP_PLAN TO PUBLIC"};
+    auto host = std::make_shared<test::FakeHelios>();
+
+    TsqAlterForm* form = nullptr;
+    HWND tree = nullptr;
+    HTREEITEM trigger = nullptr;
+    const int checked = sqAlterIkony().iiChecked + 1, unchecked = sqAlterIkony().iiNotChecked + 1;
+    Script user;
+    user.Then([&] {
+            form = dynamic_cast<TsqAlterForm*>(Screen().ActiveForm());
+            ASSERT_NE(form, nullptr);
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            EXPECT_EQ(Text(Hwnd(*form)), L"Změna struktury databáze");
+            EXPECT_EQ(Text(Hwnd(*form->ButtonProvest)), L"Provést");
+            tree = Hwnd(*form->TreeView1);
+            ASSERT_NE(tree, nullptr);
+            EXPECT_EQ(GetFocus(), tree);
+            EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 12);
+            // The trigger's item is expanded for the screenshot; its mark is not drawn before Alt+C.
+            form->TreeView1->FullExpand();
+            trigger = FindItem(tree, L"Trigger je v databázi vypnut");
+            ASSERT_NE(trigger, nullptr);
+            EXPECT_EQ(StateOf(tree, trigger), 0);
+            EXPECT_EQ(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_STATE, 0), 0);
+            AltKey('C');
+        })
+        .Then([&] {
+            ASSERT_NE(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_STATE, 0), 0) << "Alt+C switches the marks on";
+            EXPECT_EQ(StateOf(tree, trigger), checked);
+            EXPECT_EQ(StateOf(tree, FindItem(tree, L"Atribut tohoto názvu v tabulce přebývá")), checked);
+            EXPECT_TRUE(form->A_UnselAll->Visible());
+            RECT r{};
+            std::memcpy(&r, &trigger, sizeof trigger);
+            ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+            POINT at{-1, (r.top + r.bottom) / 2};
+            for (int x = r.left - 1; x >= 0; --x) {
+                TVHITTESTINFO hit{};
+                hit.pt = {x, at.y};
+                SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+                if (hit.hItem == trigger && (hit.flags & TVHT_ONITEMSTATEICON)) {
+                    at.x = x;
+                    break;
+                }
+            }
+            ASSERT_GE(at.x, 0) << "no state image drawn";
+            Click(tree, at);
+        })
+        .Then([&] {
+            EXPECT_EQ(StateOf(tree, trigger), unchecked);
+            EXPECT_EQ(form->TreeView1->Selected()->Text(), "Trigger je v databázi vypnut");
+            RedrawWindow(Hwnd(*form), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        })
+        .Then([&] {
+            const char* path = std::getenv("PLG_ALTER_SCREENSHOT");
+            ASSERT_NE(path, nullptr);
+            ASSERT_TRUE(SaveWindowPng(Hwnd(*form), FromUnixPath(path))) << "no screenshot, or one that shows nothing";
+            std::printf("screenshot of the review dialog: %s\n", path);
+            ClickCenter(Hwnd(*form->ButtonProvest));
+        });
+    const bool ok = user.Run([&] { return plgAlterStruktury(*host, tables, xsl, routines); });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(shown.empty());
+    std::vector<std::string> expected = xsl;
+    expected.erase(expected.begin() + 2);
+    EXPECT_EQ(host->ExecTexts(), expected);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(AlterWin32Test, AFailingStatementKeepsTheDialogOpenWithTheRunButtonDisabled) {
+    auto host = std::make_shared<test::FakeHelios>();
+    host->OnExec([](const std::string& s) { return s == "S3"; },
+                 [](const std::string&) { throw Error("Invalid object name 'QTabX'."); });
+    TsqAlterForm* form = nullptr;
+    Script user;
+    user.Then([&] {
+            form = dynamic_cast<TsqAlterForm*>(Screen().ActiveForm());
+            ASSERT_NE(form, nullptr);
+            ClickCenter(Hwnd(*form->ButtonProvest));
+        })
+        .WaitUntil([&] { return !shown.empty(); })
+        .Then([&] {
+            EXPECT_EQ(shown, std::vector<std::string>{"Invalid object name 'QTabX'."});
+            EXPECT_TRUE(IsWindowVisible(Hwnd(*form)));
+            EXPECT_FALSE(IsWindowEnabled(Hwnd(*form->ButtonProvest)));
+            EXPECT_TRUE(IsWindowEnabled(Hwnd(*form->ButtonStorno)));
+            EXPECT_TRUE(IsWindowVisible(Hwnd(*form->MemoSkript)));
+            EXPECT_FALSE(IsWindowVisible(Hwnd(*form->PanelZaloha)));
+            EXPECT_EQ(Text(Hwnd(*form->MemoSkript)), L"S3");
+            ClickCenter(Hwnd(*form->ButtonStorno));
+        });
+    const bool ok = user.Run([&] { return plgAlterChybejiciTabulky(*host, {"QTabX"}, {"S1", "S2", "S3", "S4"}); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(host->ExecTexts(), (std::vector<std::string>{"S1", "S2", "S3"}));
+}
+
+}  // namespace
+}  // namespace plg::wintest
