@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/plgFormat.h"
+#include "base/plgScopeExit.h"
 #include "base/plgSql.h"
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
@@ -596,33 +597,30 @@ void TsqAlterForm::Provest() {
     ProgressBar->Position = 0;
     ProgressBar->Max = static_cast<int>(zbyva.size());
     FProvedene.clear();
-    try {
-        for (const std::string& prikaz : zbyva) {
-            ProgressBar->StepIt();
-            // The batch's lines are joined by a bare CR; the memo shows them as lines.
-            MemoSkript->SetLines(SplitLines(prikaz));
-            ui::Application().ProcessMessages();
-            if (FPreruseno) {
-                FBezim = false;
-                TreeView1->Enabled = true;
-                ButtonStorno->Enabled = true;
-                ModalResult = ui::mrCancel;
-                return;
+    // However the run ends, the tree and the cancel button come back; the run
+    // button stays off, so after a failure the user can only cancel.
+    bool dobehl = false;
+    {
+        ScopeExit konec([this] {
+            FBezim = false;
+            TreeView1->Enabled = true;
+            ButtonStorno->Enabled = true;
+        });
+        dobehl = [&] {
+            for (const std::string& prikaz : zbyva) {
+                ProgressBar->StepIt();
+                // The batch's lines are joined by a bare CR; the memo shows them as lines.
+                MemoSkript->SetLines(SplitLines(prikaz));
+                ui::Application().ProcessMessages();
+                if (FPreruseno) return false;
+                FHelios->ExecSQL(prikaz);
+                FProvedene.push_back(prikaz);
+                MemoSkript->Text = "";
             }
-            FHelios->ExecSQL(prikaz);
-            FProvedene.push_back(prikaz);
-            MemoSkript->Text = "";
-        }
-    } catch (...) {
-        FBezim = false;
-        TreeView1->Enabled = true;
-        ButtonStorno->Enabled = true;
-        throw;
+            return true;
+        }();
     }
-    FBezim = false;
-    TreeView1->Enabled = true;
-    ButtonStorno->Enabled = true;
-    ModalResult = ui::mrOk;
+    ModalResult = dobehl ? ui::mrOk : ui::mrCancel;
 }
 
 void TsqAlterForm::PrerusBeh() { FPreruseno = true; }
