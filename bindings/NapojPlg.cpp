@@ -193,7 +193,7 @@ std::unique_ptr<TComboContrN> TComboContrN::Create(TObjNapoj* aObjNapoj, ui::TCo
 TComboContrN::TComboContrN(TObjNapoj* aObjNapoj, ui::TControl* aControl) : TWinContrN(aObjNapoj, aControl) {
     TComboEditHE* c = Combo();
     if (!c) return;
-    c->ClickKey = static_cast<ui::TShortCut>(ui::scCtrl | ui::VK_RETURN);
+    c->ClickKey = static_cast<ui::TShortCut>(ui::scCtrl | ui::vkReturn);
     c->OnKeyDown = [this](ui::TObject*, uint16_t& key, ui::TShiftState shift) { KeyDown(key, shift); };
     // The line feed of Ctrl+Enter and Ctrl+Shift+Enter never reaches the text.
     c->OnKeyPress = [](ui::TObject*, char32_t& key) {
@@ -205,8 +205,8 @@ TComboContrN::TComboContrN(TObjNapoj* aObjNapoj, ui::TControl* aControl) : TWinC
             if (TComboEditHE* combo = Combo()) {
                 combo->AutoHint = false;
                 combo->Hint =
-                    Format("%s = %s", {"Návazný číselník", ui::ShortCutToText(ui::scCtrl | ui::VK_RETURN)}) + "\r" +
-                    Format("%s = %s", {"Vymazat", ui::ShortCutToText(ui::scCtrl | ui::VK_DELETE)});
+                    Format("%s = %s", {"Návazný číselník", ui::ShortCutToText(ui::scCtrl | ui::vkReturn)}) + "\r" +
+                    Format("%s = %s", {"Vymazat", ui::ShortCutToText(ui::scCtrl | ui::vkDelete)});
                 combo->ShowHint = true;
             }
         }
@@ -225,12 +225,12 @@ TComboContrN::~TComboContrN() {
 }
 
 void TComboContrN::KeyDown(uint16_t& key, ui::TShiftState shift) {
-    if (key == ui::VK_DELETE && shift == ui::ssCtrl) {
+    if (key == ui::vkDelete && shift == ui::ssCtrl) {
         key = 0;
         if (!FObjNapoj->IsRO()) SetText("");
         return;
     }
-    if (key == ui::VK_RETURN && shift == (ui::ssCtrl | ui::ssShift)) {
+    if (key == ui::vkReturn && shift == (ui::ssCtrl | ui::ssShift)) {
         key = 0;
         ClickFiltered();
         return;

@@ -297,7 +297,7 @@ TEST_F(Binding, CtrlDelEmptiesTheComboAndTheValueUnlessTheBindingIsReadOnly) {
         Uzivatel([&](Driver& user) {
             EXPECT_EQ(f->cZamPrij->Text(), "Novák");
             user.Focus(*f->cZamPrij);
-            user.Key(ui::VK_DELETE, ui::ssCtrl);
+            user.Key(ui::vkDelete, ui::ssCtrl);
             EXPECT_EQ(f->cZamPrij->Text(), readOnly ? "Novák" : "");
             EXPECT_EQ(n->fieldID->isNull(), !readOnly);
         });
@@ -311,9 +311,9 @@ TEST_F(Binding, CtrlEnterOpensTheBrowseAndCtrlShiftEnterFiltersItToTheTypedTextL
     Uzivatel([&](Driver& user) {
         user.Focus(*f->cZamPrij);
         user.Type("N_v%");
-        user.Key(ui::VK_RETURN, ui::ssCtrl);
-        user.Key(ui::VK_RETURN, ui::ssCtrl | ui::ssShift);
-        user.Key(ui::VK_RETURN, ui::ssCtrl);
+        user.Key(ui::vkReturn, ui::ssCtrl);
+        user.Key(ui::vkReturn, ui::ssCtrl | ui::ssShift);
+        user.Key(ui::vkReturn, ui::ssCtrl);
         // Neither key typed its line feed.
         EXPECT_EQ(f->cZamPrij->Text(), "N_v%");
     });
@@ -429,11 +429,11 @@ TEST_F(Binding, OkWithAnUnresolvedTextKeepsTheDialogOpenAndTellsTheUser) {
         user.Focus(*f->cZamPrij);
         user.Type("Xyz");
         // Enter presses the default OK: the field finishes its input, the browse is cancelled.
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
         EXPECT_TRUE(form.Showing());
         EXPECT_EQ(user.FocusedName(), "cZamPrij");
-        user.Key(ui::VK_DELETE, ui::ssCtrl);
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkDelete, ui::ssCtrl);
+        user.Key(ui::vkReturn);
     });
     vysledek = f->ShowModal();
     EXPECT_EQ(vysledek, ui::mrOk);
