@@ -1,0 +1,458 @@
+// Registration of the plug-in in the host's metadata: the exact batches of
+// its own definitions, reruns over a host that keeps the rows, and the cases
+// that stop or change a batch.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/plgError.h"
+#include "base/plgText.h"
+#include "browse/plgAkce.h"
+#include "definitions/pdtDefinice.h"
+#include "definitions/plgPriprava.h"
+#include "install/plgInstalaceRegistrace.h"
+#include "tests/support/FakeHelios.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/RegistraceHost.h"
+
+namespace plg::test {
+namespace {
+
+// ---------------------------------------------------------------- expected texts
+
+std::string Pole(std::initializer_list<std::string> pole) {
+    std::string out;
+    bool prvni = true;
+    for (const std::string& p : pole) {
+        if (!prvni) out += '\001';
+        out += p;
+        prvni = false;
+    }
+    return out;
+}
+
+// A DefAttrs line of this plug-in's columns: no conversion, filter, flags, group or hint.
+std::string Atr(const std::string& jmeno, const std::string& nazev, int sirka, bool verejny, bool sumovat, int zobrazeni,
+                bool klic, bool vyzadovany, const std::string& maska = "", const std::string& helios = "",
+                int trideni = 0, int typ = 0) {
+    auto b = [](bool x) { return std::string(x ? "1" : "0"); };
+    return Pole({jmeno, nazev, "", std::to_string(sirka), maska, b(verejny), b(sumovat), "1",
+                 std::to_string(zobrazeni), b(klic), b(vyzadovany), "", helios, "0", std::to_string(trideni),
+                 std::to_string(typ), "0", "0", "0", "0", "", "", "0", "0"});
+}
+
+std::string IdAtr(bool verejny) { return Pole({"ID", "Systémové číslo", "Sys.č.", "0", "", verejny ? "1" : "0", "0", "1", "0", "1", "1", "", "", "0", "0", "0", "0", "0", "0", "0", "", "", "0", "0"}); }
+
+std::string StandardniAtributy() {
+    return "\r" + Atr("Autor", "Autor", 15, true, false, 0, false, false) + "\r" +
+           Atr("DatPorizeni", "Datum pořízení", 20, true, false, 0, false, false) + "\r" +
+           Atr("Zmenil", "Změnil", 20, true, false, 0, false, false) + "\r" +
+           Atr("DatZmeny", "Datum změny", 20, true, false, 0, false, false);
+}
+
+const char* const kAutor = "N'PlugVorlenPlanPrace'+N' ('+SUSER_SNAME()+N')'";
+
+// One TabExtKom block of the plug-in's handler and group, without parameters.
+std::string Akce(const std::string& guid, const std::string& popis, const std::string& hotKey, int n,
+                 const std::string& podmenu) {
+    return "\rSET @GUID = CAST(CAST(N'" + guid + "' AS uniqueidentifier) AS BINARY(16))\r"
+           "IF EXISTS(SELECT*FROM TabExtKom WHERE GUID = @GUID)\r"
+           "UPDATE TabExtKom SET\r"
+           "Typ=3,\r"
+           "IdBrowse=@Cislo,\r"
+           "Popis=N'" + popis + "',\r"
+           "UP=N'PlugVorlenPlanPrace.PlugVorlenPlanPraceRun',\r"
+           "ParamHe=0,\r"
+           "HotKey=ISNULL(" + hotKey + ",HotKey),\r"
+           "Skupina=N'Tarvelo',\r"
+           "NazevPodmenu=N'" + podmenu + "',\r"
+           "PoradiVPodmenu=" + std::to_string(n) + ",\r"
+           "DatZmeny=@DatPorizeni,\r"
+           "Zmenil=@Autor,\r"
+           "Napoveda=N'',\r"
+           "VerejnaAkce=1\r"
+           "WHERE GUID = @GUID\r"
+           "ELSE\r"
+           "INSERT TabExtKom(Typ,IdBrowse,GUID,Popis,UP,ParamHe,HotKey,\r"
+           "Skupina,NazevPodmenu,PoradiVPodmenu,DatPorizeni,Autor,Napoveda,VerejnaAkce,Parametry)\r"
+           "VALUES(3,@Cislo,@GUID,N'" + popis + "',N'PlugVorlenPlanPrace.PlugVorlenPlanPraceRun',0,ISNULL(" + hotKey +
+           ",0),N'Tarvelo',N'" + podmenu + "'," + std::to_string(n) + ",@DatPorizeni,@Autor,N'',1,N'')\r"
+           "IF @@ERROR<>0 GOTO CHYBAROLLBACK";
+}
+
+std::string VeSkupine(int poradi) {
+    return "SET @NazevSysPredek = NULL\r"
+           "SET @Soudek = N'Tarvelo'\r"
+           "SET @Poradi = " + std::to_string(poradi) + "\r"
+           "SET @IDPredek = NULL\r"
+           "IF @NazevSysPredek IS NOT NULL\r"
+           "BEGIN\r"
+           "SELECT @IDPredek = ID FROM TabSoudky\r"
+           "WHERE Soudek=@Soudek AND BrowseID=@NazevSysPredek AND Systemovy = 1\r"
+           "END\r"
+           "IF EXISTS(SELECT*FROM TabSoudky\r"
+           "WHERE BrowseID = @NazevSys AND Systemovy = 1)\r"
+           "UPDATE TabSoudky SET\r"
+           "Soudek=@Soudek,\r"
+           "Skupina=@Skupina,\r"
+           "IDPredek=@IDPredek,\r"
+           "Poradi=@Poradi\r"
+           "WHERE BrowseID = @NazevSys AND Systemovy = 1\r"
+           "ELSE\r"
+           "INSERT TabSoudky(Skupina,Soudek,BrowseID,Poradi,DatPorizeni,Autor,Systemovy,IDPredek)\r"
+           "VALUES(@Skupina,@Soudek,@NazevSys,@Poradi,@DatPorizeni,@Autor,1,@IDPredek)\r"
+           "IF @@ERROR<>0 GOTO CHYBAROLLBACK";
+}
+
+const char* const kMimoSkupinu =
+    "IF EXISTS(SELECT*FROM TabSoudky\r"
+    "WHERE BrowseID = @NazevSys AND Systemovy = 1)\r"
+    "BEGIN\r"
+    "UPDATE x SET\r"
+    "IDPredek=NULL\r"
+    "FROM TabSoudky x\r"
+    "JOIN TabSoudky p ON p.ID = x.IDPredek\r"
+    "WHERE p.BrowseID = @NazevSys AND p.Systemovy = 1\r"
+    "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+    "DELETE x FROM TabPravaSoudky x\r"
+    "JOIN TabSoudky p ON p.ID = x.IDSoudek\r"
+    "WHERE p.BrowseID = @NazevSys AND p.Systemovy = 1\r"
+    "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+    "DELETE FROM TabSoudky WHERE BrowseID = @NazevSys AND Systemovy = 1\r"
+    "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+    "END";
+
+std::string Lit(const std::string& text) { return "N'" + StringReplaceAll(text, "'", "''") + "'"; }
+
+std::string Prehled(const std::string& view, const std::string& nazev, const std::string& defView,
+                    const std::string& defAttrs, const std::string& soudek, const std::string& akce,
+                    int jeToDBView = 1, const std::string& blob = "", const std::string& pomocnicek = "NULL") {
+    return "/* " + nazev + " */\r"
+           "DECLARE @NazevSys NVARCHAR(36), @Skupina NVARCHAR(30),\r"
+           "@Cislo INT, @GUID BINARY(16), @BlobTab NVARCHAR(128), @Poradi INT,\r"
+           "@DatPorizeni DATETIME, @Autor NVARCHAR(128), @JeToDBView BIT,\r"
+           "@IDPredek INT, @NazevSysPredek NVARCHAR(255), @Soudek NVARCHAR(255)\r"
+           "SET @NazevSys = N'" + view + "'\r"
+           "SET @Skupina = N'Tarvelo'\r"
+           "SET @BlobTab = " + Lit(blob) + "\r"
+           "SET @JeToDBView = " + std::to_string(jeToDBView) + "\r"
+           "BEGIN TRANSACTION\r"
+           "IF OBJECT_ID(N'dbo.' + @NazevSys,'V') IS NOT NULL\r"
+           "BEGIN\r"
+           "DECLARE @Skript NVARCHAR(1000)\r"
+           "SET @Skript = N'DROP VIEW dbo.' + @NazevSys\r"
+           "EXEC(@Skript)\r"
+           "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+           "END\r"
+           "SET @DatPorizeni = GETDATE()\r"
+           "SET @Autor = " + kAutor + "\r"
+           "SELECT @Cislo=Cislo FROM TabObecnyPrehled WHERE NazevSys=@NazevSys\r"
+           "IF @@ROWCOUNT=0\r"
+           "BEGIN\r"
+           "EXEC @Cislo = dbo.hp_NajdiPrvniVolny N'TabObecnyPrehled',N'Cislo',1,9999999,'',1,1\r"
+           "IF @Cislo <= 0 OR @Cislo > 9999999\r"
+           "BEGIN\r"
+           "RAISERROR(N'Čísla přehledů byla vyčerpána!', 16, 1)\r"
+           "GOTO CHYBAROLLBACK\r"
+           "END\r"
+           "INSERT TabObecnyPrehled(Cislo,Skupina,Nazev,NazevSys,DatPorizeni,Autor)\r"
+           "VALUES(@Cislo,'','',@NazevSys,@DatPorizeni,@Autor)\r"
+           "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+           "END\r"
+           "UPDATE TabObecnyPrehled SET\r"
+           "Pomocnicek=" + pomocnicek + ",\r"
+           "Nazev=" + Lit(nazev) + ",\r"
+           "BlobTableName=@BlobTab,\r"
+           "Skupina=@Skupina,\r"
+           "DefView=" + Lit(defView) + ",\r"
+           "DefAttrs=" + Lit(defAttrs) + ",\r"
+           "DatZmeny=@DatPorizeni,\r"
+           "Zmenil=@Autor,\r"
+           "Systemovy=1,\r"
+           "JeToDBView=@JeToDBView\r"
+           "WHERE NazevSys=@NazevSys\r"
+           "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+           "IF @JeToDBView = 1\r"
+           "BEGIN\r"
+           "EXEC(" + Lit("CREATE VIEW dbo." + view + " AS " + defView) + ")\r"
+           "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+           "EXEC(N'GRANT ALL ON dbo." + view + " TO PUBLIC')\r"
+           "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+           "END\r"
+           "SET @Cislo = @Cislo + 100000\r" +
+           soudek + "\r" + akce + "\r"
+           "COMMIT\r"
+           "RETURN\r"
+           "CHYBAROLLBACK:\r"
+           "ROLLBACK";
+}
+
+const char* const kEdit = "E72DC09D-A06D-4712-B44E-40F8D4023DD9";    // message 12 "Oprava"
+const char* const kDelete = "69B3748A-4A0D-4FAF-95DA-C5A86EAAF64C";  // message 13 "Zrušit"
+
+std::string Vazba(const std::string& guid, const std::string& l, const std::string& lp, const std::string& lpSys,
+                  int typLP, const std::string& p, const std::string& pl, const std::string& plSys, int typPL,
+                  const std::string& join) {
+    const std::string popis = Lit(l + " x " + p);
+    const std::string hodnoty = popis + ",N'Tarvelo'," + Lit(l) + "," + Lit(lp) + "," + Lit(lpSys) + "," +
+                                std::to_string(typLP) + "," + Lit(p) + "," + Lit(pl) + "," + Lit(plSys) + "," +
+                                std::to_string(typPL) + "," + Lit(join);
+    return "/* " + l + " x " + p + " */\r"
+           "DECLARE @DatPorizeni DATETIME, @Autor NVARCHAR(128), @GUIDVazby BINARY(16)\r"
+           "SET @GUIDVazby = CAST(CAST(N'" + guid + "' AS uniqueidentifier) AS BINARY(16))\r"
+           "SET @DatPorizeni = GETDATE()\r"
+           "SET @Autor = " + kAutor + "\r"
+           "IF EXISTS(SELECT*FROM TabObecnaVazba WHERE GUIDVazby = @GUIDVazby)\r"
+           "UPDATE TabObecnaVazba SET\r"
+           "Systemovy=1,\r"
+           "Popis = " + popis + ",\r"
+           "Skupina = N'Tarvelo',\r"
+           "TabL = " + Lit(l) + ",\r"
+           "NazevLP = " + Lit(lp) + ",\r"
+           "NazevLPSys = " + Lit(lpSys) + ",\r"
+           "TypLP = " + std::to_string(typLP) + ",\r"
+           "TabP = " + Lit(p) + ",\r"
+           "NazevPL = " + Lit(pl) + ",\r"
+           "NazevPLSys = " + Lit(plSys) + ",\r"
+           "TypPL = " + std::to_string(typPL) + ",\r"
+           "Podminka = " + Lit(join) + ",\r"
+           "DatZmeny = @DatPorizeni,\r"
+           "Zmenil = @Autor\r"
+           "WHERE GUIDVazby = @GUIDVazby\r"
+           "ELSE\r"
+           "INSERT TabObecnaVazba(GUIDVazby, Systemovy, Popis, Skupina,\r"
+           "TabL, NazevLP, NazevLPSys, TypLP, TabP, NazevPL, NazevPLSys, TypPL,\r"
+           "Podminka, DatPorizeni, Autor)\r"
+           "VALUES(@GUIDVazby,1," + hodnoty + ",@DatPorizeni,@Autor)";
+}
+
+std::string RadekHlasky(const char* guid, int jazyk, const std::string& text) {
+    return "\rUNION SELECT \rCAST(CAST(N'" + std::string(guid) + "' AS uniqueidentifier) AS BINARY(16)) AS GUID\r, " +
+           std::to_string(jazyk) + " AS Jazyk\r, " + Lit(text) + " AS Hlaska\r, N'Helios Core' AS Skupina ";
+}
+
+const char* const kNovy = "B24F7317-2850-4E23-84C2-23759E2104BD";
+
+std::string Merge(const std::string& radky) {
+    return "WITH IMP (GUID, Jazyk, Hlaska, Skupina) AS ( \r" + radky.substr(7) +
+           ") \r MERGE INTO TabExtHlasky AS TRG\r USING IMP AS SRC\r ON TRG.guid = SRC.GUID and TRG.Jazyk = SRC.Jazyk\r"
+           " WHEN MATCHED \r\tTHEN UPDATE SET Hlaska = SRC.hlaska, Skupina = SRC.Skupina\r WHEN NOT MATCHED \r"
+           "\tTHEN INSERT (GUID, Jazyk, Hlaska, Skupina)\r\tVALUES (SRC.GUID, SRC.Jazyk, SRC.Hlaska, SRC.Skupina );\r";
+}
+
+// ---------------------------------------------------------------- fixture
+
+class Registrace : public ::testing::Test {
+protected:
+    ServicesFixture env;
+    ProcessStateFixture state;
+    std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
+    MetaDB db;
+    TplgDefinice d = plgNoveDefinicePluginu();
+    std::vector<std::vector<std::string>> zobrazeno;  // the items of every showing
+    std::vector<std::string> chyby;                   // errors the dialog showed
+
+    void SetUp() override {
+        ZaregistrujChybejiciModuly();
+        PripojMetaDB(*h, db);
+        h->AttributeCaptions = {
+            {"TabCisZam.Cislo", "Osobní číslo"}, {"TabCisZam.Jmeno", "Jméno"}, {"TabCisZam.Prijmeni", "Příjmení"}};
+    }
+    // The definitions as the run sequence leaves them, then made active.
+    void Priprav() {
+        plgPripravDefinice(d);
+        plgPrelozDefinice(*h, d);
+        state.Definitions(d);
+    }
+    // The review dialog with a user who confirms: the batches run in order; a
+    // failing one leaves the dialog open and the user cancels.
+    TplgZobrazeniRegistrace Potvrdi() {
+        return [this](IHelios& helios, const std::vector<std::string>& polozky,
+                      const std::vector<std::string>& skripty) {
+            zobrazeno.push_back(polozky);
+            try {
+                for (const std::string& s : skripty) helios.ExecSQL(s);
+            } catch (const Error& e) {
+                chyby.push_back(e.Message());
+                return false;
+            }
+            return true;
+        };
+    }
+    // One installation run of both steps.
+    bool Instalace() {
+        TplgRegistrace r(h, 0, Potvrdi());
+        return r.ExterniAtributy() && r.Prehledy();
+    }
+    // A language library answering every message in its own words.
+    void Jazyk(int cislo, std::function<std::optional<std::string>(uint32_t)> preklad) {
+        const std::string cesta = "C:\\Helios\\Plugins\\PlugVorlenPlanPraceLng" + std::to_string(cislo) + ".DLL";
+        env.fake.Files[cesta] = "";
+        env.fake.Libraries[cesta] = FakeLanguageLibrary{.Wide = std::move(preklad)};
+    }
+};
+
+// ---------------------------------------------------------------- the plug-in's own definitions
+
+TEST_F(Registrace, OwnDefinitionsGiveTheExactBatchOfEverySection) {
+    Priprav();
+    TplgRegistrace r(h, 0, Potvrdi());
+    const TplgSkriptRegistrace s = r.SkriptPrehledu();
+
+    const std::vector<std::string> polozky = {
+        "*** Definované přehledy a jejich akce ***$INFO$",
+        "Období plánu$VIEW$",
+        "Plán práce$VIEW$",
+        "Pracovníci$VIEW$",
+        "Konfigurace$VIEW$",
+        "*** Externí akce ***$INFO$",
+        "Akce pro přehled č.11051$AKCE$",
+        "*** Definované vazby ***$INFO$",
+        "hvw_Rozpis x QTabObdobiPlanu$VZTAH$",
+        "hvw_Rozpis x TabCisZam$VZTAH$",
+        "hvw_Rozpis x TabPrikaz$VZTAH$",
+        "hvw_Rozpis x TabPrPostup$VZTAH$",
+        "hvw_ObdobiPlanu x hvw_Pracovnici$VZTAH$",
+        "hvw_Pracovnici x hvw_Rozpis$VZTAH$",
+        "*** Uživatelské soudečky ***$INFO$",
+        "Pořadí soudečků$SOUDEK$",
+        "*** Externí hlášky ***$INFO$",
+        "Doplnění externích hlášek$HLASKY$",
+        "*** Skupina nástrojů přizpůsobení ***$INFO$",
+        "Doplnění skupiny$HLASKY$",
+    };
+    EXPECT_EQ(s.Polozky, polozky);
+    ASSERT_EQ(s.Skripty.size(), polozky.size());
+
+    EXPECT_EQ(s.Skripty[0], "/* Definované přehledy a jejich akce */");
+    const std::string obdobi =
+        IdAtr(true) + "\r" + Atr("DatumOd", "Datum od", 0, true, false, 1, false, false, "", "", 1, 1) + "\r" +
+        Atr("DatumDo", "Datum do", 0, true, false, 2, false, false) + "\r" +
+        Atr("Norma", "Norma [hod]", 0, true, false, 0, false, false) + "\r" +
+        Atr("Poznamka", "Poznámka", 0, true, false, 0, false, false) + "\r" +
+        Atr("Tyden", "Týden", 0, true, false, 0, false, false) + "\r" +
+        Atr("TydenISO", "Týden ISO", 0, true, false, 0, false, false) + StandardniAtributy();
+    EXPECT_EQ(s.Skripty[1],
+              Prehled("hvw_ObdobiPlanu", "Období plánu", d.Browse[bObdobiPlanu].DefiniceView, obdobi, VeSkupine(1),
+                      Akce("{ED78002B-2375-462C-A8D5-426BA97EBD45}", kEdit, "13", 1, "Editace") +
+                          Akce("{5D554877-3F93-454A-828C-B36ABE50E3E8}", "Plánování...", "123", 2, "") +
+                          Akce("{A02AA985-6E5F-4FF8-B636-E33A0436718D}", "Rozpis...", "NULL", 3, "") +
+                          Akce("{5EDFD39D-3849-4773-8EC5-8C5F8A51F0A2}", "Seznam pracovníků...", "NULL", 4, "")));
+
+    const std::string rozpis =
+        IdAtr(true) + "\r" + Atr("IDObdobi", "ID období", 0, false, false, 0, false, false) + "\r" +
+        Atr("IDZam", "ID zaměstnance", 0, false, false, 0, false, false) + "\r" +
+        Atr("IDPrikaz", "ID příkazu", 0, false, false, 0, false, false) + "\r" +
+        Atr("Doklad", "Doklad", 0, false, false, 0, false, false) + "\r" +
+        Atr("Alt", "Alternativa", 0, false, false, 0, false, false) + "\r" +
+        Atr("Mnozstvi", "Množství", 0, true, true, 1, false, false) + "\r" +
+        Atr("PuvMnozstvi", "Původní množství", 0, true, true, 0, false, false) + "\r" +
+        Atr("OdvMnozstvi", "Odvedené množství - zaměstnanec", 0, true, true, 0, false, false) + "\r" +
+        Atr("PrirNormohodiny", "Přiřazené normohodiny", 0, true, true, 0, false, false) + "\r" +
+        Atr("OdvNormohodiny", "Odvedené normohodiny - zaměstnanec", 0, true, true, 0, false, false) + "\r" +
+        Atr("OdvMnozstviOp", "Odvedené množství ", 0, true, true, 0, false, false) + "\r" +
+        Atr("OdvNormohodinyOp", "Odvedené normohodiny", 0, true, true, 0, false, false) + "\r" +
+        Atr("PredpTermUkon", "Předpokládaný termín ukončení", 0, true, true, 0, false, false) + StandardniAtributy();
+    EXPECT_EQ(s.Skripty[2],
+              Prehled("hvw_Rozpis", "Plán práce", d.Browse[bRozpis].DefiniceView, rozpis, VeSkupine(2),
+                      Akce("{56BA152F-E3DE-44E8-8EC9-24FA93F0D548}", kEdit, "13", 1, "Editace") +
+                          Akce("{5363DC13-3861-4CBA-A06F-57B6206200BA}", kDelete, "46", 2, "Editace")));
+
+    const std::string pracovnici =
+        Atr("ID", "ID", 0, false, false, 0, true, true) + "\r" + Atr("IDZam", "IDZam", 0, false, false, 0, false, true) +
+        "\r" + Atr("IDObdobi", "IDObdobi", 0, false, false, 0, false, true) + "\r" +
+        Atr("Cislo", "Osobní číslo", 0, true, false, 1, false, false, "", "TabCisZam.Cislo", 1, 0) + "\r" +
+        Atr("Jmeno", "Jméno", 0, true, false, 2, false, false, "", "TabCisZam.Jmeno") + "\r" +
+        Atr("Prijmeni", "Příjmení", 0, true, false, 3, false, false, "", "TabCisZam.Prijmeni") + "\r" +
+        Atr("PrirazenoNH", "Přiřazené NH", 0, true, true, 4, false, false, "###.###.##0,00") + "\r" +
+        Atr("ProcVytizeni", "Vytížení [%]", 0, true, true, 5, false, false, "###.###.##0,00");
+    EXPECT_EQ(s.Skripty[3],
+              Prehled("hvw_Pracovnici", "Pracovníci", d.Browse[bPracovnici].DefiniceView, pracovnici, kMimoSkupinu,
+                      Akce("{AFFE56C2-88C2-4C7B-91A9-8F1D0317F590}", "Ukaž rozpis...", "NULL", 1, "")));
+
+    EXPECT_EQ(s.Skripty[4],
+              Prehled("hvw_planPracConfig", "Konfigurace", "select * from QtabPlanPracConfig",
+                      IdAtr(true) + "\r" + Atr("Norma", "Norma [hod]", 0, true, false, 1, false, false), VeSkupine(3),
+                      Akce("{6122E2DD-DD74-4E49-AC92-79498AC5F350}", kEdit, "13", 1, "Editace")));
+
+    EXPECT_EQ(s.Skripty[5], "/* Externí akce */");
+    EXPECT_EQ(s.Skripty[6], "/* Akce pro přehled č.11051 */\r"
+                            "DECLARE @Cislo INT, @GUID BINARY(16), @DatPorizeni DATETIME, @Autor NVARCHAR(128)\r"
+                            "SET @Cislo = 11051\r"
+                            "SET @DatPorizeni = GETDATE()\r"
+                            "SET @Autor = " + std::string(kAutor) + "\r"
+                            "BEGIN TRANSACTION\r" +
+                                Akce("{02E83305-6654-468A-8A27-22852A58BEA9}", "Přiřazení práce...", "NULL", 1, "") +
+                                "\r"
+                                "COMMIT\r"
+                                "RETURN\r"
+                                "CHYBAROLLBACK:\r"
+                                "ROLLBACK");
+
+    EXPECT_EQ(s.Skripty[7], "/* Definované vazby */");
+    EXPECT_EQ(s.Skripty[8], Vazba("{75C9968B-6FB8-48B1-A18C-B391AF41EBA1}", "hvw_Rozpis", "Období plánu",
+                                  "ObdobiPlanu", 1, "QTabObdobiPlanu", "Plán práce", "PlanPrace", 2,
+                                  "hvw_Rozpis.IDObdobi=QTabObdobiPlanu.ID"));
+    EXPECT_EQ(s.Skripty[9], Vazba("{AFDFE982-9998-4847-AB25-A3BE7F020D77}", "hvw_Rozpis", "Zaměstnanec",
+                                  "Zamestananec", 1, "TabCisZam", "Plán práce", "PlanPrace", 0,
+                                  "hvw_Rozpis.IDZam=TabCisZam.ID"));
+    EXPECT_EQ(s.Skripty[10], Vazba("{FEF403B4-6C98-4E48-9061-D4D4F7B8CDAE}", "hvw_Rozpis", "Výrobní příkaz", "Prikaz",
+                                   1, "TabPrikaz", "Plán práce", "PlanPrace", 0, "hvw_Rozpis.IDPrikaz=TabPrikaz.ID"));
+    EXPECT_EQ(s.Skripty[11],
+              Vazba("{F4B065A5-CF01-47AC-ADD4-6F04BCE4E742}", "hvw_Rozpis", "Výrobní operace", "Operace", 1,
+                    "TabPrPostup", "Plán práce", "PlanPrace", 0,
+                    "TabPrPostup.IDPrikaz=hvw_Rozpis.IDPrikaz and TabPrPostup.Doklad=hvw_Rozpis.Doklad and "
+                    "TabPrPostup.alt=hvw_Rozpis.alt and tabprpostup.IDOdchylkyDo is null"));
+    EXPECT_EQ(s.Skripty[12], Vazba("{8333AB4C-19F9-4588-A0A5-619DA5A2DDEC}", "hvw_ObdobiPlanu", "Pracovníci",
+                                   "Pracovnici", 2, "hvw_Pracovnici", "Období plánu", "ObdobiPlanu", 1,
+                                   "hvw_ObdobiPlanu.ID=hvw_Pracovnici.IDObdobi"));
+    // The empty name of the right-to-left link is the left browse's public name.
+    EXPECT_EQ(s.Skripty[13],
+              Vazba("{D3CC55E6-79EB-48CA-B97A-DA39D1D7BAD6}", "hvw_Pracovnici", "Rozpis", "Rozpis", 2, "hvw_Rozpis",
+                    "Pracovníci", "", 0,
+                    "hvw_Pracovnici.IDZam=hvw_Rozpis.IDZam and hvw_Pracovnici.IDObdobi=hvw_Rozpis.IDObdobi"));
+
+    EXPECT_EQ(s.Skripty[14], "/* Uživatelské soudečky */");
+    EXPECT_EQ(s.Skripty[15], "/* Pořadí soudečků */\r"
+                             "DECLARE @Offset INT, @Poradi INT\r"
+                             "IF NOT EXISTS(SELECT*FROM TabSoudkyPoradi)\r"
+                             "SET @Offset = 0\r"
+                             "ELSE\r"
+                             "BEGIN\r"
+                             "SELECT @Offset = ISNULL(MIN(Poradi),0) FROM TabSoudkyPoradi WHERE Soudek IN(N'Tarvelo')\r"
+                             "IF @Offset > 0\r"
+                             "SET @Offset = @Offset - 1\r"
+                             "ELSE\r"
+                             "SELECT @Offset = MAX(Poradi) FROM TabSoudkyPoradi\r"
+                             "END\r"
+                             "\r"
+                             "SET @Poradi = 1 + @Offset\r"
+                             "IF EXISTS(SELECT*FROM TabSoudkyPoradi WHERE Soudek = N'Tarvelo')\r"
+                             "UPDATE TabSoudkyPoradi SET\r"
+                             "Poradi = @Poradi\r"
+                             "WHERE Soudek = N'Tarvelo'\r"
+                             "ELSE\r"
+                             "INSERT TabSoudkyPoradi(Soudek,Poradi)VALUES(N'Tarvelo',@Poradi)\r"
+                             "DELETE TabSoudkyPoradi WHERE Soudek NOT IN(SELECT Soudek FROM TabSoudky)");
+
+    EXPECT_EQ(s.Skripty[16], "/* Externí hlášky */");
+    // Czech under 0 and 1, Slovak built in under 4; no language library is installed.
+    std::string radky;
+    for (const auto& [jazyk, zrusit] : {std::pair{0, "Zrušit"}, {1, "Zrušit"}, {4, "Zrušiť"}})
+        radky += RadekHlasky(kNovy, jazyk, "Nový") + RadekHlasky(kEdit, jazyk, "Oprava") +
+                 RadekHlasky(kDelete, jazyk, zrusit);
+    EXPECT_EQ(s.Skripty[17], "/* Doplnění externích hlášek */\r" + Merge(radky));
+
+    EXPECT_EQ(s.Skripty[18], "/* Skupina nástrojů přizpůsobení */");
+    EXPECT_EQ(s.Skripty[19], "/* Doplnění skupiny */\r"
+                             "IF NOT EXISTS(SELECT*FROM TabSkupinaExt WHERE Skupina = N'Tarvelo')\r"
+                             "INSERT TabSkupinaExt(Skupina)VALUES(N'Tarvelo')");
+}
+
+}  // namespace
+}  // namespace plg::test
