@@ -14,6 +14,7 @@
 #include "definitions/pdtDefinice.h"
 #include "definitions/plgController.h"
 #include "definitions/plgDefinice.h"
+#include "install/plgAlter.h"
 
 namespace plg {
 
@@ -314,14 +315,22 @@ std::string plgDavkaHlasek(const std::string& radky) {
 
 // ---------------------------------------------------------------- the steps
 
+bool plgZobrazRegistraci(IHelios& helios, const std::vector<std::string>& polozky,
+                         const std::vector<std::string>& skripty) {
+    TsqSeznamPolozek seznam;
+    for (const std::string& p : polozky) seznam.PridejPolozku(p);
+    return plgAlterRegistrace(helios, seznam, skripty);
+}
+
 TplgRegistrace::TplgRegistrace(HeliosPtr helios, int legislativa, TplgZobrazeniRegistrace zobrazeni)
-    : FHelios(std::move(helios)), FLegislativa(legislativa), FZobrazeni(std::move(zobrazeni)) {
+    : FHelios(std::move(helios)),
+      FLegislativa(legislativa),
+      FZobrazeni(zobrazeni ? std::move(zobrazeni) : TplgZobrazeniRegistrace(&plgZobrazRegistraci)) {
     plgRegistrovanaGUIDAkci().Vyprazdni();
 }
 
 bool TplgRegistrace::Zobraz(const TplgSkriptRegistrace& s) {
     if (s.Prazdny()) return true;
-    if (!FZobrazeni) throw Error("Registrace nemá dialog pro kontrolu změn!");
     return FZobrazeni(*FHelios, s.Polozky, s.Skripty);
 }
 

@@ -69,6 +69,10 @@ struct TplgDPSN_ExtAttr {
 using TplgZobrazeniRegistrace =
     std::function<bool(IHelios& helios, const std::vector<std::string>& polozky, const std::vector<std::string>& skripty)>;
 
+// The change review dialog's registration form (the default).
+bool plgZobrazRegistraci(IHelios& helios, const std::vector<std::string>& polozky,
+                         const std::vector<std::string>& skripty);
+
 // ---- values every batch shares ----
 
 // The author expression: system name, " (", the login name and ")".

@@ -61,7 +61,7 @@ struct MetaDB {
     std::map<std::string, MetaExtKom> ExtKom;       // by GUID (upper case, braced)
     std::map<std::string, MetaVazba> Vazby;         // by GUIDVazby (upper case, braced)
     std::map<std::string, int> SoudkyPoradi;        // Soudek -> Poradi
-    std::map<std::pair<std::string, int>, std::pair<std::string, std::string>> ExtHlasky;  // (GUID, Jazyk) -> (Hlaska, Skupina)
+    std::map<std::pair<std::string, int>, std::pair<std::string, std::string>> ExtHlasky;  // (GUID without braces, upper case; Jazyk) -> (Hlaska, Skupina)
     std::set<std::string> SkupinaExt;
     std::map<std::pair<std::string, std::string>, MetaUzivAtr> UzivAtr;  // (table, attribute)
     std::set<std::pair<std::string, std::string>> ExterniSloupce;       // hp_ExterniTabulka calls

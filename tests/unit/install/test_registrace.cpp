@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <initializer_list>
+#include <map>
+#include <optional>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +25,9 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/RegistraceHost.h"
+#include "tests/support/HeadlessDriver.h"
+#include "install/plgAlter.h"
+#include "core/plgAplikace.h"
 
 namespace plg::test {
 namespace {
@@ -452,6 +461,276 @@ TEST_F(Registrace, OwnDefinitionsGiveTheExactBatchOfEverySection) {
     EXPECT_EQ(s.Skripty[19], "/* Doplnění skupiny */\r"
                              "IF NOT EXISTS(SELECT*FROM TabSkupinaExt WHERE Skupina = N'Tarvelo')\r"
                              "INSERT TabSkupinaExt(Skupina)VALUES(N'Tarvelo')");
+}
+
+// ---------------------------------------------------------------- reruns
+
+TEST_F(Registrace, RunningTheInstallationTwiceKeepsOneRowPerBrowseActionAndRelation) {
+    Priprav();
+    ASSERT_TRUE(Instalace());
+    const MetaDB poPrvni = db;
+    ASSERT_TRUE(Instalace());
+
+    ASSERT_EQ(db.Prehledy.size(), 4u);
+    for (const auto& [jmeno, prehled] : poPrvni.Prehledy) EXPECT_EQ(db.Prehledy.at(jmeno).Cislo, prehled.Cislo) << jmeno;
+    EXPECT_EQ(db.Prehledy.at("hvw_ObdobiPlanu").Cislo, 1);
+    EXPECT_EQ(db.Prehledy.at("hvw_planPracConfig").Cislo, 4);
+    EXPECT_EQ(db.Views, (std::set<std::string>{"hvw_obdobiplanu", "hvw_rozpis", "hvw_pracovnici", "hvw_planpracconfig"}));
+
+    // Four actions of the periods browse, two of the breakdown, one of the employees,
+    // one of the configuration and one on the host's operations browse.
+    ASSERT_EQ(db.ExtKom.size(), 9u);
+    EXPECT_EQ(db.ExtKom, poPrvni.ExtKom);
+    const MetaExtKom& planovani = db.ExtKom.at("{5D554877-3F93-454A-828C-B36ABE50E3E8}");
+    EXPECT_EQ(planovani.IdBrowse, 100001);
+    EXPECT_EQ(planovani.Popis, "Plánování...");
+    EXPECT_EQ(planovani.HotKey, 123);
+    EXPECT_EQ(db.ExtKom.at("{02E83305-6654-468A-8A27-22852A58BEA9}").IdBrowse, 11051);
+    EXPECT_EQ(db.ExtKom.at("{6122E2DD-DD74-4E49-AC92-79498AC5F350}").IdBrowse, 100004);
+
+    EXPECT_EQ(db.Vazby.size(), 6u);
+    EXPECT_EQ(db.Vazby, poPrvni.Vazby);
+    EXPECT_EQ(db.ExtHlasky, poPrvni.ExtHlasky);
+    EXPECT_EQ(db.ExtHlasky.size(), 9u);
+    EXPECT_EQ(db.ExtHlasky.at({"69B3748A-4A0D-4FAF-95DA-C5A86EAAF64C", 4}).first, "Zrušiť");
+
+    // The employees browse is in no group; the others keep their places in "Tarvelo".
+    ASSERT_EQ(db.Soudky.size(), 3u);
+    EXPECT_EQ(db.Soudky.at("hvw_ObdobiPlanu").Poradi, 1);
+    EXPECT_EQ(db.Soudky.at("hvw_Rozpis").Poradi, 2);
+    EXPECT_EQ(db.Soudky.at("hvw_planPracConfig").Poradi, 3);
+    EXPECT_EQ(db.SoudkyPoradi, (std::map<std::string, int>{{"Tarvelo", 1}}));
+    EXPECT_EQ(db.SkupinaExt, (std::set<std::string>{"Tarvelo"}));
+}
+
+TEST_F(Registrace, GroupKeepsItsPlaceAmongTheHostsGroupsOrGoesLast) {
+    Priprav();
+    db.Soudky["TabKmenZbozi"] = {.ID = 90, .Soudek = "Sklad"};
+    db.Soudky["TabCisZam"] = {.ID = 91, .Soudek = "Mzdy"};
+    db.DalsiIDSoudku = 100;
+    db.SoudkyPoradi = {{"Sklad", 1}, {"Mzdy", 2}, {"Zrušený", 3}};
+    ASSERT_TRUE(Instalace());
+    // Not placed yet: after the last one; a group no browse uses any more is removed.
+    EXPECT_EQ(db.SoudkyPoradi, (std::map<std::string, int>{{"Sklad", 1}, {"Mzdy", 2}, {"Tarvelo", 4}}));
+
+    db.SoudkyPoradi = {{"Sklad", 1}, {"Tarvelo", 2}, {"Mzdy", 3}};
+    ASSERT_TRUE(Instalace());
+    EXPECT_EQ(db.SoudkyPoradi, (std::map<std::string, int>{{"Sklad", 1}, {"Tarvelo", 2}, {"Mzdy", 3}}));
+}
+
+// ---------------------------------------------------------------- edge cases
+
+TEST_F(Registrace, BrowseNotInTheDatabaseDropsItsViewAndCreatesNone) {
+    d.Browse[bplanPracConfig].Neni_v_DB = true;
+    Priprav();
+    db.Views.insert("hvw_planpracconfig");
+    ASSERT_TRUE(Instalace());
+    EXPECT_FALSE(db.Views.count("hvw_planpracconfig"));
+    EXPECT_TRUE(db.Views.count("hvw_obdobiplanu"));
+    EXPECT_EQ(db.Prehledy.at("hvw_planPracConfig").JeToDBView, 0);
+
+    TplgRegistrace r(h, 0, Potvrdi());
+    const std::string& skript = r.SkriptPrehledu().Skripty[4];
+    EXPECT_NE(skript.find("\rSET @JeToDBView = 0\r"), std::string::npos);
+}
+
+TEST_F(Registrace, BrowseWithoutGroupNameLeavesItsGroupWithTheRightsOfItsNode) {
+    Priprav();
+    db.Soudky["hvw_Pracovnici"] = {.ID = 50, .Soudek = "Tarvelo", .Poradi = 4};
+    db.Soudky["hvw_Vnoreny"] = {.ID = 51, .Soudek = "Tarvelo", .Poradi = 5, .IDPredek = 50};
+    db.DalsiIDSoudku = 60;
+    db.PravaSoudky = {{7, 50}, {8, 51}, {9, 50}};
+    ASSERT_TRUE(Instalace());
+    EXPECT_FALSE(db.Soudky.count("hvw_Pracovnici"));
+    EXPECT_EQ(db.Soudky.at("hvw_Vnoreny").IDPredek, std::nullopt);
+    EXPECT_EQ(db.PravaSoudky, (std::vector<std::pair<int, int>>{{8, 51}}));
+}
+
+TEST_F(Registrace, HotKeyZeroKeepsTheUsersKeyAGivenKeyIsWritten) {
+    Priprav();
+    ASSERT_TRUE(Instalace());
+    EXPECT_EQ(db.ExtKom.at("{A02AA985-6E5F-4FF8-B636-E33A0436718D}").HotKey, 0);  // inserted without a key
+    db.ExtKom.at("{A02AA985-6E5F-4FF8-B636-E33A0436718D}").HotKey = 82;
+    db.ExtKom.at("{5D554877-3F93-454A-828C-B36ABE50E3E8}").HotKey = 83;
+    ASSERT_TRUE(Instalace());
+    EXPECT_EQ(db.ExtKom.at("{A02AA985-6E5F-4FF8-B636-E33A0436718D}").HotKey, 82);
+    EXPECT_EQ(db.ExtKom.at("{5D554877-3F93-454A-828C-B36ABE50E3E8}").HotKey, 123);
+}
+
+TEST_F(Registrace, MessagesGoIntoMergeBatchesOfAtMostThirtyRows) {
+    // Three messages with GUIDs: 0, 1 and 4 give 9 rows; each installed library three more.
+    struct Pripad {
+        int Knihoven;
+        std::vector<int> Radku;
+    };
+    for (const Pripad& p : {Pripad{0, {9}}, Pripad{7, {30}}, Pripad{8, {30, 3}}, Pripad{35, {30, 30, 30, 24}}}) {
+        SCOPED_TRACE(p.Knihoven);
+        ProcessStateFixture::Reset();
+        env.fake.Files.clear();
+        env.fake.Libraries.clear();
+        int pridano = 0;
+        for (const int jazyk : GplgJazykyHeliosu) {
+            if (jazyk <= 1 || jazyk == 4 || pridano == p.Knihoven) continue;
+            Jazyk(jazyk, [](uint32_t) { return std::optional<std::string>("x"); });
+            ++pridano;
+        }
+        TplgDefinice dd = plgNoveDefinicePluginu();
+        plgPripravDefinice(dd);
+        state.Definitions(dd);
+        TplgRegistrace r(h, 0, Potvrdi());
+        const TplgSkriptRegistrace s = r.SkriptPrehledu();
+        std::vector<int> radku;
+        for (size_t i = 0; i < s.Skripty.size(); ++i) {
+            if (s.Polozky[i] != "Doplnění externích hlášek$HLASKY$") continue;
+            int n = 0;
+            for (size_t k = s.Skripty[i].find(" AS Jazyk"); k != std::string::npos; k = s.Skripty[i].find(" AS Jazyk", k + 1)) ++n;
+            radku.push_back(n);
+            // The first row loses its CR and "UNION ".
+            EXPECT_TRUE(s.Skripty[i].starts_with("/* Doplnění externích hlášek */\rWITH IMP (GUID, Jazyk, Hlaska, Skupina) AS ( \rSELECT \rCAST("));
+        }
+        EXPECT_EQ(radku, p.Radku);
+        EXPECT_EQ(std::count(s.Polozky.begin(), s.Polozky.end(), "*** Externí hlášky ***$INFO$"), 1);
+        // The user's languages are back: Czech.
+        EXPECT_EQ(plgNacteneJazyky(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(Registrace, ThirtyFirstRowStartsASecondBatchOfOne) {
+    std::string radky;
+    std::vector<std::string> davky;
+    for (int i = 1; i <= 31; ++i) {
+        radky = plgRadekHlasky(radky, "B24F7317-2850-4E23-84C2-23759E2104BD", i, "Nový", "N'Helios Core'");
+        if (i == 30) {
+            davky.push_back(plgDavkaHlasek(radky));
+            radky.clear();
+        }
+    }
+    davky.push_back(plgDavkaHlasek(radky));
+    ASSERT_EQ(davky.size(), 2u);
+    EXPECT_EQ(davky[1], Merge(RadekHlasky(kNovy, 31, "Nový")));
+}
+
+TEST_F(Registrace, MessageTextWithApostrophePercentAndLineBreakIsWrittenExactly) {
+    const std::string text = "Nový ('hlavní') 100% %s\rdruhý řádek";
+    Jazyk(1033, [&](uint32_t w) { return w == 5000011 ? std::optional<std::string>(text) : std::nullopt; });
+    Priprav();
+    ASSERT_TRUE(Instalace());
+    EXPECT_EQ(db.ExtHlasky.at({"B24F7317-2850-4E23-84C2-23759E2104BD", 1033}).first, text);
+    EXPECT_EQ(db.ExtHlasky.at({"E72DC09D-A06D-4712-B44E-40F8D4023DD9", 1033}).first, "Oprava");
+    bool nalezeno = false;
+    for (const std::string& s : h->ExecTexts())
+        nalezeno |= s.find(RadekHlasky(kNovy, 1033, text)) != std::string::npos;
+    EXPECT_TRUE(nalezeno);
+    EXPECT_NE(RadekHlasky(kNovy, 1033, text).find("N'Nový (''hlavní'') 100% %s\rdruhý řádek' AS Hlaska"), std::string::npos);
+}
+
+// A module whose actions the installer must refuse.
+class TdmChybneAkce : public TplgAkcePrehledu {
+public:
+    TdmChybneAkce(const HeliosPtr& h, TplgBrowse b, const TplgEditorClass& e) : TplgAkcePrehledu(h, b, e) {
+        PridejAkci("Prvni", "První", [] {}, "{5D554877-3F93-454A-828C-B36ABE50E3E8}");  // the periods' own
+    }
+    std::string ClassName() const override { return "TdmChybneAkce"; }
+};
+class TdmNeplatneGUID : public TplgAkcePrehledu {
+public:
+    TdmNeplatneGUID(const HeliosPtr& h, TplgBrowse b, const TplgEditorClass& e) : TplgAkcePrehledu(h, b, e) {
+        PridejAkci("Druha", "Druhá", [] {}, "{5D554877-3F93-454A}");
+    }
+    std::string ClassName() const override { return "TdmNeplatneGUID"; }
+};
+
+TEST_F(Registrace, DuplicateOrMalformedActionGUIDStopsBeforeAnyBatchRuns) {
+    plgRegistrujAkcePrehledu<TdmChybneAkce>("TdmChybneAkce");
+    plgRegistrujAkcePrehledu<TdmNeplatneGUID>("TdmNeplatneGUID");
+    struct Pripad {
+        const char* Trida;
+        const char* Chyba;
+    };
+    for (const Pripad& p : {Pripad{"TdmChybneAkce", "Duplicitni GUID externi akce Prvni - trida TdmChybneAkce !"},
+                            Pripad{"TdmNeplatneGUID", "Chybne GUID externi akce Druha - trida TdmNeplatneGUID !"}}) {
+        TplgDefinice dd = plgNoveDefinicePluginu();
+        dd.Browse[bplanPracConfig].DMAkceClass = TplgAkcePrehleduClass(p.Trida);
+        plgPripravDefinice(dd);
+        state.Definitions(dd);
+        TplgRegistrace r(h, 0, Potvrdi());
+        try {
+            r.Prehledy();
+            ADD_FAILURE() << p.Chyba;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Message(), p.Chyba);
+        }
+        EXPECT_TRUE(zobrazeno.empty());
+        EXPECT_TRUE(h->ExecTexts().empty());
+    }
+}
+
+TEST_F(Registrace, ExhaustedBrowseNumbersFailTheBatchWithMessage123) {
+    Priprav();
+    db.MaxCisloPrehledu = 2;
+    EXPECT_FALSE(Instalace());
+    EXPECT_EQ(chyby, std::vector<std::string>{"Čísla přehledů byla vyčerpána!"});
+    // The first two browses are in; the third batch rolled back, nothing after it ran.
+    EXPECT_EQ(db.Prehledy.size(), 2u);
+    EXPECT_FALSE(db.Prehledy.count("hvw_Pracovnici"));
+    EXPECT_FALSE(db.Views.count("hvw_pracovnici"));
+}
+
+TEST_F(Registrace, CancelledDialogFailsTheStepAndNothingRuns) {
+    Priprav();
+    TplgRegistrace r(h, 0, [](IHelios&, const std::vector<std::string>&, const std::vector<std::string>&) { return false; });
+    EXPECT_TRUE(r.ExterniAtributy());  // nothing to register: no dialog
+    EXPECT_FALSE(r.Prehledy());
+    EXPECT_TRUE(h->ExecTexts().empty());
+}
+
+TEST_F(Registrace, StepTenRunsThroughTheReviewDialog) {
+    HeadlessFixture screen;
+    ui::Application().OnException = [this](const std::exception& e) { h->ShowError(e.what()); };
+    Priprav();
+    auto stiskne = [&](const char* tlacitko) {
+        screen.backend.WhenShown("sqAlterForm", [tlacitko](ui::TCustomForm& f) { Driver(f).Click(tlacitko); });
+    };
+    stiskne("ButtonProvest");
+    TplgRegistrace r(h, 0);
+    EXPECT_TRUE(r.Prehledy());
+    EXPECT_EQ(db.Prehledy.size(), 4u);
+    const size_t dosud = h->ExecTexts().size();
+    EXPECT_EQ(dosud, 20u);  // every batch, sections included
+
+    stiskne("ButtonStorno");
+    TplgRegistrace znovu(h, 0);
+    EXPECT_FALSE(znovu.Prehledy());
+    EXPECT_EQ(h->ExecTexts().size(), dosud);
+    ui::Application().OnException = nullptr;
+}
+
+// ---------------------------------------------------------------- host calls
+
+TEST_F(Registrace, StepTenTalksToTheHostOnceABatchAndOnceMoreForEveryThirtyMessageRows) {
+    Priprav();
+    const size_t predtim = h->CallCount();
+    TplgRegistrace r(h, 0, Potvrdi());
+    ASSERT_TRUE(r.Prehledy());
+    const size_t volani = h->CallCount() - predtim;
+    // One call per batch; the only reads are the host's code settings some modules load as they are created.
+    EXPECT_EQ(h->ExecTexts().size(), 20u);
+    for (const std::string& dotaz : h->OpenTexts()) EXPECT_EQ(dotaz, "SELECT * FROM TabHGlob");
+    std::printf("step 10 host calls, no language libraries: %zu\n", volani);
+
+    // Every one of the 35 other languages installed: 114 rows, three more MERGE batches.
+    ProcessStateFixture::Reset();
+    for (const int jazyk : GplgJazykyHeliosu)
+        if (jazyk > 1 && jazyk != 4) Jazyk(jazyk, [](uint32_t) { return std::optional<std::string>("x"); });
+    auto h2 = std::make_shared<FakeHelios>();
+    MetaDB db2;
+    PripojMetaDB(*h2, db2);
+    TplgRegistrace r2(h2, 0, Potvrdi());
+    ASSERT_TRUE(r2.Prehledy());
+    const size_t volani2 = h2->CallCount();
+    EXPECT_EQ(volani2, volani + 3);
+    EXPECT_EQ(db2.ExtHlasky.size(), 114u);
+    std::printf("step 10 host calls, all 38 languages: %zu\n", volani2);
 }
 
 }  // namespace
