@@ -733,5 +733,194 @@ TEST_F(Registrace, StepTenTalksToTheHostOnceABatchAndOnceMoreForEveryThirtyMessa
     std::printf("step 10 host calls, all 38 languages: %zu\n", volani2);
 }
 
+// ---------------------------------------------------------------- external attributes
+
+TplgExterniAtribut Atribut(TplgTypExtAtr typ) {
+    return {.JmenoTabulky = "TabCisZam",
+            .JmenoSys = "_Smena",
+            .JmenoVerejne = "Směna",
+            .JmenoVerejneZkr = "Sm.",
+            .Typ = taNVarChar,
+            .Delka = 10,
+            .Verejny = true,
+            .SirkaSloupce = 8,
+            .TypExtAtr = typ};
+}
+
+TEST_F(Registrace, ExternalAttributeGivesTheExactBatch) {
+    TplgExterniAtribut a = Atribut(eaBrowse);
+    a.MaskaDisplay = "0";
+    a.Editovatelny = vFalse;
+    a.Sumovat = true;
+    a.ProcentniPruh = true;
+    a.Tisknout = true;
+    a.Kopirovat = true;
+    a.Konverze = "A=Ranní\r\nB=Noční";
+    a.Poznamka = "O'Brien";
+    a.ExtEd_BrowseID = 100007;
+    a.ExtEd_Atr = "Cislo";
+    a.ExtEd_PrimaEditace = true;
+    a.ExtEd_Podminka = "Aktivni=1";
+    a.ExtEd_Zalozka = "Plán";
+    a.ExtEd_Poradi = 0;
+    std::vector<TplgDPSN_ExtAttr> dpsn;
+    EXPECT_EQ(plgSkriptExterniAtributu(a, dpsn),
+              "BEGIN TRANSACTION\r"
+              "DECLARE @Externi BIT, @DatPorizeni DATETIME, @Autor NVARCHAR(128)\r"
+              "SET @Externi = 1\r"
+              "SET @DatPorizeni = GETDATE()\r"
+              "SET @Autor = N'PlugVorlenPlanPrace'+N' ('+SUSER_SNAME()+N')'\r"
+              "IF @Externi = 1\r"
+              "BEGIN\r"
+              "EXEC dbo.hp_ExterniTabulka N'TabCisZam',N'_Smena',N'NVARCHAR(10)'\r"
+              "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+              "END\r"
+              "IF EXISTS(SELECT*FROM TabUzivAtr WHERE NazevTabulkySys=N'TabCisZam' AND NazevAtrSys=N'_Smena')\r"
+              "UPDATE TabUzivAtr SET\r"
+              "NazevAtrVer=N'Směna',\r"
+              "NazevAtrVerZkr=N'Sm.',\r"
+              "TypAtr=N'NVARCHAR',\r"
+              "MaskaAtr=N'0',\r"
+              "VerejnyAtr=N'V',\r"
+              "SirkaSloupceAtr=8,\r"
+              "SumovatAtr=N'A',\r"
+              "PoznamkaAtr=N'O''Brien',\r"
+              "DefiniceAtr=NULL,\r"
+              "ExtEd_BrowseID=100007,\r"
+              "ExtEd_Atr=N'Cislo',\r"
+              "ExtEd_PrimaEditace=1,\r"
+              "ExtEd_Zalozka=N'Plán',\r"
+              "ExtEd_Poradi=1,\r"
+              "Skupina=N'Tarvelo',\r"
+              "ExtEd_Podminka=N'Aktivni=1',\r"
+              "ProcPruhAtr=1,\r"
+              "BarvaAtr=0,\r"
+              "KonverzeAtr=N'A=Ranní\r\nB=Noční',\r"
+              "TiskAtr=N'A',\r"
+              "BublinaAtr=NULL,\r"
+              "StavAtr=0,\r"
+              "Kopirovat=1\r"
+              "WHERE NazevTabulkySys=N'TabCisZam' AND NazevAtrSys=N'_Smena'\r"
+              "ELSE\r"
+              "INSERT TabUzivAtr(Externi, NazevTabulkySys, NazevAtrSys, NazevAtrVer, NazevAtrVerZkr,\r"
+              "TypAtr, MaskaAtr, VerejnyAtr, SirkaSloupceAtr, SumovatAtr, PoznamkaAtr,\r"
+              "DefiniceAtr, ExtEd_BrowseID, ExtEd_Atr, ExtEd_PrimaEditace,\r"
+              "ExtEd_Zalozka, ExtEd_Poradi, Skupina, ExtEd_Podminka, ProcPruhAtr,\r"
+              "BarvaAtr, KonverzeAtr, TiskAtr, BublinaAtr,StavAtr,Kopirovat)\r"
+              "VALUES(@Externi,N'TabCisZam',N'_Smena',N'Směna',N'Sm.',N'NVARCHAR',N'0',N'V',8,N'A',N'O''Brien',NULL,"
+              "100007,N'Cislo',1,N'Plán',1,N'Tarvelo',N'Aktivni=1',1,0,N'A=Ranní\r\nB=Noční',N'A',NULL,0,1)\r"
+              "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
+              "COMMIT\r"
+              "RETURN\r"
+              "CHYBAROLLBACK:\r"
+              "ROLLBACK");
+    EXPECT_TRUE(dpsn.empty());
+}
+
+TEST_F(Registrace, ExternalAttributeKindsTypesAndVisibility) {
+    const std::string bezEditoru = "\rExtEd_Atr=N" + std::string(6, '\'') + ",\r";  // the text '' as a literal
+    struct Pripad {
+        TplgTypExtAtr Druh;
+        const char* Editor;
+    };
+    for (const Pripad& p : {Pripad{eaNormal, "NULL"}, {eaMemo, "-1"}, {eaComboBox, "0"}, {eaBrowse, "0"},
+                            {eaDateTime, "-2"}, {eaTime, "-3"}, {eaFile, "-4"}, {eaDirectory, "-5"},
+                            {eaCalcEdit, "-6"}}) {
+        std::vector<TplgDPSN_ExtAttr> dpsn;
+        const std::string s = plgSkriptExterniAtributu(Atribut(p.Druh), dpsn);
+        EXPECT_NE(s.find("\rSET @Externi = 1\r"), std::string::npos) << p.Editor;
+        EXPECT_NE(s.find(std::string("\rExtEd_BrowseID=") + p.Editor + ",\r"), std::string::npos) << p.Editor;
+        EXPECT_NE(s.find(bezEditoru), std::string::npos) << p.Editor;
+    }
+
+    // A user-defined attribute: no column of its own, its definition is the script.
+    TplgExterniAtribut u = Atribut(eaUserDef);
+    u.ExtEd_Atr = "SELECT 1";
+    u.ExtEd_Podminka = "X=1";
+    u.ExtEd_PrimaEditace = true;
+    std::vector<TplgDPSN_ExtAttr> dpsn;
+    const std::string s = plgSkriptExterniAtributu(u, dpsn);
+    for (const std::string& radek :
+         {std::string("\rSET @Externi = 0\r"), std::string("\rDefiniceAtr=N'SELECT 1',\r"),
+          std::string("\rExtEd_BrowseID=NULL,\r"), bezEditoru, std::string("\rExtEd_PrimaEditace=0,\r"),
+          std::string("\rExtEd_Podminka=NULL,\r")})
+        EXPECT_NE(s.find(radek), std::string::npos) << radek;
+
+    struct Typ {
+        TplgTypAtributu T;
+        uint16_t Delka;
+        const char* Text;
+    };
+    for (const Typ& t : {Typ{taInt, 0, "N'INT'"}, {taVarChar, 30, "N'VARCHAR(30)'"}, {taNumeric_5_2, 0, "N'NUMERIC(19,6)'"},
+                         {taNumeric_28_0, 0, "N'NUMERIC(19,6)'"}, {taFloat, 0, "N'FLOAT'"}, {taDateTime, 0, "N'DATETIME'"}}) {
+        TplgExterniAtribut a = Atribut(eaNormal);
+        a.Typ = t.T;
+        a.Delka = t.Delka;
+        EXPECT_NE(plgSkriptExterniAtributu(a, dpsn).find(std::string("N'_Smena',") + t.Text + "\r"), std::string::npos)
+            << t.Text;
+    }
+
+    struct Viditelnost {
+        bool Verejny;
+        TplgBool Editovatelny;
+        const char* Kod;
+    };
+    for (const Viditelnost& v : {Viditelnost{true, vDefault, "A"}, {false, vDefault, "N"}, {true, vTrue, "A"},
+                                 {false, vTrue, "E"}, {true, vFalse, "V"}, {false, vFalse, "N"}}) {
+        TplgExterniAtribut a = Atribut(eaNormal);
+        a.Verejny = v.Verejny;
+        a.Editovatelny = v.Editovatelny;
+        EXPECT_NE(plgSkriptExterniAtributu(a, dpsn).find(std::string("\rVerejnyAtr=N'") + v.Kod + "',\r"),
+                  std::string::npos)
+            << v.Kod;
+    }
+}
+
+TEST_F(Registrace, AttributeOfABrowseNamedBySystemNameGetsItsNumberOnceTheBrowseIsRegistered) {
+    TplgExterniAtribut k = Atribut(eaBrowse);
+    k.ExtEd_BrowseDPSN = "hvw_ObdobiPlanu";
+    k.ExtEd_Atr = "hvw_ObdobiPlanu.ID";
+    TplgExterniAtribut cizi = Atribut(eaBrowse);
+    cizi.JmenoSys = "_Neni";
+    cizi.ExtEd_BrowseDPSN = "hvw_Neexistuje";
+    cizi.ExtEd_Atr = "hvw_Neexistuje.ID";
+    TplgExterniAtribut jinde = Atribut(eaNormal);
+    jinde.JmenoSys = "_Jinde";
+    jinde.Legislativa = {2};
+    d.ExterniAtributy = {{}, k, jinde};
+    Priprav();
+
+    TplgRegistrace r(h, 0, Potvrdi());
+    ASSERT_TRUE(r.ExterniAtributy());
+    EXPECT_EQ(zobrazeno.at(0),
+              (std::vector<std::string>{"*** Externí atributy ***$INFO$", "Ext.atribut TabCisZam._Smena$EXATR$"}));
+    EXPECT_EQ(r.DPSN_ExtAttrs(), (std::vector<TplgDPSN_ExtAttr>{{"TabCisZam", "_Smena", "hvw_ObdobiPlanu"}}));
+    EXPECT_EQ(db.UzivAtr.at({"TabCisZam", "_Smena"}).ExtEd_BrowseID, std::nullopt);
+    EXPECT_TRUE(db.ExterniSloupce.count({"TabCisZam", "_Smena"}));
+    EXPECT_FALSE(db.UzivAtr.count({"TabCisZam", "_Jinde"}));  // another legislation
+    ASSERT_TRUE(r.Prehledy());
+    EXPECT_EQ(db.UzivAtr.at({"TabCisZam", "_Smena"}).ExtEd_BrowseID, 100001);
+    const std::vector<std::string>& polozky = zobrazeno.at(1);
+    ASSERT_GE(polozky.size(), 7u);
+    EXPECT_EQ(polozky[5], "*** Doplnění přehledů pro uživ. atributy ***$INFO$");
+    EXPECT_EQ(polozky[6], "hvw_ObdobiPlanu - _Smena$VIEW$");
+
+    // A browse nobody registered: the lookup's batch raises message 122 and the step fails.
+    d.ExterniAtributy = {{}, cizi};
+    TplgRegistrace r2(h, 0, Potvrdi());
+    ASSERT_TRUE(r2.ExterniAtributy());
+    EXPECT_FALSE(r2.Prehledy());
+    EXPECT_EQ(chyby, std::vector<std::string>{"Definovaný přehled hvw_Neexistuje nebyl nalezen!"});
+    EXPECT_EQ(db.UzivAtr.at({"TabCisZam", "_Neni"}).ExtEd_BrowseID, std::nullopt);
+}
+
+TEST_F(Registrace, WithoutOwnScriptTheToolGroupIsLast) {
+    Priprav();
+    TplgRegistrace r(h, 0, Potvrdi());
+    const TplgSkriptRegistrace s = r.SkriptPrehledu();
+    // This plug-in has no own installation script.
+    EXPECT_EQ(s.Polozky.back(), "Doplnění skupiny$HLASKY$");
+}
+
 }  // namespace
 }  // namespace plg::test
