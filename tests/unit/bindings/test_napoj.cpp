@@ -13,7 +13,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/MemoryDataSet.h"
-#include "tests/support/NapojFormular.h"
+#include "tests/support/NapojPomoc.h"
 
 namespace {
 
@@ -21,81 +21,15 @@ using namespace plg;
 using plg::test::Driver;
 using plg::test::FakeHelios;
 using plg::test::FakeTable;
+using plg::test::Hledani;
+using plg::test::kNaplnZam105;
 using plg::test::TNapojFormular;
 
-// The host's code settings as the tests need them: operation numbers padded
-// with zeros, registration numbers of six digits padded on the left.
-void NastavHGlob(int zarovnaniOperace) {
-    if (!HGlob().JeNacten()) {
-        FakeHelios g;
-        g.OnQuery("SELECT * FROM TabHGlob",
-                  FakeTable({"DelkaPoziceKV", "ZarovnaniPoziceKV", "DelkaRegCislaZbozi", "ZarovnaniRegCislaZbozi",
-                             "ZarovnaniOperaceTechPos"},
-                            {{0, 0, 6, 2, 1}}));
-        HGlob().NactiHGlob(g);
-    }
-    HGlob().DelkaRegCislaZbozi = 6;
-    HGlob().ZarovnaniRegCislaZbozi = 2;
-    HGlob().ZarovnaniOperaceTechPos = zarovnaniOperace;
-}
-
-// The lookup of a typed text, written out as the host receives it.
-std::string Hledani(const std::string& key, const std::string& table, const std::string& column,
-                    const std::string& exact, const std::string& like, const std::string& cond = "") {
-    return "IF EXISTS(SELECT " + key + " FROM " + table + " WHERE " + column + "=" + exact + " " + cond + ") \r\n" +
-           "  SELECT TOP 2 " + key + " FROM " + table + " WHERE " + column + "=" + exact + " " + cond + " \r\n" +
-           " ELSE \r\n" + "  SELECT TOP 2 " + key + " FROM " + table + " WHERE  (LTRIM(" + column + ") LIKE " + like +
-           " ) " + " " + cond + " ";
-}
-
-const std::string kNaplnZam105 = "SELECT Cislo,Prijmeni,Jmeno FROM TabCisZam WHERE ID=105 ";
-
-class Binding : public ::testing::Test {
+class Binding : public test::NapojTest {
 protected:
-    test::ServicesFixture env;
-    test::HeadlessFixture screen;
-    std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
-    std::unique_ptr<TNapojFormular> f = ui::Create<TNapojFormular>(nullptr);
-    TLocalField* FIDZam = new TLocalField(Variant::Null(), true);
-    std::vector<SelectFromBrowseArgs> browses;
-    std::function<bool(SelectFromBrowseArgs&)> pick;  // none: the user cancels the browse
-
-    void SetUp() override {
-        NastavHGlob(1);
-        ui::Application().OnException = [this](const std::exception& e) { h->ShowError(e.what()); };
-        h->OnSelectFromBrowse = [this](SelectFromBrowseArgs& a) {
-            browses.push_back(a);
-            return pick ? pick(a) : false;
-        };
-        h->OnQuery(kNaplnZam105, FakeTable({{12, "Novák", "Jan"}}));
-        f->napojovatko = std::make_unique<TNapoj>(h, f.get());
-    }
-    void TearDown() override {
-        ui::Application().OnException = nullptr;
-        f->napojovatko.reset();
-    }
-    // A fresh dialog, value and manager.
-    void Novy() {
-        f->napojovatko.reset();
-        f = ui::Create<TNapojFormular>(nullptr);
-        FIDZam = new TLocalField(Variant::Null(), true);
-        f->napojovatko = std::make_unique<TNapoj>(h, f.get());
-        browses.clear();
-    }
-
     TObjNapojStandard* Zamestnanec(const std::string& whereSys = "") {
         return f->napojovatko->napoj_CisZamFr(f.get(), 86, whereSys, "Zaměstnanci", f->cZamCislo, f->cZamPrij,
                                               f->cZamJmeno, FIDZam);
-    }
-    // Shows the dialog; the script is its user and the dialog closes after it.
-    void Uzivatel(const std::function<void(Driver&)>& script) {
-        screen.backend.WhenShown("NapojFormular", [&](ui::TCustomForm& form) {
-            Driver user(form);
-            script(user);
-            if (form.Showing()) form.ModalResult = ui::mrCancel;
-        });
-        f->napojovatko->UpdateAndNaplnAll(true, false, false);
-        f->ShowModal();
     }
 };
 
