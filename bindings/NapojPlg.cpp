@@ -41,7 +41,10 @@ TLocalField::TLocalField(const Variant& data_, bool autoDestroy_, TProcZmena pro
     : autoDestroy(autoDestroy_), data(data_), procZmena(std::move(procZmena_)) {}
 
 TLocalField::TLocalField(const std::string& field_Name, ui::TDataSource* data_Source, TProcZmena procZmena_)
-    : autoDestroy(true), data(Variant::Null()), fieldName(field_Name), procZmena(std::move(procZmena_)),
+    : autoDestroy(true),
+      data(Variant::Null()),
+      fieldName(field_Name),
+      procZmena(std::move(procZmena_)),
       dataSource(data_Source) {
     if (ui::TField* f = Field()) data = f->Value();
 }
@@ -204,9 +207,8 @@ TComboContrN::TComboContrN(TObjNapoj* aObjNapoj, ui::TControl* aControl) : TWinC
             FHintIsInit = true;
             if (TComboEditHE* combo = Combo()) {
                 combo->AutoHint = false;
-                combo->Hint =
-                    Format("%s = %s", {"Návazný číselník", ui::ShortCutToText(ui::scCtrl | ui::vkReturn)}) + "\r" +
-                    Format("%s = %s", {"Vymazat", ui::ShortCutToText(ui::scCtrl | ui::vkDelete)});
+                combo->Hint = Format("%s = %s", {"Návazný číselník", ui::ShortCutToText(ui::scCtrl | ui::vkReturn)}) +
+                              "\r" + Format("%s = %s", {"Vymazat", ui::ShortCutToText(ui::scCtrl | ui::vkDelete)});
                 combo->ShowHint = true;
             }
         }
@@ -266,8 +268,7 @@ void TComboContrN::SetOnExit(ui::TNotifyEvent handler) {
 
 void TComboContrN::SetOnKeyDown(ui::TKeyEvent handler) {
     if (TComboEditHE* c = Combo())
-        c->OnKeyDown = [this, handler = std::move(handler)](ui::TObject* sender, uint16_t& key,
-                                                            ui::TShiftState shift) {
+        c->OnKeyDown = [this, handler = std::move(handler)](ui::TObject* sender, uint16_t& key, ui::TShiftState shift) {
             KeyDown(key, shift);
             if (key != 0 && handler) handler(sender, key, shift);
         };
@@ -397,11 +398,17 @@ TObjNapoj::TObjNapoj(HeliosPtr Helios_, bool napojovatko_, ui::TCustomForm* form
                      int browse_, TGetWhereSys DoplnujiciUQWhereSys_, const std::string& whereSys_,
                      std::string titulekPrenos_, TGetWhereSys GetWhereSys_, TGetTitulekPrenos GetTitulekPrenos_,
                      TLocalField* field_ID)
-    : Helios(std::move(Helios_)), form(form_), napojovatko(napojovatko_),
+    : Helios(std::move(Helios_)),
+      form(form_),
+      napojovatko(napojovatko_),
       FwhereSys(Trim(whereSys_).empty() ? std::string() : "(" + Trim(whereSys_) + ")"),
-      FtitulekPrenos(std::move(titulekPrenos_)), fieldID(field_ID), browse(browse_),
-      GetWhereSys(std::move(GetWhereSys_)), DoplnujiciUQWhereSys(std::move(DoplnujiciUQWhereSys_)),
-      GetTitulekPrenos(std::move(GetTitulekPrenos_)), HlavniTabulka(std::move(HlavniTabulka_)) {
+      FtitulekPrenos(std::move(titulekPrenos_)),
+      fieldID(field_ID),
+      browse(browse_),
+      GetWhereSys(std::move(GetWhereSys_)),
+      DoplnujiciUQWhereSys(std::move(DoplnujiciUQWhereSys_)),
+      GetTitulekPrenos(std::move(GetTitulekPrenos_)),
+      HlavniTabulka(std::move(HlavniTabulka_)) {
     if (!fieldID) throw Error("A binding needs a value to bind");
     fieldID->ObjectNapojTab = this;
 }
@@ -438,8 +445,10 @@ Variant TObjNapoj::getData(int) { return Variant(0); }
 
 std::string TObjNapoj::SlozenaPodminka() const {
     std::string podminka = GetWhereSys ? GetWhereSys() : FwhereSys;
-    if (!Trim(podminka).empty()) podminka = "(" + podminka + ")";
-    else podminka.clear();
+    if (!Trim(podminka).empty())
+        podminka = "(" + podminka + ")";
+    else
+        podminka.clear();
     if (DoplnujiciUQWhereSys) {
         std::string s = "(" + Trim(DoplnujiciUQWhereSys()) + ")";
         if (!podminka.empty()) s += " AND " + podminka;
@@ -457,11 +466,26 @@ std::string TObjNapoj::PrivesekBezFiltru() const {
     return DoplnujiciUQWhereSys ? " AND (" + Trim(DoplnujiciUQWhereSys()) + ")" : std::string();
 }
 
+SelectFromBrowseArgs TObjNapoj::Vyber(int aBrowse, std::string column, std::string keyColumn, Variant search,
+                                      Variant ret, std::string condition, std::string title, bool readOnly, int mode) {
+    return SelectFromBrowseArgs{aBrowse,
+                                std::move(column),
+                                std::move(keyColumn),
+                                std::move(search),
+                                std::move(ret),
+                                std::move(condition),
+                                std::move(title),
+                                0,
+                                0,
+                                readOnly,
+                                mode};
+}
+
 std::string TObjNapoj::Titulek() const { return GetTitulekPrenos ? GetTitulekPrenos() : FtitulekPrenos; }
 
-std::string TObjNapoj::DotazHledani(const std::string& keyColumns, const std::string& table,
-                                    const std::string& column, const std::string& normalised,
-                                    const std::string& prefix, TZarovnani zarovnani, const std::string& condition) {
+std::string TObjNapoj::DotazHledani(const std::string& keyColumns, const std::string& table, const std::string& column,
+                                    const std::string& normalised, const std::string& prefix, TZarovnani zarovnani,
+                                    const std::string& condition) {
     const THGlob& g = HGlob();
     int cil = 0;
     if (zarovnani == TZarovnani::zrRegCis && g.ZarovnaniRegCislaZbozi == 2) cil = g.DelkaRegCislaZbozi;
@@ -473,7 +497,8 @@ std::string TObjNapoj::DotazHledani(const std::string& keyColumns, const std::st
     const std::string predpona = Format(" (LTRIM(%s) LIKE %s %s) ", {column, SqlNStr(vzor + "%"), alternativy});
     const std::string presne = SqlNStr(normalised);
     return Format("IF EXISTS(SELECT %s FROM %s WHERE %s=%s %s) ", {keyColumns, table, column, presne, condition}) +
-           "\r\n" + Format("  SELECT TOP 2 %s FROM %s WHERE %s=%s %s ", {keyColumns, table, column, presne, condition}) +
+           "\r\n" +
+           Format("  SELECT TOP 2 %s FROM %s WHERE %s=%s %s ", {keyColumns, table, column, presne, condition}) +
            "\r\n" + " ELSE " + "\r\n" +
            Format("  SELECT TOP 2 %s FROM %s WHERE %s %s ", {keyColumns, table, predpona, condition});
 }
@@ -533,8 +558,10 @@ void TObjNapoj::PopisekZHostu(ui::TControl* control, const std::string& table) {
     if (sloupec.empty()) return;
     const std::string nazev = Helios->GetAttributeCaption(table + "." + sloupec);
     if (Trim(nazev).empty()) return;
-    if (label) label->Caption = nazev;
-    else checkBox->Caption = nazev;
+    if (label)
+        label->Caption = nazev;
+    else
+        checkBox->Caption = nazev;
 }
 
 int TObjNapoj::ObdobiProKontrolu(const std::string& table) const {
@@ -560,7 +587,8 @@ TObjNapojStandard::TObjNapojStandard(TNapoj& aNapoj, ui::TCustomForm* aForm, con
                                      TGetWhereSys aGetSoftWhereProPrenos)
     : TObjNapoj(aNapoj.Helios, true, aForm, aHlavniTabulka, aBrowse, std::move(aDoplnujiciWhereSys), aWhereSys,
                 aTitulekPrenos, std::move(aGetWhereSys), std::move(aGetTitulekPrenos), aField),
-      KeyIsInt(SameText(Trim(aSysNazevKey), "ID")), SysNazevKey(aSysNazevKey),
+      KeyIsInt(SameText(Trim(aSysNazevKey), "ID")),
+      SysNazevKey(aSysNazevKey),
       GetSoftWhereProPrenos(std::move(aGetSoftWhereProPrenos)) {
     ZarovnaniComboX.fill(TZarovnani::zrNic);
 }
@@ -658,9 +686,9 @@ void TObjNapojStandard::napln(bool sFiltrem) {
         if (LabelX[i]) sloupce.push_back(SysNazevLabelX[i]);
     // Without a display the query only checks that the key meets the condition.
     const std::string seznam = sloupce.empty() ? SysNazevKey : Join(sloupce, ",");
-    HeQueryPtr q = Helios->OpenSQL(Format("SELECT %s FROM %s WHERE %s=%s %s",
-                                          {seznam, HlavniTabulka, SysNazevKey, KlicSQL(fieldID->GetAsString()),
-                                           filtr ? PrivesekSFiltrem() : PrivesekBezFiltru()}));
+    HeQueryPtr q = Helios->OpenSQL(
+        Format("SELECT %s FROM %s WHERE %s=%s %s", {seznam, HlavniTabulka, SysNazevKey, KlicSQL(fieldID->GetAsString()),
+                                                    filtr ? PrivesekSFiltrem() : PrivesekBezFiltru()}));
     if (q->Eof()) {
         clearExcept(nullptr);
         return;
@@ -812,23 +840,16 @@ void TObjNapojStandard::ComboButton(int i) {
     // The soft filter reads the text as typed.
     const std::string mekkyFiltr = FFiltrovatNaLike ? MekkyFiltr(i) : std::string();
     if (fieldID->isNull()) c->SetTextQuietly(Zarovnej(ZarovnaniComboX[ix], puvodni));
-    SelectFromBrowseArgs a;
-    a.Browse = browse;
-    a.Column = SysNazevComboX[ix];
-    a.KeyColumn = SysNazevKey;
-    a.SearchValue = Variant(c->Text());
-    a.ReturnValue = fieldID->isNull() ? Variant::Null() : Variant(fieldID->GetAsString());
     std::string podminka = SlozenaPodminka();
     if (RadaZapnuta() && ComboX[1] && !Trim(ComboX[1]->Text()).empty())
-        podminka = JoinNonEmpty(podminka,
-                                HlavniTabulka + "." + SysNazevComboX[1] + "=" + SqlNStr(ComboX[1]->Text()), " AND ");
+        podminka =
+            JoinNonEmpty(podminka, HlavniTabulka + "." + SysNazevComboX[1] + "=" + SqlNStr(ComboX[1]->Text()), " AND ");
     // The host's browse has no place for a separate soft filter: asked for
     // with Ctrl+Shift+Enter, it narrows this one browse.
     podminka = JoinNonEmpty(podminka, mekkyFiltr, " AND ");
-    a.Condition = podminka;
-    a.Title = Titulek();
-    a.ReadOnly = ComboJeRO(c);
-    a.Mode = selectMode();
+    SelectFromBrowseArgs a = Vyber(browse, SysNazevComboX[ix], SysNazevKey, Variant(c->Text()),
+                                   fieldID->isNull() ? Variant::Null() : Variant(fieldID->GetAsString()), podminka,
+                                   Titulek(), ComboJeRO(c), selectMode());
     bool vybrano = false;
     try {
         vybrano = Helios->SelectFromBrowse(a);
@@ -876,14 +897,8 @@ void TObjNapojStandard::RadaButton() {
     if (!c) return;
     const std::string puvodni = c->Text();
     c->SetTextQuietly(Zarovnej(ZarovnaniComboX[1], puvodni));
-    SelectFromBrowseArgs a;
-    a.Browse = Rada_Browse;
-    a.Column = Rada_SysNazev;
-    a.SearchValue = Variant(c->Text());
-    a.ReturnValue = Variant::Null();
-    a.Condition = PodminkaRady();
-    a.ReadOnly = ComboJeRO(c);
-    a.Mode = 1;
+    SelectFromBrowseArgs a =
+        Vyber(Rada_Browse, Rada_SysNazev, "", Variant(c->Text()), Variant::Null(), PodminkaRady(), "", ComboJeRO(c), 1);
     bool vybrano = false;
     try {
         vybrano = Helios->SelectFromBrowse(a);

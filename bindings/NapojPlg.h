@@ -266,6 +266,9 @@ public:
     // Only the additional condition: " AND (...)", or "".
     std::string PrivesekBezFiltru() const;
     std::string Titulek() const;
+    // The arguments of SelectFromBrowse in one expression (the two integers are always 0).
+    static SelectFromBrowseArgs Vyber(int aBrowse, std::string column, std::string keyColumn, Variant search,
+                                      Variant ret, std::string condition, std::string title, bool readOnly, int mode);
 
     // The existence-or-prefix lookup: the exact text first, else the rows
     // whose left-trimmed column starts with the typed text (literally).

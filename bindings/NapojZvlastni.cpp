@@ -109,9 +109,9 @@ void TObjectStromAllIn1::napln(bool sFiltrem) {
         ComboXY->SetTextQuietly("");
         return;
     }
-    HeQueryPtr q = Helios->OpenSQL(Format("SELECT Cislo,Nazev FROM TabStrom WHERE cislo=%s %s",
-                                          {SqlNStr(fieldID->GetAsString()),
-                                           filtr ? PrivesekSFiltrem() : PrivesekBezFiltru()}));
+    HeQueryPtr q =
+        Helios->OpenSQL(Format("SELECT Cislo,Nazev FROM TabStrom WHERE cislo=%s %s",
+                               {SqlNStr(fieldID->GetAsString()), filtr ? PrivesekSFiltrem() : PrivesekBezFiltru()}));
     if (q->Eof()) {
         ComboXY->SetTextQuietly("");
         fieldID->clear(true);
@@ -146,11 +146,11 @@ void TObjectStromAllIn1::ComboExit() {
     const std::string podminka = PrivesekSFiltrem();
     const bool cislem = VstupJeCislo();
     // What fails as a number is tried as a name, and the other way round.
-    HeQueryPtr q = Helios->OpenSQL(DotazHledani("Cislo", "TabStrom", cislem ? "Cislo" : "Nazev", text, text,
-                                                TZarovnani::zrNic, podminka));
+    HeQueryPtr q = Helios->OpenSQL(
+        DotazHledani("Cislo", "TabStrom", cislem ? "Cislo" : "Nazev", text, text, TZarovnani::zrNic, podminka));
     if (q->RecordCount() != 1)
-        q = Helios->OpenSQL(DotazHledani("Cislo", "TabStrom", cislem ? "Nazev" : "Cislo", text, text,
-                                         TZarovnani::zrNic, podminka));
+        q = Helios->OpenSQL(
+            DotazHledani("Cislo", "TabStrom", cislem ? "Nazev" : "Cislo", text, text, TZarovnani::zrNic, podminka));
     if (q->RecordCount() == 1) {
         const std::string cislo = q->GetFieldValue(0).AsString();
         if (!PozorNaBlokovani(cislo, ComboXY.get())) {
@@ -163,23 +163,13 @@ void TObjectStromAllIn1::ComboExit() {
 }
 
 void TObjectStromAllIn1::ComboButton() {
-    SelectFromBrowseArgs a;
-    a.Browse = browse;
-    a.Condition = SlozenaPodminka();
-    a.Title = Titulek();
-    a.ReadOnly = ComboJeRO(ComboXY.get());
-    a.Mode = 1;
+    // By name the number comes back as the return value, by number as the search value.
     const bool podleJmena = fieldID->isNull() && !VstupJeCislo();
-    if (podleJmena) {
-        a.Column = "Nazev";
-        a.KeyColumn = "Cislo";
-        a.SearchValue = Variant(ComboXY->Text());
-        a.ReturnValue = Variant::Null();
-    } else {
-        a.Column = "cislo";
-        a.SearchValue = Variant(fieldID->isNull() ? ComboXY->Text() : fieldID->GetAsString());
-        a.ReturnValue = Variant::Null();
-    }
+    SelectFromBrowseArgs a =
+        podleJmena ? Vyber(browse, "Nazev", "Cislo", Variant(ComboXY->Text()), Variant::Null(), SlozenaPodminka(),
+                           Titulek(), ComboJeRO(ComboXY.get()), 1)
+                   : Vyber(browse, "cislo", "", Variant(fieldID->isNull() ? ComboXY->Text() : fieldID->GetAsString()),
+                           Variant::Null(), SlozenaPodminka(), Titulek(), ComboJeRO(ComboXY.get()), 1);
     if (Helios->SelectFromBrowse(a)) {
         const std::string cislo = podleJmena ? a.ReturnValue.AsString() : a.SearchValue.AsString();
         if (!PozorNaBlokovani(cislo, ComboXY.get())) {
@@ -220,8 +210,10 @@ TObjectMzdObd::TMesicRok TObjectMzdObd::Precti(const std::string& text) {
     }
     TextToIntDef(v.Mesic, v.M, "1");
     TextToIntDef(v.Rok, v.R, "1951");
-    if (v.R >= 0 && v.R <= 50) v.R += 2000;
-    else if (v.R >= 51 && v.R <= 99) v.R += 1900;
+    if (v.R >= 0 && v.R <= 50)
+        v.R += 2000;
+    else if (v.R >= 51 && v.R <= 99)
+        v.R += 1900;
     return v;
 }
 
@@ -231,9 +223,9 @@ void TObjectMzdObd::napln(bool sFiltrem) {
         ComboMR->SetTextQuietly("");
         return;
     }
-    HeQueryPtr q = Helios->OpenSQL(Format("SELECT Mesic,Rok FROM TabMzdObd WHERE IdObdobi=%d %s",
-                                          {CeleCislo(fieldID->GetAsVariant()),
-                                           filtr ? PrivesekSFiltrem() : PrivesekBezFiltru()}));
+    HeQueryPtr q =
+        Helios->OpenSQL(Format("SELECT Mesic,Rok FROM TabMzdObd WHERE IdObdobi=%d %s",
+                               {CeleCislo(fieldID->GetAsVariant()), filtr ? PrivesekSFiltrem() : PrivesekBezFiltru()}));
     if (q->Eof()) {
         ComboMR->SetTextQuietly("");
         fieldID->clear(true);
@@ -261,8 +253,8 @@ void TObjectMzdObd::nextControl() { FocusNextAfter(ComboMR->Control()); }
 void TObjectMzdObd::ComboExit() {
     const TMesicRok v = Precti(ComboMR->Text());
     if ((v.Mesic.empty() && v.Rok.empty()) || !fieldID->isNull()) return;
-    HeQueryPtr q = Helios->OpenSQL(Format("SELECT TOP 2 IdObdobi FROM TabMzdObd WHERE Mesic=%d AND Rok=%d %s",
-                                          {v.M, v.R, PrivesekSFiltrem()}));
+    HeQueryPtr q = Helios->OpenSQL(
+        Format("SELECT TOP 2 IdObdobi FROM TabMzdObd WHERE Mesic=%d AND Rok=%d %s", {v.M, v.R, PrivesekSFiltrem()}));
     if (q->RecordCount() == 1) {
         fieldID->SetAsInteger(q->GetFieldValue(0).AsInteger());
         PosunFokusPoHledani(ComboMR->Control());
@@ -273,16 +265,8 @@ void TObjectMzdObd::ComboExit() {
 
 void TObjectMzdObd::ComboButton() {
     const TMesicRok v = Precti(ComboMR->Text());
-    SelectFromBrowseArgs a;
-    a.Browse = browse;
-    a.Column = "Mesic";
-    a.KeyColumn = "Rok";
-    a.SearchValue = Variant(v.M);
-    a.ReturnValue = Variant(v.R);
-    a.Condition = SlozenaPodminka();
-    a.Title = Titulek();
-    a.ReadOnly = ComboJeRO(ComboMR.get());
-    a.Mode = 2;
+    SelectFromBrowseArgs a = Vyber(browse, "Mesic", "Rok", Variant(v.M), Variant(v.R), SlozenaPodminka(), Titulek(),
+                                   ComboJeRO(ComboMR.get()), 2);
     if (!Helios->SelectFromBrowse(a)) {
         focusOrReset(ComboMR.get());
         return;
@@ -311,10 +295,12 @@ TObjectPrPostup::TObjectPrPostup(HeliosPtr aHelios, ui::TCustomForm* aForm, int 
                                  TLocalField* aFieldDoklad, TLocalField* aFieldAlt, TGetWhereSys aGetWhereSys,
                                  TGetTitulekPrenos aGetTitulekPrenos)
     : TObjNapoj(std::move(aHelios), true, aForm, "TabPrPostup", aBrowse, std::move(aDoplnujiciUQWhereSys),
-                BezNaslednikaOdchylky(aWhereSys), aTitulekPrenos, std::move(aGetWhereSys),
-                std::move(aGetTitulekPrenos), aFieldDoklad),
-      fieldAlt(aFieldAlt), ComboDoklad(TComboContrN::Create(this, aComboDoklad)),
-      ComboOperace(TComboContrN::Create(this, aComboOperace)), ComboAlt(TComboContrN::Create(this, aComboAlt)),
+                BezNaslednikaOdchylky(aWhereSys), aTitulekPrenos, std::move(aGetWhereSys), std::move(aGetTitulekPrenos),
+                aFieldDoklad),
+      fieldAlt(aFieldAlt),
+      ComboDoklad(TComboContrN::Create(this, aComboDoklad)),
+      ComboOperace(TComboContrN::Create(this, aComboOperace)),
+      ComboAlt(TComboContrN::Create(this, aComboAlt)),
       EditNazev(TEditContrN::Create(this, aEditNazev)) {
     if (!ComboDoklad || !ComboAlt || !fieldAlt)
         throw Error("The operation binding needs its document and alternative combos and values");
@@ -443,8 +429,8 @@ void TObjectPrPostup::DokladExit() {
     const std::string zarovnano = Zarovnej(TZarovnani::zrNumber, ComboDoklad->Text());
     ComboDoklad->SetTextQuietly(zarovnano);
     if (zarovnano.empty()) return;
-    HeQueryPtr q = Helios->OpenSQL(DotazHledani(Klice(), "TabPrPostup", "Doklad", zarovnano, zarovnano,
-                                                TZarovnani::zrNic, PrivesekSFiltrem()));
+    HeQueryPtr q = Helios->OpenSQL(
+        DotazHledani(Klice(), "TabPrPostup", "Doklad", zarovnano, zarovnano, TZarovnani::zrNic, PrivesekSFiltrem()));
     if (q->RecordCount() == 1) {
         Vezmi(*q);
         PosunFokusPoHledani(ComboDoklad->Control());
@@ -479,8 +465,8 @@ void TObjectPrPostup::AltExit() {
     // Written as an integer: the document combo holds a normalised number.
     const std::string doklad = Zarovnej(TZarovnani::zrNumber, Text(ComboDoklad));
     if (!doklad.empty()) podminka += " AND Doklad=" + doklad;
-    HeQueryPtr q = Helios->OpenSQL(
-        DotazHledani(Klice(), "TabPrPostup", "Alt", zarovnano, zarovnano, TZarovnani::zrNic, podminka));
+    HeQueryPtr q =
+        Helios->OpenSQL(DotazHledani(Klice(), "TabPrPostup", "Alt", zarovnano, zarovnano, TZarovnani::zrNic, podminka));
     if (q->RecordCount() == 1) {
         Vezmi(*q);
         PosunFokusPoHledani(ComboAlt->Control());
@@ -504,34 +490,20 @@ void TObjectPrPostup::DokladButton(TComboContrN* own) {
     if (fieldID->isNull())
         own->SetTextQuietly(own == ComboDoklad.get() ? Zarovnej(TZarovnani::zrNumber, own->Text())
                                                      : Zarovnej(TZarovnani::zrTrimOnly, own->Text()));
-    SelectFromBrowseArgs a;
-    a.Browse = browse;
-    a.Column = "Doklad";
-    a.KeyColumn = "ID";
-    a.SearchValue = Variant(ComboDoklad->Text());
-    a.ReturnValue = Variant::Null();
-    a.Condition = SlozenaPodminka();
-    a.Title = Titulek();
-    a.ReadOnly = ComboJeRO(ComboDoklad.get());
-    a.Mode = selectMode();
-    if (Helios->SelectFromBrowse(a)) VezmiPodleID(a.ReturnValue, own);
-    else focusOrReset(own);
+    SelectFromBrowseArgs a = Vyber(browse, "Doklad", "ID", Variant(ComboDoklad->Text()), Variant::Null(),
+                                   SlozenaPodminka(), Titulek(), ComboJeRO(ComboDoklad.get()), selectMode());
+    if (Helios->SelectFromBrowse(a))
+        VezmiPodleID(a.ReturnValue, own);
+    else
+        focusOrReset(own);
 }
 
 void TObjectPrPostup::OperaceButton() {
     const std::string puvodni = ComboOperace->Text();
     const bool prazdna = fieldID->isNull();
     if (prazdna) ComboOperace->SetTextQuietly(Zarovnej(TZarovnani::zrOperace, puvodni));
-    SelectFromBrowseArgs a;
-    a.Browse = browse;
-    a.Column = "Operace";
-    a.KeyColumn = "ID";
-    a.SearchValue = Variant(ComboOperace->Text());
-    a.ReturnValue = Variant::Null();
-    a.Condition = SlozenaPodminka();
-    a.Title = Titulek();
-    a.ReadOnly = ComboJeRO(ComboOperace.get());
-    a.Mode = prazdna ? 1 : 2;
+    SelectFromBrowseArgs a = Vyber(browse, "Operace", "ID", Variant(ComboOperace->Text()), Variant::Null(),
+                                   SlozenaPodminka(), Titulek(), ComboJeRO(ComboOperace.get()), prazdna ? 1 : 2);
     if (!Helios->SelectFromBrowse(a)) {
         ComboOperace->SetTextQuietly(puvodni);
         focusOrReset(ComboOperace.get());
@@ -550,7 +522,8 @@ TObjectPlanPrPostup::TObjectPlanPrPostup(HeliosPtr aHelios, ui::TCustomForm* aFo
                                          TGetTitulekPrenos aGetTitulekPrenos)
     : TObjNapoj(std::move(aHelios), true, aForm, "TabPlanPrPostup", aBrowse, std::move(aDoplnujiciUQWhereSys),
                 aWhereSys, aTitulekPrenos, std::move(aGetWhereSys), std::move(aGetTitulekPrenos), aFieldDoklad),
-      ComboDoklad(TComboContrN::Create(this, aComboDoklad)), ComboOperace(TComboContrN::Create(this, aComboOperace)),
+      ComboDoklad(TComboContrN::Create(this, aComboDoklad)),
+      ComboOperace(TComboContrN::Create(this, aComboOperace)),
       EditNazev(TEditContrN::Create(this, aEditNazev)) {
     if (!ComboDoklad) throw Error("The planned-operation binding needs its document combo");
     ComboDoklad->SetOnChange([this](ui::TObject*) { DokladChange(ComboDoklad.get()); });
@@ -594,9 +567,9 @@ void TObjectPlanPrPostup::napln(bool sFiltrem) {
         DokladChange(nullptr);
         return;
     }
-    HeQueryPtr q = Helios->OpenSQL(Format("SELECT Doklad, Operace, Nazev FROM TabPlanPrPostup WHERE Doklad=%s %s",
-                                          {IntToStr(CeleCislo(fieldID->GetAsVariant())),
-                                           filtr ? PrivesekSFiltrem() : PrivesekBezFiltru()}));
+    HeQueryPtr q = Helios->OpenSQL(
+        Format("SELECT Doklad, Operace, Nazev FROM TabPlanPrPostup WHERE Doklad=%s %s",
+               {IntToStr(CeleCislo(fieldID->GetAsVariant())), filtr ? PrivesekSFiltrem() : PrivesekBezFiltru()}));
     if (q->Eof()) {
         DokladChange(nullptr);
         return;
@@ -638,9 +611,12 @@ bool TObjectPlanPrPostup::dataOK() {
 }
 
 void TObjectPlanPrPostup::nextControl() {
-    if (EditNazev && EditNazev->Control()) FocusNextAfter(EditNazev->Control());
-    else if (ComboOperace && ComboOperace->Control()) FocusNextAfter(ComboOperace->Control());
-    else FocusNextAfter(ComboDoklad->Control());
+    if (EditNazev && EditNazev->Control())
+        FocusNextAfter(EditNazev->Control());
+    else if (ComboOperace && ComboOperace->Control())
+        FocusNextAfter(ComboOperace->Control());
+    else
+        FocusNextAfter(ComboDoklad->Control());
 }
 
 Variant TObjectPlanPrPostup::getData(int) {
@@ -687,16 +663,8 @@ void TObjectPlanPrPostup::OperaceExit() {
 
 void TObjectPlanPrPostup::DokladButton() {
     if (fieldID->isNull()) ComboDoklad->SetTextQuietly(Zarovnej(TZarovnani::zrNumber, ComboDoklad->Text()));
-    SelectFromBrowseArgs a;
-    a.Browse = browse;
-    a.Column = "Doklad";
-    a.KeyColumn = "IDPlanPrikaz";
-    a.SearchValue = Variant(ComboDoklad->Text());
-    a.ReturnValue = Variant::Null();
-    a.Condition = SlozenaPodminka();
-    a.Title = Titulek();
-    a.ReadOnly = ComboJeRO(ComboDoklad.get());
-    a.Mode = selectMode();
+    SelectFromBrowseArgs a = Vyber(browse, "Doklad", "IDPlanPrikaz", Variant(ComboDoklad->Text()), Variant::Null(),
+                                   SlozenaPodminka(), Titulek(), ComboJeRO(ComboDoklad.get()), selectMode());
     if (!Helios->SelectFromBrowse(a)) {
         focusOrReset(ComboDoklad.get());
         return;
@@ -708,16 +676,8 @@ void TObjectPlanPrPostup::DokladButton() {
 void TObjectPlanPrPostup::OperaceButton() {
     const std::string puvodni = ComboOperace->Text();
     if (fieldID->isNull()) ComboOperace->SetTextQuietly(Zarovnej(TZarovnani::zrOperace, puvodni));
-    SelectFromBrowseArgs a;
-    a.Browse = browse;
-    a.Column = "Operace";
-    a.KeyColumn = "ID";
-    a.SearchValue = Variant(ComboOperace->Text());
-    a.ReturnValue = Variant::Null();
-    a.Condition = SlozenaPodminka();
-    a.Title = Titulek();
-    a.ReadOnly = ComboJeRO(ComboOperace.get());
-    a.Mode = 1;
+    SelectFromBrowseArgs a = Vyber(browse, "Operace", "ID", Variant(ComboOperace->Text()), Variant::Null(),
+                                   SlozenaPodminka(), Titulek(), ComboJeRO(ComboOperace.get()), 1);
     if (!Helios->SelectFromBrowse(a)) {
         ComboOperace->SetTextQuietly(puvodni);
         focusOrReset(ComboOperace.get());
@@ -769,9 +729,8 @@ void TObjNapojKmenZbozi::InitZbytek(ui::TButton* aBtnZmenaVari, TJakZobrazitVari
 
 void TObjNapojKmenZbozi::StavAkce() {
     if (!MenuZmenaVarianty) return;
-    const bool zobrazit =
-        !fieldID->isNull() && (FZobrazVarianty == TJakZobrazitVarianty::jzvAnoVzdy ||
-                               (FZobrazVarianty == TJakZobrazitVarianty::jzvAno && !IsRO()));
+    const bool zobrazit = !fieldID->isNull() && (FZobrazVarianty == TJakZobrazitVarianty::jzvAnoVzdy ||
+                                                 (FZobrazVarianty == TJakZobrazitVarianty::jzvAno && !IsRO()));
     bool povolit = false;
     if (zobrazit) {
         const int id = fieldID->GetAsInteger();
@@ -788,18 +747,14 @@ void TObjNapojKmenZbozi::StavAkce() {
 void TObjNapojKmenZbozi::ZmenaVarianty() {
     if (fieldID->isNull()) return;
     const int id = fieldID->GetAsInteger();
-    SelectFromBrowseArgs a;
-    a.Browse = browse;
-    a.Column = "ID";
-    a.SearchValue = Variant(id);
-    a.ReturnValue = Variant::Null();
-    a.Condition = JoinNonEmpty(SlozenaPodminka(),
-                               Format("TabKmenZbozi.IDKusovnik=(SELECT KZ.IDKusovnik FROM TabKmenZbozi KZ WHERE "
-                                      "KZ.ID=%d AND KZ.montaz=TabKmenZbozi.montaz)",
-                                      {id}),
-                               " AND ");
-    a.ReadOnly = ComboX[1] && ComboJeRO(ComboX[1].get()) && FZobrazVarianty != TJakZobrazitVarianty::jzvAnoVzdy;
-    a.Mode = 1;
+    const std::string podminka =
+        JoinNonEmpty(SlozenaPodminka(),
+                     Format("TabKmenZbozi.IDKusovnik=(SELECT KZ.IDKusovnik FROM TabKmenZbozi KZ WHERE "
+                            "KZ.ID=%d AND KZ.montaz=TabKmenZbozi.montaz)",
+                            {id}),
+                     " AND ");
+    const bool ro = ComboX[1] && ComboJeRO(ComboX[1].get()) && FZobrazVarianty != TJakZobrazitVarianty::jzvAnoVzdy;
+    SelectFromBrowseArgs a = Vyber(browse, "ID", "", Variant(id), Variant::Null(), podminka, "", ro, 1);
     if (Helios->SelectFromBrowse(a)) fieldID->SetAsInteger(CeleCislo(a.SearchValue));
 }
 
@@ -830,11 +785,10 @@ void TObjNapojZakazModif::SetGetIDKmeneZbozi(TGetIDKmeneZbozi value) {
 
 TObjNapojStandard* TNapoj::napoj_KmenZboziDB(ui::TCustomForm* form, int browse, const std::string& whereSys,
                                              const std::string& titulekPrenos, ui::TControl* ComboSZ,
-                                             ui::TControl* ComboRegCis, ui::TControl* ComboNazev1,
-                                             ui::TControl* EditMJ, ui::TButton* BtnZmenaVari,
-                                             const std::string& field_Name, ui::TDataSource* DataSource,
-                                             TJakZobrazitVarianty ZobrazVarianty, TProcZmena procZmena,
-                                             TGetWhereSys GetWhereSys) {
+                                             ui::TControl* ComboRegCis, ui::TControl* ComboNazev1, ui::TControl* EditMJ,
+                                             ui::TButton* BtnZmenaVari, const std::string& field_Name,
+                                             ui::TDataSource* DataSource, TJakZobrazitVarianty ZobrazVarianty,
+                                             TProcZmena procZmena, TGetWhereSys GetWhereSys) {
     auto* n = TObjNapojStandard::CreateDB<TObjNapojKmenZbozi>(
         *this, form, "TabKmenZbozi", browse, whereSys, titulekPrenos, "ID", field_Name, DataSource,
         std::move(procZmena), std::move(GetWhereSys), TGetTitulekPrenos(), TGetWhereSys(), TGetWhereSys());
@@ -849,8 +803,8 @@ TObjNapojStandard* TNapoj::napoj_KmenZboziDB(ui::TCustomForm* form, int browse, 
 
 TObjNapojStandard* TNapoj::napoj_KmenZboziFr(ui::TCustomForm* form, int browse, const std::string& whereSys,
                                              const std::string& titulekPrenos, ui::TControl* ComboSZ,
-                                             ui::TControl* ComboRegCis, ui::TControl* ComboNazev1,
-                                             ui::TControl* EditMJ, ui::TButton* BtnZmenaVari, TLocalField* fieldID,
+                                             ui::TControl* ComboRegCis, ui::TControl* ComboNazev1, ui::TControl* EditMJ,
+                                             ui::TButton* BtnZmenaVari, TLocalField* fieldID,
                                              TJakZobrazitVarianty ZobrazVarianty, TGetWhereSys GetWhereSys) {
     auto* n = TObjNapojStandard::CreateFR<TObjNapojKmenZbozi>(*this, form, "TabKmenZbozi", browse, whereSys,
                                                               titulekPrenos, "ID", fieldID, std::move(GetWhereSys),
@@ -879,8 +833,8 @@ TObjNapojStandard* TNapoj::napoj_ZakazModifDB(ui::TCustomForm* form, int browse,
 
 TObjNapojStandard* TNapoj::napoj_ZakazModifFr(ui::TCustomForm* form, int browse, const std::string& whereSys,
                                               const std::string& titulekPrenos, ui::TControl* ComboKod,
-                                              ui::TControl* ComboNazev, TLocalField* fieldID,
-                                              TGetWhereSys GetWhereSys, TGetIDKmeneZbozi GetIDKmeneZbozi) {
+                                              ui::TControl* ComboNazev, TLocalField* fieldID, TGetWhereSys GetWhereSys,
+                                              TGetIDKmeneZbozi GetIDKmeneZbozi) {
     auto* n = TObjNapojStandard::CreateFR<TObjNapojZakazModif>(*this, form, "TabZakazModif", browse, whereSys,
                                                                titulekPrenos, "ID", fieldID, std::move(GetWhereSys),
                                                                TGetTitulekPrenos(), TGetWhereSys(), TGetWhereSys());
@@ -890,9 +844,9 @@ TObjNapojStandard* TNapoj::napoj_ZakazModifFr(ui::TCustomForm* form, int browse,
 }
 
 void TNapoj::napoj_StromAllIn1DB(ui::TCustomForm* form, int browse, const std::string& whereSys,
-                                 const std::string& titulekPrenos, ui::TControl* ComboXY,
-                                 const std::string& field_Name, ui::TDataSource* DataSource, TProcZmena procZmena,
-                                 TGetWhereSys GetWhereSys, TGetTitulekPrenos GetTitulekPrenos) {
+                                 const std::string& titulekPrenos, ui::TControl* ComboXY, const std::string& field_Name,
+                                 ui::TDataSource* DataSource, TProcZmena procZmena, TGetWhereSys GetWhereSys,
+                                 TGetTitulekPrenos GetTitulekPrenos) {
     Add(new TObjectStromAllIn1(Helios, form, browse, whereSys, titulekPrenos, ComboXY,
                                new TLocalField(field_Name, DataSource, std::move(procZmena)), std::move(GetWhereSys),
                                std::move(GetTitulekPrenos)));
@@ -901,8 +855,8 @@ void TNapoj::napoj_StromAllIn1DB(ui::TCustomForm* form, int browse, const std::s
 void TNapoj::napoj_StromAllIn1Fr(ui::TCustomForm* form, int browse, const std::string& whereSys,
                                  const std::string& titulekPrenos, ui::TControl* ComboXY, TLocalField* fieldID,
                                  TGetWhereSys GetWhereSys, TGetTitulekPrenos GetTitulekPrenos) {
-    Add(new TObjectStromAllIn1(Helios, form, browse, whereSys, titulekPrenos, ComboXY, fieldID,
-                               std::move(GetWhereSys), std::move(GetTitulekPrenos)));
+    Add(new TObjectStromAllIn1(Helios, form, browse, whereSys, titulekPrenos, ComboXY, fieldID, std::move(GetWhereSys),
+                               std::move(GetTitulekPrenos)));
 }
 
 void TNapoj::napoj_MzdObdDB(ui::TCustomForm* form, int browse, const std::string& whereSys,
@@ -922,32 +876,30 @@ void TNapoj::napoj_MzdObdFr(ui::TCustomForm* form, int browse, const std::string
 }
 
 void TNapoj::napoj_PrPostupDB(ui::TCustomForm* form, int browse, TGetWhereSys DoplnujiciUQWhereSys,
-                              const std::string& whereSys, const std::string& titulekPrenos,
-                              ui::TControl* ComboDoklad, ui::TControl* ComboOperace, ui::TControl* ComboAlt,
-                              ui::TControl* EditNazev, const std::string& field_NameDoklad,
-                              const std::string& field_NameAlt, ui::TDataSource* DataSource, TProcZmena procZmena,
-                              TGetWhereSys GetWhereSys, TGetTitulekPrenos GetTitulekPrenos) {
-    Add(new TObjectPrPostup(Helios, form, browse, std::move(DoplnujiciUQWhereSys), whereSys, titulekPrenos,
-                            ComboDoklad, ComboOperace, ComboAlt, EditNazev,
-                            new TLocalField(field_NameDoklad, DataSource, std::move(procZmena)),
-                            new TLocalField(field_NameAlt, DataSource), std::move(GetWhereSys),
-                            std::move(GetTitulekPrenos)));
+                              const std::string& whereSys, const std::string& titulekPrenos, ui::TControl* ComboDoklad,
+                              ui::TControl* ComboOperace, ui::TControl* ComboAlt, ui::TControl* EditNazev,
+                              const std::string& field_NameDoklad, const std::string& field_NameAlt,
+                              ui::TDataSource* DataSource, TProcZmena procZmena, TGetWhereSys GetWhereSys,
+                              TGetTitulekPrenos GetTitulekPrenos) {
+    Add(new TObjectPrPostup(
+        Helios, form, browse, std::move(DoplnujiciUQWhereSys), whereSys, titulekPrenos, ComboDoklad, ComboOperace,
+        ComboAlt, EditNazev, new TLocalField(field_NameDoklad, DataSource, std::move(procZmena)),
+        new TLocalField(field_NameAlt, DataSource), std::move(GetWhereSys), std::move(GetTitulekPrenos)));
 }
 
 void TNapoj::napoj_PrPostupFr(ui::TCustomForm* form, int browse, TGetWhereSys DoplnujiciUQWhereSys,
-                              const std::string& whereSys, const std::string& titulekPrenos,
-                              ui::TControl* ComboDoklad, ui::TControl* ComboOperace, ui::TControl* ComboAlt,
-                              ui::TControl* EditNazev, TLocalField* fieldIDDoklad, TLocalField* fieldAlt) {
-    Add(new TObjectPrPostup(Helios, form, browse, std::move(DoplnujiciUQWhereSys), whereSys, titulekPrenos,
-                            ComboDoklad, ComboOperace, ComboAlt, EditNazev, fieldIDDoklad, fieldAlt, {}, {}));
+                              const std::string& whereSys, const std::string& titulekPrenos, ui::TControl* ComboDoklad,
+                              ui::TControl* ComboOperace, ui::TControl* ComboAlt, ui::TControl* EditNazev,
+                              TLocalField* fieldIDDoklad, TLocalField* fieldAlt) {
+    Add(new TObjectPrPostup(Helios, form, browse, std::move(DoplnujiciUQWhereSys), whereSys, titulekPrenos, ComboDoklad,
+                            ComboOperace, ComboAlt, EditNazev, fieldIDDoklad, fieldAlt, {}, {}));
 }
 
 void TNapoj::napoj_PlanPrPostupDB(ui::TCustomForm* form, int browse, TGetWhereSys DoplnujiciUQWhereSys,
                                   const std::string& whereSys, const std::string& titulekPrenos,
                                   ui::TControl* ComboDoklad, ui::TControl* ComboOperace, ui::TControl* EditNazev,
                                   const std::string& field_NameDoklad, ui::TDataSource* DataSource,
-                                  TProcZmena procZmena, TGetWhereSys GetWhereSys,
-                                  TGetTitulekPrenos GetTitulekPrenos) {
+                                  TProcZmena procZmena, TGetWhereSys GetWhereSys, TGetTitulekPrenos GetTitulekPrenos) {
     Add(new TObjectPlanPrPostup(Helios, form, browse, std::move(DoplnujiciUQWhereSys), whereSys, titulekPrenos,
                                 ComboDoklad, ComboOperace, EditNazev,
                                 new TLocalField(field_NameDoklad, DataSource, std::move(procZmena)),
