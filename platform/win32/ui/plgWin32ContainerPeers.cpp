@@ -14,6 +14,36 @@ namespace {
 
 // ---------------------------------------------------------------- panels, sheets, other containers
 
+// An image's picture blended over the background colour, at the top left
+// or centred.
+void DrawPicture(HDC dc, const ui::TImage& image, COLORREF background, const RECT& area) {
+    const ui::TImageData& picture = image.Picture();
+    const int w = picture.Width, h = picture.Height;
+    if (w <= 0 || h <= 0 || picture.Pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const uint32_t back[3] = {GetRValue(background), GetGValue(background), GetBValue(background)};
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t v = picture.Pixels[i];
+        const uint32_t a = v >> 24;
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t front = (v >> (16 - 8 * c)) & 0xFF;
+            out |= ((front * a + back[c] * (255 - a)) / 255) << (16 - 8 * c);
+        }
+        pixels[i] = out;
+    }
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    const int x = image.Center() ? (area.right - area.left - w) / 2 : 0;
+    const int y = image.Center() ? (area.bottom - area.top - h) / 2 : 0;
+    SetDIBitsToDevice(dc, area.left + x, area.top + y, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
+                      static_cast<UINT>(h), pixels.data(), &bi, DIB_RGB_COLORS);
+}
+
 class PanelPeer : public WinPeer {
 public:
     explicit PanelPeer(ui::TControl& control) : WinPeer(control) {}
@@ -34,6 +64,10 @@ protected:
                                nullptr, Instance(), this);
     }
     void Update(std::string_view what) override {
+        if (what == "Picture" || what == "Center") {
+            InvalidateRect(hwnd_, nullptr, TRUE);
+            return;
+        }
         if (what == "Caption" || what == "BevelOuter" || what == "BevelInner" || what == "BorderWidth" ||
             what == "Alignment") {
             InvalidateRect(hwnd_, nullptr, TRUE);
@@ -53,6 +87,7 @@ protected:
             RECT r;
             GetClientRect(hwnd_, &r);
             FillRect(dc, &r, BrushHandle(ColorToRGB(control_->Color())));
+            if (auto* image = dynamic_cast<ui::TImage*>(control_)) DrawPicture(dc, *image, ColorToRGB(control_->Color()), r);
             if (auto* panel = dynamic_cast<ui::TPanel*>(control_)) {
                 auto edge = [](ui::TBevelCut cut) { return cut == ui::bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER; };
                 if (panel->BevelOuter() != ui::bvNone && panel->BevelOuter() != ui::bvSpace)

@@ -270,6 +270,11 @@ TEST_F(AlterWin32Test, AltCShowsTheMarksAndAClickedStateImageLeavesItsStatementO
             EXPECT_FALSE(IsWindowEnabled(owner));
             EXPECT_EQ(Text(Hwnd(*form)), L"Změna struktury databáze");
             EXPECT_EQ(Text(Hwnd(*form->ButtonProvest)), L"Provést");
+            // The "database change" picture is drawn beside the explanation.
+            UpdateWindow(Hwnd(*form->ImageZmena));
+            HDC dc = GetDC(Hwnd(*form->ImageZmena));
+            EXPECT_EQ(GetPixel(dc, 16, 16), RGB(70, 110, 200));
+            ReleaseDC(Hwnd(*form->ImageZmena), dc);
             tree = Hwnd(*form->TreeView1);
             ASSERT_NE(tree, nullptr);
             EXPECT_EQ(GetFocus(), tree);
