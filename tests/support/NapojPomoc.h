@@ -16,6 +16,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/NapojFormular.h"
+#include "tests/support/NapojHost.h"
 #include "tests/support/ProcessState.h"
 
 namespace plg::test {
@@ -31,20 +32,6 @@ inline void NastavHGlob(int zarovnaniOperace) {
                         {{0, 0, 6, 2, zarovnaniOperace}}));
     HGlob().NactiHGlob(g);
 }
-
-// The lookup of a typed text, written out as the host receives it.
-inline std::string Hledani(const std::string& key, const std::string& table, const std::string& column,
-                           const std::string& exact, const std::string& like, const std::string& cond = "") {
-    return "IF EXISTS(SELECT " + key + " FROM " + table + " WHERE " + column + "=" + exact + " " + cond + ") \r\n" +
-           "  SELECT TOP 2 " + key + " FROM " + table + " WHERE " + column + "=" + exact + " " + cond + " \r\n" +
-           " ELSE \r\n" + "  SELECT TOP 2 " + key + " FROM " + table + " WHERE  (LTRIM(" + column + ") LIKE " + like +
-           " ) " + " " + cond + " ";
-}
-
-// Rows of a result (braces alone would be ambiguous between rows and columns).
-inline FakeTable Radky(std::vector<std::vector<Variant>> rows) { return FakeTable(std::move(rows)); }
-
-inline const std::string kNaplnZam105 = "SELECT Cislo,Prijmeni,Jmeno FROM TabCisZam WHERE ID=105 ";
 
 class NapojTest : public ::testing::Test {
 protected:
