@@ -8,7 +8,8 @@
 #include "core/plgAplikace.h"
 #include "core/plgHlasky.h"
 #include "core/plgMain.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgService.h"
+#include "platform/plgShell.h"
 #include "run/plgObjekt.h"
 #include "ui/plgOkna.h"
 
@@ -565,7 +566,7 @@ void TfrmPlgEditor::NactiVelikostOkna() {
         }
         WindowState = ui::wsNormal;
         const platform::Rect oblast =
-            platform::services().WorkArea(platform::Rect{FMemLeft, FMemTop, FMemLeft + FMemWidth, FMemTop + FMemHeight});
+            platform::Service<platform::Shell>().WorkArea(platform::Rect{FMemLeft, FMemTop, FMemLeft + FMemWidth, FMemTop + FMemHeight});
         const auto poloha = [](int ulozena, int od, int po, int soucasna) {
             if (ulozena >= od && ulozena < po) return ulozena;
             return ulozena < od ? od : soucasna;

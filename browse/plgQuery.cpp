@@ -7,7 +7,8 @@
 #include "base/plgFormat.h"
 #include "base/plgText.h"
 #include "core/plgMain.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgClock.h"
+#include "platform/plgService.h"
 #include "ui/plgUiNumbers.h"
 
 namespace plg {
@@ -58,7 +59,7 @@ bool CtiDatumCas(std::string_view text, bool jenCas, TDateTime& hodnota) {
     if (jenCas) return CtiCas(t, hodnota);
     const size_t mezera = t.find(' ');
     const std::string datum = t.substr(0, mezera);
-    const int rok = DecodeDateTime(platform::services().Now()).Year;
+    const int rok = DecodeDateTime(platform::Service<platform::Clock>().Now()).Year;
     const auto d = ui::TextToDate(datum, ui::UserDateFormat(), rok);
     if (!d) return false;
     TDateTime cas = 0;

@@ -13,7 +13,9 @@
 #include "com/plgComRegistry.h"
 #include "com/plgPluginObject.h"
 #include "core/plgKonfigBase.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgFiles.h"
+#include "platform/plgRegional.h"
+#include "platform/plgService.h"
 #include "platform/win32/plgWin32Services.h"
 
 namespace plg::com {
@@ -23,7 +25,7 @@ namespace {
 // so that whatever touches the configuration can show its message box.
 platform::Win32Services gServices __attribute__((init_priority(101)));
 struct ServicesInstaller {
-    ServicesInstaller() { platform::SetServices(&gServices); }
+    ServicesInstaller() { platform::InstallWin32Services(gServices); }
 } gServicesInstaller __attribute__((init_priority(101)));
 
 GUID ToGuid(const TGUID& g) {
@@ -91,7 +93,7 @@ ComRegistration Registration() {
     return ComRegistration{
         .ClassId = win32::Wide(PluginKonfig().PluginClass_ID().ToString()),
         .ProgId = win32::Wide(SysAndClassName()),
-        .ServerPath = win32::Wide(platform::services().ModulePath()),
+        .ServerPath = win32::Wide(platform::Service<platform::Files>().ModulePath()),
     };
 }
 
@@ -107,7 +109,7 @@ LONG __stdcall PluginGetSysAndClassName(char* buffer) {
         const std::string text = SysAndClassName();
         const LONG length = static_cast<LONG>(plg::CharLength(text));
         if (!buffer) return length;
-        std::string ansi = plg::platform::services().Utf8ToCodePage(text, plg::platform::services().AnsiCodePage());
+        std::string ansi = plg::platform::Service<plg::platform::Regional>().Utf8ToCodePage(text, plg::platform::Service<plg::platform::Regional>().AnsiCodePage());
         // The caller sized the buffer for length characters and the zero.
         if (ansi.size() > static_cast<size_t>(length)) ansi.resize(static_cast<size_t>(length));
         std::memcpy(buffer, ansi.c_str(), ansi.size() + 1);

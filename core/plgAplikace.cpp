@@ -1,7 +1,8 @@
 #include "core/plgAplikace.h"
 
 #include "base/plgText.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgService.h"
+#include "platform/plgShell.h"
 
 namespace plg {
 
@@ -20,7 +21,7 @@ void plgNastavTichouInstalaci(bool tichy) { gTichaInstalace = tichy; }
 
 bool plgTichaInstalace() {
     if (gTichaInstalace) return true;
-    for (const std::string& arg : platform::services().CommandLineArguments()) {
+    for (const std::string& arg : platform::Service<platform::Shell>().CommandLineArguments()) {
         if (CharLength(arg) < 3) continue;
         if (arg[0] != '-' && arg[0] != '/') continue;
         if (SameText(CharMid(arg, 1, 2), "XX")) return true;

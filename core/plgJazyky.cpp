@@ -6,6 +6,10 @@
 #include "base/plgText.h"
 #include "core/plgKonfigBase.h"
 #include "core/plgMain.h"
+#include "platform/plgFiles.h"
+#include "platform/plgFonts.h"
+#include "platform/plgRegional.h"
+#include "platform/plgService.h"
 
 namespace plg {
 
@@ -40,13 +44,12 @@ std::string Text(const std::optional<std::string>& odpoved) { return odpoved ? *
 
 void NactiJazyk(IHelios& helios, int jazyk) {
     const std::string soubor = plgAdresarModulu() + PluginKonfig().PluginJazykoveDLL_Ext(jazyk);
-    auto& sluzby = platform::services();
-    if (!sluzby.FileExists(soubor)) {
+    if (!platform::Service<platform::Files>().FileExists(soubor)) {
         if (jazyk == 4) Stav().Seznam.push_back({IntToStr(jazyk), std::make_unique<TplgJazykPrekladHlasek04>()});
         return;
     }
     try {
-        std::unique_ptr<platform::LanguageLibrary> knihovna = sluzby.LoadLanguageLibrary(soubor);
+        std::unique_ptr<platform::LanguageLibrary> knihovna = platform::Service<platform::LanguageLibraries>().LoadLanguageLibrary(soubor);
         std::unique_ptr<TplgAktivniJazyk> objekt;
         if (knihovna->HasExport("CtiOznamID"))
             objekt = std::make_unique<TplgJazykPrekladHlasekA>(std::move(knihovna), "CtiOznamID");
@@ -73,7 +76,7 @@ TplgJazykPrekladHlasekA::TplgJazykPrekladHlasekA(std::unique_ptr<platform::Langu
 std::string TplgJazykPrekladHlasekA::CtiOznam(TplgTxt AHlaska) {
     if (!PlatnyIndex(AHlaska)) return "";
     const std::string text = Text(FHandle_JazykDLL->CallAnsi(FPreklad, GplgHlasky[AHlaska].W));
-    return platform::services().CodePageToUtf8(text, kKodovaStrankaJazykovychDLL);
+    return platform::Service<platform::Regional>().CodePageToUtf8(text, kKodovaStrankaJazykovychDLL);
 }
 
 TplgJazykPrekladHlasekW::TplgJazykPrekladHlasekW(std::unique_ptr<platform::LanguageLibrary> handle,
@@ -94,7 +97,7 @@ std::string TplgJazykPrekladHlasekCP::CtiOznam(TplgTxt AHlaska) {
     int32_t kodovaStranka = kKodovaStrankaJazykovychDLL;
     const std::optional<std::string> text = FHandle_JazykDLL->CallAnsiCodePage(FPreklad, GplgHlasky[AHlaska].W, kodovaStranka);
     if (!text || text->empty()) return "";
-    return platform::services().CodePageToUtf8(*text, kodovaStranka);
+    return platform::Service<platform::Regional>().CodePageToUtf8(*text, kodovaStranka);
 }
 
 std::string TplgJazykPrekladHlasek04::CtiOznam(TplgTxt AHlaska) {
@@ -165,7 +168,7 @@ const std::array<int, 38> GplgJazykyHeliosu = {0,    1,    4,    6,    7,    8, 
                                                1053, 1038, 1045, 1048, 1050, 1051, 1060, 1032, 1026, 1049,
                                                1055, 1061, 1062, 1063, 1041, 1042, 1028, 2052};
 
-bool plgFontExistuje(std::string_view font) { return platform::services().FontExists(std::string(font)); }
+bool plgFontExistuje(std::string_view font) { return platform::Service<platform::Fonts>().FontExists(std::string(font)); }
 
 std::string plgNahradFont(std::string_view font) {
     if (!SameText(font, "MS Sans Serif")) return std::string(font);

@@ -15,7 +15,7 @@
 
 #include "core/ddPlugin_TLB.h"
 #include "core/plgHlasky.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgLanguageLibraries.h"
 
 namespace plg {
 

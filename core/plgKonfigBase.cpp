@@ -3,7 +3,8 @@
 #include "base/plgFormat.h"
 #include "base/plgText.h"
 #include "core/plgHlasky.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgService.h"
+#include "platform/plgShell.h"
 #include "platform/plgService.h"
 #include "platform/plgSettings.h"
 
@@ -18,7 +19,7 @@ void TPluginKonfigBase::Create() {
 
     const std::string chyby = ChybyKonfigurace();
     if (!chyby.empty()) {
-        platform::services().MessageBox("Chyba", "Chyby konfigurace\r" + chyby);
+        platform::Service<platform::Shell>().MessageBox("Chyba", "Chyby konfigurace\r" + chyby);
         platform::EndProcess(1);
     }
     OdvodJmenaAutoImportu();

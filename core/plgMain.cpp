@@ -8,7 +8,8 @@
 #include "base/plgText.h"
 #include "core/plgHlasky.h"
 #include "core/plgKonfigBase.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgFiles.h"
+#include "platform/plgService.h"
 
 namespace plg {
 
@@ -180,7 +181,7 @@ std::vector<std::string> plgProhodJmenoHodnotu(std::string_view radky) {
     return out;
 }
 
-std::string plgCestaModulu() { return platform::services().ModulePath(); }
+std::string plgCestaModulu() { return platform::Service<platform::Files>().ModulePath(); }
 
 std::string plgAdresarModulu() {
     const std::string cesta = plgCestaModulu();

@@ -6,12 +6,13 @@
 #include "base/plgGuid.h"
 #include "base/plgText.h"
 #include "definitions/plgDefinice.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgService.h"
+#include "platform/plgShell.h"
 
 namespace plg {
 
 void plgChyba(const std::string& text) {
-    platform::services().MessageBox("Chyba", text);
+    platform::Service<platform::Shell>().MessageBox("Chyba", text);
     platform::EndProcess(1);
 }
 

@@ -7,7 +7,8 @@
 #include "bindings/PomFunk.h"
 #include "bindings/poBarCode.h"
 #include "definitions/plgDefinice.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgRegional.h"
+#include "platform/plgService.h"
 #include "ui/DBEditHE.h"
 
 namespace plg {
@@ -23,7 +24,7 @@ std::string CisloProUzivatele(double x) { return FloatToStr(x, UserFormatSetting
 
 // Labels show the user's own short date format ("1.3.2021" for d.M.yyyy).
 std::string DatumProUzivatele(TDateTime d) {
-    return d == 0 ? std::string() : FormatDateTime(platform::services().UserLocale().ShortDateFormat, d);
+    return d == 0 ? std::string() : FormatDateTime(platform::Service<platform::Regional>().UserLocale().ShortDateFormat, d);
 }
 
 TLabel* Popisek(TPlanovani* form, const char* name, const std::string& caption, int left, int top, bool tucne = false) {

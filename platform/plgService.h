@@ -9,8 +9,12 @@
 //
 // The Win32 services in the DLL, the POSIX ones in tools and the fakes in
 // tests install what they implement; a fake implements only what its test uses.
+// One object may implement several interfaces and be installed as each:
+//
+//     platform::ScopedServices<Files, Clock> use(fake);
 
 #include <string>
+#include <tuple>
 
 #include "base/plgError.h"
 
@@ -51,6 +55,25 @@ public:
 
 private:
     T* previous_;
+};
+
+// Installs one object as each of the interfaces it implements.
+template <class... T, class Impl>
+void SetServices(Impl& implementation) {
+    (SetService<T>(&static_cast<T&>(implementation)), ...);
+}
+
+// The same for a scope; the previous implementations come back at its end.
+template <class... T>
+class ScopedServices {
+public:
+    template <class Impl>
+    explicit ScopedServices(Impl& implementation) : scopes_(static_cast<T&>(implementation)...) {}
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+private:
+    std::tuple<ScopedService<T>...> scopes_;
 };
 
 }  // namespace plg::platform

@@ -13,7 +13,8 @@
 #include "definitions/plgController.h"
 #include "definitions/plgDefinice.h"
 #include "definitions/plgPriprava.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgService.h"
+#include "platform/plgShell.h"
 #include "run/plgSpravce.h"
 #include "run/plgVstupy.h"
 
@@ -244,7 +245,7 @@ void plgZobrazVyjimku(std::exception_ptr e) {
         if (!gHelios) throw Error(text);
         gHelios->ShowError(text);
     } catch (const std::exception&) {
-        platform::services().MessageBox(PluginKonfig().PluginSystemoveJmeno(), text);
+        platform::Service<platform::Shell>().MessageBox(PluginKonfig().PluginSystemoveJmeno(), text);
     }
 }
 

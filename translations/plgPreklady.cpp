@@ -7,7 +7,8 @@
 #include "base/plgText.h"
 #include "core/plgKonfigBase.h"
 #include "platform/plgFolderDialog.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgFiles.h"
+#include "platform/plgService.h"
 #include "platform/plgService.h"
 #include "translations/wsTranslationPortal.h"
 
@@ -111,7 +112,7 @@ void plgStahniJazykoveSoubory(const std::string& slozka, const std::string& hesl
             const std::string bajty = klient.GetLanguageFile(jazyk.ID, ws::TypeOfFile::HeliosOrangePluginLangDll);
             // The name comes from the number alone: nothing of the portal's can leave the folder.
             const std::string soubor = F + jmeno + "Lng" + std::to_string(jazyk.ID) + ".zip";
-            platform::services().WriteFile(soubor, bajty);
+            platform::Service<platform::Files>().WriteFile(soubor, bajty);
             radek(soubor + " (" + std::to_string(bajty.size()) + " bytes)");
             radek("");
         }
@@ -291,7 +292,7 @@ void TfrmPreklady::bOKClick(TObject*) {
             FocusControl(ceCesta);
             return;
         }
-        if (!platform::services().DirectoryExists(slozka)) {
+        if (!platform::Service<platform::Files>().DirectoryExists(slozka)) {
             FHelios->ShowError(plgHlaska(170));
             FocusControl(ceCesta);
             return;

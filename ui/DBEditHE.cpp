@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "base/plgText.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgClock.h"
+#include "platform/plgService.h"
 #include "ui/plgUiControls.h"
 #include "ui/plgUiNumbers.h"
 
@@ -41,7 +42,7 @@ void CheckAutoSizeOf(Control& control) {
     control.AutoSize = true;
 }
 
-int CurrentYear() { return DecodeDateTime(platform::services().Now()).Year; }
+int CurrentYear() { return DecodeDateTime(platform::Service<platform::Clock>().Now()).Year; }
 
 std::vector<std::string> DigitGroups(const std::string& text) {
     std::vector<std::string> groups(1);
@@ -345,7 +346,7 @@ void TDBDateEditHE::KeyDown(uint16_t& key, TShiftState shift) {
     if (key == 0 || ShortCutToday == scNone || ShortCut(key, shift) != ShortCutToday) return;
     TField* f = Field();
     if (f && f->CanModify() && !ReadOnly() && link_.Edit())
-        f->SetValue(Variant::FromDateTime(DateOf(platform::services().Now())));
+        f->SetValue(Variant::FromDateTime(DateOf(platform::Service<platform::Clock>().Now())));
     key = 0;
 }
 

@@ -3,7 +3,8 @@
 #include "base/plgError.h"
 #include "base/plgFormat.h"
 #include "base/plgText.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgService.h"
+#include "platform/plgShell.h"
 
 namespace plg {
 
@@ -11,7 +12,7 @@ using namespace plg::ui;
 
 void plgVycentrujFormular(TCustomForm& form) {
     const platform::Rect bounds{form.Left(), form.Top(), form.Left() + form.Width(), form.Top() + form.Height()};
-    const platform::Rect area = platform::services().WorkArea(bounds);
+    const platform::Rect area = platform::Service<platform::Shell>().WorkArea(bounds);
     form.Left = area.Left + (area.Width() - form.Width()) / 2;
     form.Top = area.Top + (area.Height() - form.Height()) / 2;
 }

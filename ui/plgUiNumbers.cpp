@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "base/plgText.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgRegional.h"
+#include "platform/plgService.h"
 
 namespace plg::ui {
 
 FormatSettings UserFormatSettings() {
-    const platform::Locale locale = platform::services().UserLocale();
+    const platform::Locale locale = platform::Service<platform::Regional>().UserLocale();
     FormatSettings s;
     s.DecimalSeparator = locale.DecimalSeparator;
     s.ThousandSeparator = locale.ThousandSeparator;
@@ -172,7 +173,7 @@ std::string DateOrder(std::string_view pattern) {
 }
 
 std::string UserDateFormat() {
-    const platform::Locale locale = platform::services().UserLocale();
+    const platform::Locale locale = platform::Service<platform::Regional>().UserLocale();
     const std::string order = DateOrder(locale.ShortDateFormat);
     const std::string separator = locale.DateSeparator.empty() ? "." : locale.DateSeparator;
     std::string pattern;

@@ -3,7 +3,8 @@
 #include "base/plgError.h"
 #include "base/plgFormat.h"
 #include "base/plgText.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgClock.h"
+#include "platform/plgService.h"
 #include "ui/plgUiNumbers.h"
 
 namespace plg::ui {
@@ -131,7 +132,7 @@ TCustomDateEdit::TCustomDateEdit(TComponent* owner) : TCustomComboEdit(owner) {
 std::string TCustomDateEdit::DateFormat() const { return UserDateFormat(); }
 
 namespace {
-int CurrentYear() { return DecodeDateTime(platform::services().Now()).Year; }
+int CurrentYear() { return DecodeDateTime(platform::Service<platform::Clock>().Now()).Year; }
 }  // namespace
 
 TDateTime TCustomDateEdit::Date() const {
@@ -168,7 +169,7 @@ void TCustomDateEdit::DoExit() {
 
 void TCustomDateEdit::ButtonClick() {
     TCustomComboEdit::ButtonClick();
-    const TDateTime initial = Date() != 0 ? Date() : DateOf(platform::services().Now());
+    const TDateTime initial = Date() != 0 ? Date() : DateOf(platform::Service<platform::Clock>().Now());
     auto chosen = backend().ShowCalendar(*this, initial, DialogTitle());
     if (!chosen || ReadOnly() || !CanEditText()) return;
     SetDate(DateOf(*chosen));

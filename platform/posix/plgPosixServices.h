@@ -1,12 +1,23 @@
 #pragma once
 
-#include "platform/plgPlatform.h"
+#include "platform/plgClock.h"
+#include "platform/plgFiles.h"
+#include "platform/plgFonts.h"
+#include "platform/plgLanguageLibraries.h"
+#include "platform/plgRegional.h"
+#include "platform/plgService.h"
+#include "platform/plgShell.h"
 
 namespace plg::platform {
 
 // Services for command-line tools on Linux: messages go to stderr, files to
 // the file system, the clock is the system clock.
-class PosixServices : public Services {
+class PosixServices : public Files,
+                      public Regional,
+                      public LanguageLibraries,
+                      public Shell,
+                      public Fonts,
+                      public Clock {
 public:
     void MessageBox(const std::string& caption, const std::string& text) override;
     void ExitProcess(int exitCode) override;
@@ -29,5 +40,8 @@ public:
     void ShellOpen(const std::string& target) override;
     Rect WorkArea(const std::optional<Rect>& bounds) override;
 };
+
+// Installs a PosixServices object as each interface it implements.
+using ScopedPosixServices = ScopedServices<Files, Regional, LanguageLibraries, Shell, Fonts, Clock>;
 
 }  // namespace plg::platform

@@ -1,14 +1,27 @@
 #pragma once
 
-// The operating system's services for the plug-in DLL, with the Win32 API.
+// The operating system's services for the plug-in DLL, with the Win32 API:
+// one object implementing every platform interface of files, locale and code
+// pages, language libraries, shell, fonts and clock.
 
 #include "platform/win32/plgWindows.h"
 
-#include "platform/plgPlatform.h"
+#include "platform/plgClock.h"
+#include "platform/plgFiles.h"
+#include "platform/plgFonts.h"
+#include "platform/plgLanguageLibraries.h"
+#include "platform/plgRegional.h"
+#include "platform/plgService.h"
+#include "platform/plgShell.h"
 
 namespace plg::platform {
 
-class Win32Services : public Services {
+class Win32Services : public Files,
+                      public Regional,
+                      public LanguageLibraries,
+                      public Shell,
+                      public Fonts,
+                      public Clock {
 public:
     void MessageBox(const std::string& caption, const std::string& text) override;
     void ExitProcess(int exitCode) override;
@@ -32,6 +45,12 @@ public:
     void ShellOpen(const std::string& target) override;
     Rect WorkArea(const std::optional<Rect>& bounds) override;
 };
+
+// Installs a Win32Services object as each interface it implements.
+using ScopedWin32Services = ScopedServices<Files, Regional, LanguageLibraries, Shell, Fonts, Clock>;
+inline void InstallWin32Services(Win32Services& services) {
+    SetServices<Files, Regional, LanguageLibraries, Shell, Fonts, Clock>(services);
+}
 
 // "<what>: <system text of the last error>" as a plg::Error.
 [[noreturn]] void ThrowLastError(const std::string& what);

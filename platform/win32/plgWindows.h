@@ -1,7 +1,7 @@
 #pragma once
 
 // The Windows headers as every Win32 unit of the plug-in includes them. The
-// MessageBox macro would rename platform::Services::MessageBox in some units
+// MessageBox macro would rename platform::Shell::MessageBox in some units
 // and not in others, so it goes; call MessageBoxW by name.
 
 #ifndef NOMINMAX

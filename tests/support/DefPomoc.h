@@ -10,7 +10,7 @@
 #include <string>
 
 #include "definitions/plgPriprava.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgShell.h"
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 

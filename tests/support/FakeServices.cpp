@@ -52,43 +52,43 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
 
 }  // namespace
 
-void FakeServices::MessageBox(const std::string& caption, const std::string& text) {
+void FakeShell::MessageBox(const std::string& caption, const std::string& text) {
     MessageBoxes.push_back({caption, text});
 }
 
-void FakeServices::ExitProcess(int exitCode) {
+void FakeShell::ExitProcess(int exitCode) {
     ExitCodes.push_back(exitCode);
     throw platform::ProcessEnded(exitCode);
 }
 
-bool FakeServices::FileExists(const std::string& path) {
+bool FakeFiles::FileExists(const std::string& path) {
     for (const auto& [name, _] : Files)
         if (SameText(name, path)) return true;
     return false;
 }
 
-bool FakeServices::DirectoryExists(const std::string& path) {
+bool FakeFiles::DirectoryExists(const std::string& path) {
     for (const auto& d : Directories)
         if (SameText(d, path)) return true;
     return false;
 }
 
-std::optional<TDateTime> FakeServices::FileModifiedTime(const std::string& path) {
+std::optional<TDateTime> FakeFiles::FileModifiedTime(const std::string& path) {
     for (const auto& [name, t] : FileTimes)
         if (SameText(name, path)) return t;
-    if (FileExists(path)) return Clock;
+    if (FileExists(path)) return DefaultFileTime;
     return std::nullopt;
 }
 
-std::optional<std::string> FakeServices::ReadFile(const std::string& path) {
+std::optional<std::string> FakeFiles::ReadFile(const std::string& path) {
     for (const auto& [name, data] : Files)
         if (SameText(name, path)) return data;
     return std::nullopt;
 }
 
-void FakeServices::WriteFile(const std::string& path, const std::string& bytes) { Files[path] = bytes; }
+void FakeFiles::WriteFile(const std::string& path, const std::string& bytes) { Files[path] = bytes; }
 
-std::vector<std::string> FakeServices::ListFiles(const std::string& directory, const std::string& mask) {
+std::vector<std::string> FakeFiles::ListFiles(const std::string& directory, const std::string& mask) {
     std::vector<std::string> names;
     std::string prefix = directory;
     if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
@@ -101,7 +101,7 @@ std::vector<std::string> FakeServices::ListFiles(const std::string& directory, c
     return names;
 }
 
-std::unique_ptr<platform::LanguageLibrary> FakeServices::LoadLanguageLibrary(const std::string& path) {
+std::unique_ptr<platform::LanguageLibrary> FakeLanguageLibraries::LoadLanguageLibrary(const std::string& path) {
     for (const auto& [name, lib] : Libraries) {
         if (!SameText(name, path)) continue;
         LoadedLibraries.push_back(path);
@@ -110,7 +110,7 @@ std::unique_ptr<platform::LanguageLibrary> FakeServices::LoadLanguageLibrary(con
     throw Error("The specified module could not be found.");
 }
 
-std::string FakeServices::CodePageToUtf8(const std::string& bytes, int codePage) {
+std::string FakeRegional::CodePageToUtf8(const std::string& bytes, int codePage) {
     std::string out;
     for (unsigned char b : bytes) {
         if (b < 0x80) {
@@ -127,7 +127,7 @@ std::string FakeServices::CodePageToUtf8(const std::string& bytes, int codePage)
     return out;
 }
 
-std::string FakeServices::Utf8ToCodePage(const std::string& text, int codePage) {
+std::string FakeRegional::Utf8ToCodePage(const std::string& text, int codePage) {
     std::string out;
     for (char32_t c : Utf8ToUtf32(text)) {
         if (c < 0x80) {
@@ -146,13 +146,13 @@ std::string FakeServices::Utf8ToCodePage(const std::string& text, int codePage) 
     return out;
 }
 
-bool FakeServices::FontExists(const std::string& faceName) {
+bool FakeFonts::FontExists(const std::string& faceName) {
     for (const auto& f : Fonts)
         if (SameText(f, faceName)) return true;
     return false;
 }
 
-platform::Rect FakeServices::WorkArea(const std::optional<platform::Rect>& bounds) {
+platform::Rect FakeShell::WorkArea(const std::optional<platform::Rect>& bounds) {
     if (bounds) {
         const int cx = bounds->Left + bounds->Width() / 2, cy = bounds->Top + bounds->Height() / 2;
         for (const auto& area : WorkAreas)

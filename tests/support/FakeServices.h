@@ -11,7 +11,13 @@
 #include <vector>
 
 #include "platform/plgFolderDialog.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgClock.h"
+#include "platform/plgFiles.h"
+#include "platform/plgFonts.h"
+#include "platform/plgLanguageLibraries.h"
+#include "platform/plgRegional.h"
+#include "platform/plgService.h"
+#include "platform/plgShell.h"
 #include "platform/plgSettings.h"
 
 namespace plg::test {
@@ -29,20 +35,13 @@ struct FakeLanguageLibrary {
     std::string WideExportName = "CtiOznamIDW";
 };
 
-class FakeServices : public platform::Services {
+// Each fake implements one platform interface; a test installs only what it
+// uses (platform::ScopedService<platform::Clock> use(clock)).
+
+class FakeShell : public platform::Shell {
 public:
     std::vector<ShownMessageBox> MessageBoxes;
     std::vector<int> ExitCodes;
-    std::string PluginPath = "C:\\Helios\\Plugins\\PlugVorlenPlanPrace.dll";
-    std::map<std::string, std::string> Files;
-    std::map<std::string, TDateTime> FileTimes;
-    std::set<std::string> Directories;
-    TDateTime Clock = 44189.5;  // 2020-12-24 12:00
-    platform::Locale UserLocaleValue;
-    std::map<std::string, FakeLanguageLibrary> Libraries;  // by full path
-    std::vector<std::string> LoadedLibraries;
-    int UnloadedLibraries = 0;
-    std::set<std::string> Fonts = {"Tahoma", "Microsoft Sans Serif", "MS Sans Serif", "Arial"};
     std::vector<std::string> Arguments;
     std::string Clipboard;
     std::vector<std::string> Opened;
@@ -51,6 +50,21 @@ public:
 
     void MessageBox(const std::string& caption, const std::string& text) override;
     void ExitProcess(int exitCode) override;
+    std::vector<std::string> CommandLineArguments() override { return Arguments; }
+    void SetClipboardText(const std::string& text) override { Clipboard = text; }
+    void ShellOpen(const std::string& target) override { Opened.push_back(target); }
+    platform::Rect WorkArea(const std::optional<platform::Rect>& bounds) override;
+};
+
+// Files in memory; names compare without regard to case.
+class FakeFiles : public platform::Files {
+public:
+    std::string PluginPath = "C:\\Helios\\Plugins\\PlugVorlenPlanPrace.dll";
+    std::map<std::string, std::string> Files;
+    std::map<std::string, TDateTime> FileTimes;
+    std::set<std::string> Directories;
+    TDateTime DefaultFileTime = 44189.5;  // of a file without an entry in FileTimes
+
     std::string ModulePath() override { return PluginPath; }
     bool FileExists(const std::string& path) override;
     bool DirectoryExists(const std::string& path) override;
@@ -58,19 +72,48 @@ public:
     std::optional<std::string> ReadFile(const std::string& path) override;
     void WriteFile(const std::string& path, const std::string& bytes) override;
     std::vector<std::string> ListFiles(const std::string& directory, const std::string& mask) override;
+};
+
+class FakeClock : public platform::Clock {
+public:
+    TDateTime Clock = 44189.5;  // 2020-12-24 12:00
     TDateTime Now() override { return Clock; }
+};
+
+class FakeRegional : public platform::Regional {
+public:
+    platform::Locale UserLocaleValue;
     platform::Locale UserLocale() override { return UserLocaleValue; }
-    std::unique_ptr<platform::LanguageLibrary> LoadLanguageLibrary(const std::string& path) override;
     // Code page 1250 and Latin-1 (28591) are mapped; others pass bytes < 0x80 only.
     std::string CodePageToUtf8(const std::string& bytes, int codePage) override;
     std::string Utf8ToCodePage(const std::string& text, int codePage) override;
     int AnsiCodePage() override { return 1250; }
-    bool FontExists(const std::string& faceName) override;
-    std::vector<std::string> CommandLineArguments() override { return Arguments; }
-    void SetClipboardText(const std::string& text) override { Clipboard = text; }
-    void ShellOpen(const std::string& target) override { Opened.push_back(target); }
-    platform::Rect WorkArea(const std::optional<platform::Rect>& bounds) override;
 };
+
+class FakeLanguageLibraries : public platform::LanguageLibraries {
+public:
+    std::map<std::string, FakeLanguageLibrary> Libraries;  // by full path
+    std::vector<std::string> LoadedLibraries;
+    int UnloadedLibraries = 0;
+    std::unique_ptr<platform::LanguageLibrary> LoadLanguageLibrary(const std::string& path) override;
+};
+
+class FakeFonts : public platform::Fonts {
+public:
+    std::set<std::string> Fonts = {"Tahoma", "Microsoft Sans Serif", "MS Sans Serif", "Arial"};
+    bool FontExists(const std::string& faceName) override;
+};
+
+// Every fake above in one object, for tests that touch several.
+class FakeServices : public FakeShell,
+                     public FakeFiles,
+                     public FakeClock,
+                     public FakeRegional,
+                     public FakeLanguageLibraries,
+                     public FakeFonts {};
+
+using AllServices = platform::ScopedServices<platform::Shell, platform::Files, platform::Clock, platform::Regional,
+                                             platform::LanguageLibraries, platform::Fonts>;
 
 // Settings an administrator set: (key, name) -> value.
 class FakeSettings : public platform::Settings {
@@ -105,7 +148,20 @@ public:
     FakeServices fake;
 
 private:
-    platform::ScopedServices scope_;
+    AllServices scope_;
 };
+
+// Installs one fake as one interface for the lifetime of a test.
+template <class Fake, class Interface>
+class ServiceFixture {
+public:
+    Fake fake;
+
+private:
+    platform::ScopedService<Interface> scope_{fake};
+};
+using RegionalFixture = ServiceFixture<FakeRegional, platform::Regional>;
+using ShellFixture = ServiceFixture<FakeShell, platform::Shell>;
+using ClockFixture = ServiceFixture<FakeClock, platform::Clock>;
 
 }  // namespace plg::test

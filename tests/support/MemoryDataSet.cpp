@@ -3,7 +3,8 @@
 #include "base/plgError.h"
 #include "base/plgFormat.h"
 #include "base/plgText.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgClock.h"
+#include "platform/plgService.h"
 #include "ui/plgUiNumbers.h"
 
 namespace plg::test {
@@ -50,7 +51,7 @@ void MemoryField::SetText(const std::string& text) {
         case TFieldType::ftLargeint: SetValue(Variant(StrToInt(Trim(text)))); return;
         case TFieldType::ftDate:
         case TFieldType::ftDateTime: {
-            const int year = DecodeDateTime(platform::services().Now()).Year;
+            const int year = DecodeDateTime(platform::Service<platform::Clock>().Now()).Year;
             auto d = ui::TextToDate(text, ui::UserDateFormat(), year);
             if (!d) throw ConvertError(Format("'%s' is not a valid date", {text}));
             SetValue(Variant::FromDateTime(*d));

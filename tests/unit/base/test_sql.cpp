@@ -80,7 +80,7 @@ TEST(SqlLiterals, Dates) {
 }
 
 TEST(SqlLiterals, NumbersIgnoreTheUsersSeparators) {
-    test::ServicesFixture env;
+    test::RegionalFixture env;
     env.fake.UserLocaleValue.DecimalSeparator = ",";
     env.fake.UserLocaleValue.ThousandSeparator = " ";
     struct Case {
@@ -101,7 +101,7 @@ TEST(SqlLiterals, NumbersIgnoreTheUsersSeparators) {
 }
 
 TEST(SqlLiterals, FailingNumberFormatRaisesAndLeavesLaterCallsIntact) {
-    test::ServicesFixture env;
+    test::RegionalFixture env;
     env.fake.UserLocaleValue.DecimalSeparator = ",";
     EXPECT_THROW(plgCisloSQL("%d", 1.5), ConvertError);
     EXPECT_THROW(plgCisloSQL("%.2f %s", 1.5), ConvertError);
@@ -182,7 +182,7 @@ TEST(SqlLiterals, JournalStatementCarriesHostileTextAsOneLiteral) {
 }
 
 TEST(SqlLiterals, DateAndNumberHelpersNeverOpenALiteralOfTheirOwn) {
-    test::ServicesFixture env;
+    test::RegionalFixture env;
     env.fake.UserLocaleValue.DecimalSeparator = "'";
     env.fake.UserLocaleValue.ThousandSeparator = "'";
     const std::string sql = "UPDATE X SET D=" + plgDatumSQL(EncodeDate(2021, 2, 12)) +

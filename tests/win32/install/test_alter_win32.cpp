@@ -205,7 +205,7 @@ protected:
     }
 
     platform::Win32Services services;
-    platform::ScopedServices scopedServices{services};
+    platform::ScopedWin32Services scopedServices{services};
     HWND owner = nullptr;
     std::vector<std::string> shown;
     TsqAlterIkony saved;

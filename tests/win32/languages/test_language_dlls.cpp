@@ -39,7 +39,7 @@ protected:
     static bool Loaded(int language) { return GetModuleHandleW(Wide(File(language)).c_str()) != nullptr; }
 
     ServicesBesideLanguageDlls services_;
-    platform::ScopedServices scope_;
+    platform::ScopedWin32Services scope_;
     test::FakeHelios helios;
 };
 
