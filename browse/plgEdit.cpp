@@ -11,6 +11,7 @@
 #include "platform/plgService.h"
 #include "platform/plgShell.h"
 #include "run/plgObjekt.h"
+#include "ui/plgDmGlob.h"
 #include "ui/plgOkna.h"
 
 namespace plg {
@@ -173,6 +174,7 @@ void TfrmPlgEditor::AfterConstruction() {
     miOriginalniVelikost->Caption = puvodni.empty() ? "Původní velikost" : puvodni;
     const std::string akce = FHelios->GetHostText(8921);
     tbAkce->Caption = akce.empty() ? "Akce" : akce;
+    if (TplgDmGlob* dm = plgDmGlob()) tbAkce->ImageIndex = dm->FIdx.iiPopupMenu;
     tbAkce->Visible = PopupMenuEdit->Items()->Count() > 0;
     if (ButtonOK->Caption().empty()) ButtonOK->Caption = plgHlaska(1);
     if (ButtonStorno->Caption().empty()) ButtonStorno->Caption = plgHlaska(2);
@@ -205,6 +207,13 @@ void TfrmPlgEditor::FormCreate() {
     if (c.MaxWidth == 1024 || c.MaxWidth == 1280) c.MaxWidth = 0;
     Constraints = c;
     // Without the global icon lists the tool bar keeps its captions.
+    if (TplgDmGlob* dm = plgDmGlob()) {
+        ToolBarEdit->Images = &dm->ImageList20_20;
+        A_Prior->Caption = "";
+        A_Prior->ImageIndex = dm->FIdx.iiDBPrior;
+        A_Next->Caption = "";
+        A_Next->ImageIndex = dm->FIdx.iiDBNext;
+    }
     NastavPosun(FHelios->GetBrowseQuery());
 }
 

@@ -159,6 +159,7 @@ void Beh(const HeliosPtr& helios) {
     plgPripravDefinice();
     PripravJazyk(h);
     NactiSaduIkonek(h);
+    if (VstupyPluginu().GlobalniData) VstupyPluginu().GlobalniData();
     NactiLegislativu(h);
 
     TPluginKonfigBase& k = PluginKonfig();

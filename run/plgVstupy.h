@@ -17,6 +17,8 @@ struct TplgVstupyPluginu {
     std::function<void(const HeliosPtr& helios, bool tichy)> Instalace;
     std::function<void(const HeliosPtr& helios, TplgSmerPrenosuHlasek smer)> Preklady;
     std::function<void(const HeliosPtr& helios)> OPluginu;
+    // Creates the global data module (the host's icons) when it does not exist yet; may be empty.
+    std::function<void()> GlobalniData;
 };
 
 TplgVstupyPluginu& VstupyPluginu();

@@ -4,6 +4,7 @@
 // menus and actions, data binding, the edits with a button, and the backend seam.
 
 #include "ui/plgUiBackend.h"
+#include "ui/plgUiBitmap.h"
 #include "ui/plgUiComponent.h"
 #include "ui/plgUiControl.h"
 #include "ui/plgUiControls.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/plgUiBitmap.h"
 #include "ui/plgUiForms.h"
 
 namespace plg::ui {
@@ -173,8 +174,8 @@ public:
 
     // bkOK, bkCancel... set the modal result, Default/Cancel and a stock glyph.
     Property<TBitBtnKind> Kind{this, "Kind", bkCustom};
-    // Name of the glyph's image resource (empty: none).
-    Property<std::string> Glyph{this, "Glyph"};
+    // With NumGlyphs 2 the bitmap holds the normal image left and the disabled one right.
+    Property<TBitmap> Glyph{this, "Glyph"};
     Property<int> NumGlyphs{this, "NumGlyphs", 1};
     Property<TButtonLayout> Layout{this, "Layout", blGlyphLeft};
     Property<int> Spacing{this, "Spacing", 4};
@@ -190,7 +191,8 @@ public:
 
     Property<std::string> Caption{this, "Caption"};
     Property<bool> Flat{this, "Flat"};
-    Property<std::string> Glyph{this, "Glyph"};
+    Property<TBitmap> Glyph{this, "Glyph"};
+    Property<int> NumGlyphs{this, "NumGlyphs", 1};
     Property<int> GroupIndex{this, "GroupIndex"};
     Property<bool> Down{this, "Down"};
 

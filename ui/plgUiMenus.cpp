@@ -1,5 +1,6 @@
 #include "ui/plgUiMenus.h"
 
+#include "base/plgError.h"
 #include "ui/plgUiBackend.h"
 
 namespace plg::ui {
@@ -7,24 +8,37 @@ namespace plg::ui {
 // ---- image lists ----
 
 int TImageList::Add(TImageData image) {
+    if (images_.size() == images_.capacity() && AllocBy() > 0) images_.reserve(images_.size() + AllocBy());
     images_.push_back(std::move(image));
-    NotifyPeer("Images");
+    Change();
     return Count() - 1;
 }
 
 void TImageList::Replace(int index, TImageData image) {
     images_.at(static_cast<size_t>(index)) = std::move(image);
-    NotifyPeer("Images");
+    Change();
 }
 
 void TImageList::Delete(int index) {
+    if (index < 0 || index >= Count()) throw Error("Image index out of range");
     images_.erase(images_.begin() + index);
-    NotifyPeer("Images");
+    Change();
 }
 
 void TImageList::Clear() {
+    if (images_.empty()) return;
     images_.clear();
+    Change();
+}
+
+void TImageList::PropertyChanged(PropertyBase& property) {
+    TComponent::PropertyChanged(property);
+    if (&property == &Width || &property == &Height) Clear();
+}
+
+void TImageList::Change() {
     NotifyPeer("Images");
+    if (OnChange) OnChange(this);
 }
 
 // ---- actions ----

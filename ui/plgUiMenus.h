@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ui/plgUiBitmap.h"
 #include "ui/plgUiComponent.h"
 
 namespace plg::ui {
 
-// An image of an image list: 32-bit pixels 0xAARRGGBB, rows top down.
-struct TImageData {
-    int Width = 0;
-    int Height = 0;
-    std::vector<uint32_t> Pixels;
-    bool operator==(const TImageData&) const = default;
-};
+enum class TColorDepth { cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
+using enum TColorDepth;
+PLG_UI_ENUM_NAMES(TColorDepth, "cdDeviceDependent", "cd4Bit", "cd8Bit", "cd16Bit", "cd24Bit", "cd32Bit");
 
 class TImageList : public TComponent {
 public:
@@ -27,6 +24,11 @@ public:
     Property<int> Width{this, "Width", 16};
     Property<int> Height{this, "Height", 16};
     Property<bool> Masked{this, "Masked", true};
+    Property<TColorDepth> ColorDepth{this, "ColorDepth", cdDeviceDependent};
+    // Room for this many images is taken at a time.
+    Property<int> AllocBy{this, "AllocBy", 4};
+    // After every change of the images.
+    TNotifyEvent OnChange;
 
     // Returns the new image's index.
     int Add(TImageData image);
@@ -35,6 +37,13 @@ public:
     void Clear();
     int Count() const { return static_cast<int>(images_.size()); }
     const TImageData& Image(int index) const { return images_.at(static_cast<size_t>(index)); }
+
+    // A new size drops the images, as the toolkit's lists do.
+    void PropertyChanged(PropertyBase& property) override;
+
+protected:
+    // Tells the peer ("Images") and runs OnChange.
+    virtual void Change();
 
 private:
     std::vector<TImageData> images_;

@@ -3,7 +3,7 @@
 // What the plug-in keeps for the whole process, put back to a fresh start
 // before a test and again after it: the loaded languages, the run state (the
 // once-per-run reads and the run in progress, the silent-install flag), the
-// active definition set and the host's code settings. A test that needs its
+// active definition set, the host's code settings and the global icon lists. A test that needs its
 // own definition set makes it active through the fixture, which ends the
 // scope before it resets the rest.
 
@@ -14,6 +14,7 @@
 #include "core/plgJazyky.h"
 #include "definitions/pdtDefinice.h"
 #include "run/plgObjekt.h"
+#include "ui/plgDmGlob.h"
 
 namespace plg::test {
 
@@ -39,6 +40,7 @@ public:
         plgResetStavuBehu();
         plgNastavTichouInstalaci(false);
         HGlob() = THGlob();
+        plgZrusDmGlob();
     }
 
 private:

@@ -3,6 +3,8 @@
 // the focus guard before OK and the stored window size.
 
 #include "tests/support/AkcePomoc.h"
+#include "tests/support/FakeIconResources.h"
+#include "ui/plgDmGlob.h"
 
 namespace plg::test {
 namespace {
@@ -392,6 +394,41 @@ TEST_F(EditorVelikost, AFailingSizeReadIsShownAndTheEditorOpensAnyway) {
     auto e = Vytvor();
     EXPECT_EQ(h->Errors, std::vector<std::string>{"Invalid object name 'TabVelikostEditOkna'."});
     EXPECT_EQ(e->Left(), kLeft);
+}
+
+}  // namespace
+}  // namespace plg::test
+
+namespace plg::test {
+namespace {
+
+TEST_F(Editor, ToolBarTakesTheHostIconsOfTheGlobalLists) {
+    IconResourcesFixture r;
+    const auto barva = [](uint32_t b) { return [b](int, int) { return b; }; };
+    r.fake.AddIcon("X_POPUPMENU", {{24, 32}}, barva(0xFF00FF00u));
+    r.fake.AddIcon("X_DBPRIOR", {{24, 32}}, barva(0xFFFF0000u));
+    r.fake.AddIcon("X_DBNEXT", {{24, 32}}, barva(0xFF0000FFu));
+    const TplgDmGlob& dm = plgVytvorDmGlob();
+    ASSERT_EQ(dm.FIdx.iiPopupMenu, 2);  // loaded after X_DBPRIOR and X_DBNEXT
+
+    auto e = Vytvor();
+    EXPECT_EQ(e->ToolBarEdit->Images(), &dm.ImageList20_20);
+    EXPECT_EQ(e->A_Prior->Caption(), "");
+    EXPECT_EQ(e->A_Next->Caption(), "");
+    EXPECT_EQ(e->TBPrior->ImageIndex(), dm.FIdx.iiDBPrior);
+    EXPECT_EQ(e->TBNext->ImageIndex(), dm.FIdx.iiDBNext);
+    EXPECT_EQ(e->tbAkce->ImageIndex(), dm.FIdx.iiPopupMenu);
+    EXPECT_EQ(e->tbAkce->Caption(), "Akce");
+    plgZrusDmGlob();
+}
+
+TEST_F(Editor, WithoutTheGlobalListsTheToolBarKeepsItsCaptions) {
+    plgZrusDmGlob();
+    auto e = Vytvor();
+    EXPECT_EQ(e->ToolBarEdit->Images(), nullptr);
+    EXPECT_EQ(e->TBPrior->Caption(), "<--");
+    EXPECT_EQ(e->TBNext->Caption(), "-->");
+    EXPECT_EQ(e->TBPrior->ImageIndex(), -1);
 }
 
 }  // namespace
