@@ -5,7 +5,7 @@
 // (ui/unitExIcon.h); the platform only finds and copies the bytes.
 //
 //     auto& r = platform::Service<platform::IconResources>();
-//     auto group = r.FindResource(r.HostModule(), platform::kResGroupIcon, "X_CHECKED");
+//     auto group = r.ResourceBytes(r.HostModule(), platform::kResGroupIcon, "X_CHECKED");
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +29,8 @@ public:
     virtual ModuleHandle HostModule() = 0;
     // A copy of the resource's bytes; nullopt when the module has no such
     // resource. Names compare without regard to case; "#12" names number 12.
-    virtual std::optional<std::string> FindResource(ModuleHandle module, int type, const std::string& name) = 0;
-    virtual std::optional<std::string> FindResource(ModuleHandle module, int type, int id) = 0;
+    virtual std::optional<std::string> ResourceBytes(ModuleHandle module, int type, const std::string& name) = 0;
+    virtual std::optional<std::string> ResourceBytes(ModuleHandle module, int type, int id) = 0;
 };
 
 }  // namespace plg::platform

@@ -74,14 +74,14 @@ std::shared_ptr<TIcon> TExIconImage::Handle() {
 
 void TExIconCursor::LoadFromResourceName(platform::ModuleHandle Instance, const std::string& resName) {
     auto& resources = platform::Service<platform::IconResources>();
-    std::optional<std::string> group = resources.FindResource(Instance, platform::kResGroupIcon, resName);
+    std::optional<std::string> group = resources.ResourceBytes(Instance, platform::kResGroupIcon, resName);
     if (!group) throw Error(Format("Resource %s not found", {resName}));
     ReadGroup(Instance, *group);
 }
 
 void TExIconCursor::LoadFromResourceId(platform::ModuleHandle Instance, int ResID) {
     auto& resources = platform::Service<platform::IconResources>();
-    std::optional<std::string> group = resources.FindResource(Instance, platform::kResGroupIcon, ResID);
+    std::optional<std::string> group = resources.ResourceBytes(Instance, platform::kResGroupIcon, ResID);
     if (!group) throw Error(Format("Resource %d not found", {ResID}));
     ReadGroup(Instance, *group);
 }
@@ -96,7 +96,7 @@ void TExIconCursor::ReadGroup(platform::ModuleHandle instance, const std::string
     for (size_t i = 0; i < count; ++i) {
         const size_t e = kGroupHeader + kGroupEntry * i;
         const int id = static_cast<int>(Le(g, e + 12, 2));
-        std::optional<std::string> data = resources.FindResource(instance, platform::kResIcon, id);
+        std::optional<std::string> data = resources.ResourceBytes(instance, platform::kResIcon, id);
         if (!data) InvalidIcon();
         // Compressed images are left to the platforms that decode them; the bitmaps serve.
         if (IsPng(*data)) continue;

@@ -36,11 +36,11 @@ public:
     std::string Skupina;
     std::map<int, std::string> Obrazky;
     plg::platform::ModuleHandle HostModule() override { return 1; }
-    std::optional<std::string> FindResource(plg::platform::ModuleHandle, int type, const std::string& name) override {
+    std::optional<std::string> ResourceBytes(plg::platform::ModuleHandle, int type, const std::string& name) override {
         if (type != plg::platform::kResGroupIcon || name != "X_FUZZ") return std::nullopt;
         return Skupina;
     }
-    std::optional<std::string> FindResource(plg::platform::ModuleHandle, int type, int id) override {
+    std::optional<std::string> ResourceBytes(plg::platform::ModuleHandle, int type, int id) override {
         if (type != plg::platform::kResIcon) return std::nullopt;
         const auto it = Obrazky.find(id);
         if (it == Obrazky.end()) return std::nullopt;

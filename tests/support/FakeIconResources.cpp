@@ -108,7 +108,7 @@ void FakeIconResources::AddIcon(const std::string& name, const std::vector<Image
     Named[{platform::kResGroupIcon, Upper(name)}] = IconGroup(entries);
 }
 
-std::optional<std::string> FakeIconResources::FindResource(platform::ModuleHandle module, int type,
+std::optional<std::string> FakeIconResources::ResourceBytes(platform::ModuleHandle module, int type,
                                                            const std::string& name) {
     Asked.push_back(std::to_string(type) + ":" + name);
     if (module != Host || module == 0) return std::nullopt;
@@ -117,7 +117,7 @@ std::optional<std::string> FakeIconResources::FindResource(platform::ModuleHandl
     return it->second;
 }
 
-std::optional<std::string> FakeIconResources::FindResource(platform::ModuleHandle module, int type, int id) {
+std::optional<std::string> FakeIconResources::ResourceBytes(platform::ModuleHandle module, int type, int id) {
     Asked.push_back(std::to_string(type) + ":" + std::to_string(id));
     if (module != Host || module == 0) return std::nullopt;
     const auto it = Numbered.find({type, id});

@@ -51,8 +51,8 @@ public:
     int NextId = 1;
 
     platform::ModuleHandle HostModule() override { return Host; }
-    std::optional<std::string> FindResource(platform::ModuleHandle module, int type, const std::string& name) override;
-    std::optional<std::string> FindResource(platform::ModuleHandle module, int type, int id) override;
+    std::optional<std::string> ResourceBytes(platform::ModuleHandle module, int type, const std::string& name) override;
+    std::optional<std::string> ResourceBytes(platform::ModuleHandle module, int type, int id) override;
 };
 
 class IconResourcesFixture {
