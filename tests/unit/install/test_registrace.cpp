@@ -463,6 +463,79 @@ TEST_F(Registrace, OwnDefinitionsGiveTheExactBatchOfEverySection) {
                              "INSERT TabSkupinaExt(Skupina)VALUES(N'Tarvelo')");
 }
 
+// ---------------------------------------------------------------- attribute definitions
+
+TEST_F(Registrace, AttributeDefinitionsFollowTheSelectAndOrderLinesKeysFlagsAndFilters) {
+    TplgTabulkaDef t{.JmenoSys = "QTabX", .PrimarniKlic = "IDZam, idobdobi"};
+    t.Atributy = {
+        {.JmenoSys = "IDZam", .JmenoVerejne = "Zaměstnanec", .Verejny = vFalse},
+        {.JmenoSys = "IDObdobi", .JmenoVerejne = "Období", .Verejny = vFalse},
+        {.JmenoSys = "Stav", .JmenoVerejne = "Stav", .Vyzadovany = vTrue, .Verejny = vFalse,
+         .Konverze = "0=Nový\r1=Hotový", .SkupinaNastav = "Základ", .Hint = "Stav řádku",
+         .DalsiVlastnosti = daStav | daBarva},
+        {.JmenoSys = "Foto", .JmenoVerejne = "Nový", .JmenoVerejneTxt = 11, .Verejny = vFalse,
+         .DalsiVlastnosti = daObrazek | daProcentniPruh},
+        {.JmenoSys = "Sklad", .JmenoVerejne = "Sklad", .Verejny = vTrue},
+    };
+    TplgVychoziNastaveniBrowse b{.SELECT = "\r stav \r\rFoto", .ORDERBY = "IDObdobi ASC\rfoto Desc\rStav"};
+    b.AttrFor_sqlSklad = "Nic";
+    b.AttrFor_sqlIDObdobi = "IDOBDOBI";
+    b.AttrFor_sqlRadaUctenek = "sklad";
+
+    const std::vector<T_OP_DefiniceAtributu> a = plgDefiniceAtributuPrehledu(b, t);
+    ASSERT_EQ(a.size(), 5u);
+    struct Ocekavano {
+        bool Verejny, Klic, Vyzadovany;
+        int Zobrazeni, Trideni, Typ, SysFiltr;
+    };
+    const Ocekavano o[] = {
+        {false, true, true, 0, 0, 0, 0},  // a key column
+        {true, true, true, 0, 1, 0, 4},   // sorted, so visible; accounting-period filter
+        {true, false, true, 1, 3, 0, 0},  // displayed first (the blank line does not count), sorted third
+        {true, false, false, 2, 2, 1, 0}, // " Desc" in any case
+        {true, false, false, 0, 0, 0, 7}, // receipt-series filter, first match wins
+    };
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i].JmenoSys);
+        EXPECT_EQ(a[i].Verejny, o[i].Verejny);
+        EXPECT_EQ(a[i].Klic, o[i].Klic);
+        EXPECT_EQ(a[i].Vyzadovany, o[i].Vyzadovany);
+        EXPECT_EQ(a[i].ZobrazeniPoradi, o[i].Zobrazeni);
+        EXPECT_EQ(a[i].TrideniPoradi, o[i].Trideni);
+        EXPECT_EQ(a[i].TrideniTyp, o[i].Typ);
+        EXPECT_EQ(a[i].SysFiltr, o[i].SysFiltr);
+        EXPECT_TRUE(a[i].ProTisk);
+    }
+    EXPECT_EQ(a[2].Konverze, "0=Nový\r1=Hotový");
+    EXPECT_EQ(a[2].Skupina, "Základ");
+    EXPECT_EQ(a[2].Bublina, "Stav řádku");
+    EXPECT_TRUE(a[2].Stav && a[2].Barva && !a[2].JeToObrazek && !a[2].ProcPruh);
+    EXPECT_TRUE(a[3].JeToObrazek && a[3].ProcPruh && !a[3].Stav && !a[3].Barva);
+    // A name from a message that has a GUID goes in as that GUID.
+    EXPECT_EQ(a[3].VerejnyNazev, "B24F7317-2850-4E23-84C2-23759E2104BD");
+}
+
+TEST_F(Registrace, NestedBrowseLivesInItsPredecessorsGroupUnderItsNode) {
+    TplgVychoziNastaveniBrowse& pracovnici = d.Browse[bPracovnici];
+    pracovnici.Predek = bObdobiPlanu;
+    pracovnici.Pomocnicek = "Zaměstnanci v období";
+    pracovnici.BlobTableName = "QTabBlob";
+    d.Tabulky[tPracovnici]->Atributy.clear();
+    Priprav();
+    TplgRegistrace r(h, 0, Potvrdi());
+    const std::string skript = r.SkriptPrehledu().Skripty[3];
+    for (const char* radek : {"\rSET @NazevSysPredek = N'hvw_ObdobiPlanu'\rSET @Soudek = N'Tarvelo'\rSET @Poradi = 3\r",
+                              "\rSET @BlobTab = N'QTabBlob'\r", "\rPomocnicek=N'Zaměstnanci v období',\r",
+                              "\rDefAttrs=NULL,\r"})
+        EXPECT_NE(skript.find(radek), std::string::npos) << radek;
+
+    TplgRegistrace znovu(h, 0, Potvrdi());
+    ASSERT_TRUE(znovu.Prehledy());
+    EXPECT_EQ(db.Soudky.at("hvw_Pracovnici").IDPredek, db.Soudky.at("hvw_ObdobiPlanu").ID);
+    EXPECT_EQ(db.Soudky.at("hvw_planPracConfig").Poradi, 4);
+    EXPECT_TRUE(db.Prehledy.at("hvw_Pracovnici").DefAttrsNULL);
+}
+
 // ---------------------------------------------------------------- reruns
 
 TEST_F(Registrace, RunningTheInstallationTwiceKeepsOneRowPerBrowseActionAndRelation) {
@@ -530,7 +603,7 @@ TEST_F(Registrace, BrowseNotInTheDatabaseDropsItsViewAndCreatesNone) {
     EXPECT_EQ(db.Prehledy.at("hvw_planPracConfig").JeToDBView, 0);
 
     TplgRegistrace r(h, 0, Potvrdi());
-    const std::string& skript = r.SkriptPrehledu().Skripty[4];
+    const std::string skript = r.SkriptPrehledu().Skripty[4];
     EXPECT_NE(skript.find("\rSET @JeToDBView = 0\r"), std::string::npos);
 }
 
