@@ -1,5 +1,7 @@
 #include "planning/pfrPlanovani.h"
 
+#include <algorithm>
+
 #include "base/plgFormat.h"
 #include "base/plgScopeExit.h"
 #include "base/plgSql.h"
@@ -59,6 +61,7 @@ TPlanovani::TPlanovani(TComponent* AOwner, HeliosPtr AHelios, int AIDObdobi)
         ObdobiOD = query->GetFieldValue(0).AsDateTime();
         ObdobiDO = query->GetFieldValue(1).AsDateTime();
         const Variant norma = query->GetFieldValue(2);
+        norma_ = norma.IsNumeric() ? norma.AsFloat() : 0;
         PocetNormohodin = norma.IsNumeric() ? CisloProUzivatele(norma.AsFloat()) : norma.AsString();
     }
 
@@ -139,7 +142,7 @@ void TPlanovani::VytvorOvladace() {
     ListViewZam = new TListView(this);
     ListViewZam->Name = "ListViewZam";
     ListViewZam->SetParent(this);
-    ListViewZam->SetBounds(16, 278, 502, 290);
+    ListViewZam->SetBounds(16, 278, 502, 254);
     ListViewZam->Anchors = TAnchors{akLeft, akTop, akRight, akBottom};
     ListViewZam->ViewStyle = vsReport;
     ListViewZam->RowSelect = true;
@@ -149,7 +152,12 @@ void TPlanovani::VytvorOvladace() {
     ListViewZam->AddColumn({.Caption = "Příjmení a jméno", .Width = 120, .MinWidth = 120, .AutoSize = true});
     ListViewZam->AddColumn({.Caption = "Přiřazené NH", .Width = 75, .MinWidth = 75, .AutoSize = true});
     ListViewZam->AddColumn({.Caption = "%", .Width = 40, .MinWidth = 40, .AutoSize = true});
+    ListViewZam->BarColumn = 3;
     LabelIZamestnanci->FocusControl = ListViewZam;
+    LabelNavrh = Popisek(this, "LabelNavrh", "", 16, 540);
+    LabelNavrh->Anchors = TAnchors{akLeft, akBottom};
+    LabelSouhrn = Popisek(this, "LabelSouhrn", "", 16, 558);
+    LabelSouhrn->Anchors = TAnchors{akLeft, akBottom};
 
     EditCarKodOperace->TabOrder = 0;
     EditCisZam->TabOrder = 1;
@@ -166,6 +174,10 @@ void TPlanovani::VytvorOvladace() {
     BitBtnPrehledPrace->OnClick = [this](TObject* s) { BitBtnPrehledPraceClick(s); };
     BitBtnSmazaniNeodvedenehoPlanu->OnClick = [this](TObject* s) { BitBtnSmazaniNeodvedenehoPlanuClick(s); };
     OnKeyDown = [this](TObject* s, uint16_t& key, TShiftState shift) { FormKeyDown(s, key, shift); };
+    // A double-click takes that row's employee; the planner still confirms with Enter.
+    ListViewZam->OnDblClick = [this](TObject*) {
+        if (TListItem* item = ListViewZam->Selected()) EditCisZam->Text = item->Caption();
+    };
     ListViewZam->OnAdvancedCustomDrawItem = [this](TListView* s, TListItem* item, TCustomDrawState state,
                                                    TCustomDrawStage stage, bool& defaultDraw) {
         ListViewZamAdvancedCustomDrawItem(s, item, state, stage, defaultDraw);
@@ -181,6 +193,7 @@ void TPlanovani::VycistiVstupy() {
     LabelKusyZive->Caption = kTecky;
     EditCisZam->Text = "";
     RxCalcEditHeKusy->Text = "0";
+    ZrusNavrh();
 }
 
 void TPlanovani::NactiZamestnance() {
@@ -194,15 +207,56 @@ void TPlanovani::NactiZamestnance() {
     const FormatSettings nastaveni = UserFormatSettings();
     ListViewZam->BeginUpdate();
     ScopeExit konec([this] { ListViewZam->EndUpdate(); });
+    zamestnanci_.clear();
+    navrh_.reset();
     const int pocet = query->RecordCount();
+    zamestnanci_.reserve(static_cast<size_t>(std::max(pocet, 0)));
     for (int i = 0; i < pocet; ++i) {
+        RadekZamestnance r;
+        const Variant cislo = query->GetFieldValue(0);
+        r.Cislo = cislo.IsNumeric() ? cislo.AsInteger() : 0;
+        r.Jmeno = query->GetFieldValue(1).AsString() + " " + query->GetFieldValue(2).AsString();
+        r.PrirazenoNH = Nvl(query->GetFieldValue(3), 0).AsFloat();
+        r.ProcVytizeni = Nvl(query->GetFieldValue(4), 0).AsFloat();
         TListItem* item = ListViewZam->AddItem();
-        item->SetCaption(query->GetFieldValue(0).AsString());
-        item->AddSubItem(query->GetFieldValue(1).AsString() + " " + query->GetFieldValue(2).AsString());
-        item->AddSubItem(Format(nastaveni, "%.2f", {Nvl(query->GetFieldValue(3), 0).AsFloat()}));
-        item->AddSubItem(Format(nastaveni, "%.2f", {Nvl(query->GetFieldValue(4), 0).AsFloat()}));
+        item->SetCaption(cislo.AsString());
+        item->AddSubItem(r.Jmeno);
+        item->AddSubItem(Format(nastaveni, "%.2f", {r.PrirazenoNH}));
+        item->AddSubItem(Format(nastaveni, "%.2f", {r.ProcVytizeni}));
+        item->SetBar(r.ProcVytizeni / 100);
+        zamestnanci_.push_back(std::move(r));
         query->Next();
     }
+    UkazSouhrn();
+}
+
+void TPlanovani::UkazSouhrn() {
+    double prirazeno = 0;
+    for (const RadekZamestnance& r : zamestnanci_) prirazeno += r.PrirazenoNH;
+    const double norma = norma_ * static_cast<double>(zamestnanci_.size());
+    const double procento = norma > 0 ? prirazeno / norma * 100 : 0;
+    LabelSouhrn->Caption = Format(UserFormatSettings(), "%.2f / %.2f NH (%.2f %%)", {prirazeno, norma, procento});
+}
+
+void TPlanovani::NavrhniZamestnance() {
+    ZrusNavrh();
+    for (size_t i = 0; i < zamestnanci_.size(); ++i) {
+        const RadekZamestnance& r = zamestnanci_[i];
+        if (!navrh_ || r.ProcVytizeni < zamestnanci_[*navrh_].ProcVytizeni ||
+            (r.ProcVytizeni == zamestnanci_[*navrh_].ProcVytizeni && r.Cislo < zamestnanci_[*navrh_].Cislo))
+            navrh_ = i;
+    }
+    if (!navrh_) return;
+    const RadekZamestnance& r = zamestnanci_[*navrh_];
+    TListItem* item = ListViewZam->Item(static_cast<int>(*navrh_));
+    item->SetSelected(true);
+    item->MakeVisible();
+    LabelNavrh->Caption = Format(UserFormatSettings(), "Návrh: %d %s (%.2f %%)", {r.Cislo, r.Jmeno, r.ProcVytizeni});
+}
+
+void TPlanovani::ZrusNavrh() {
+    navrh_.reset();
+    LabelNavrh->Caption = "";
 }
 
 void TPlanovani::ListViewZamAdvancedCustomDrawItem(TListView* Sender, TListItem* Item, TCustomDrawState,
@@ -248,6 +302,7 @@ void TPlanovani::NactiOperaci() {
     LabelTextOperace->Caption = TextOperace;
     LabelKusyZive->Caption = CisloProUzivatele(kusyZive);
     RxCalcEditHeKusy->Text = CisloProUzivatele(kusyZive);
+    NavrhniZamestnance();
     EditCisZam->SetFocus();
 }
 
@@ -319,6 +374,7 @@ void TPlanovani::BitBtnUlozANovyZamestnanecClick(TObject*) {
     EditCisZam->Text = "";
     EditCisZam->SetFocus();
     NactiZamestnance();
+    NavrhniZamestnance();
 }
 
 void TPlanovani::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
@@ -327,8 +383,12 @@ void TPlanovani::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
     // employee number must not be skipped on to the quantity again.
     if (RxCalcEditHeKusy->Focused())
         BitBtnUlozANovaOperaceClick(BitBtnUlozANovaOperace);
-    else if (EditCisZam->Focused())
+    else if (EditCisZam->Focused()) {
+        // An empty number takes the proposal; a typed one always wins.
+        if (navrh_ && Trim(EditCisZam->Text()).empty())
+            EditCisZam->Text = std::to_string(zamestnanci_[*navrh_].Cislo);
         RxCalcEditHeKusy->SetFocus();
+    }
 }
 
 void TPlanovani::BitBtnPrehledPraceClick(TObject*) {

@@ -7,6 +7,8 @@
 // period's norm they make up.
 
 #include <memory>
+#include <vector>
+#include <optional>
 #include <string>
 
 #include "base/plgDateTime.h"
@@ -49,6 +51,10 @@ public:
     ui::TBitBtn* BitBtnPrehledPrace;
     ui::TBitBtn* BitBtnSmazaniNeodvedenehoPlanu;
     ui::TBitBtn* BitBtnTisk;
+    // Under the list: the employee proposed for the loaded operation, and
+    // the period's assigned hours against the listed employees' norm.
+    ui::TLabel* LabelNavrh;
+    ui::TLabel* LabelSouhrn;
 
     bool operaceZadana = false;
     std::unique_ptr<TBarCodeEd> BarCodeEd;
@@ -83,8 +89,25 @@ public:
     void NactiOperaci();
     void UlozPrirazeni();
 
+    // The employee with the lowest utilisation (ties: the lowest number) of
+    // the list as read, selected and shown; none for an empty list.
+    void NavrhniZamestnance();
+    void ZrusNavrh();
+
 private:
     void VytvorOvladace();
+    void UkazSouhrn();
+
+    // The list's figures as read, item by item, so that nothing is parsed back.
+    struct RadekZamestnance {
+        int Cislo = 0;
+        std::string Jmeno;
+        double PrirazenoNH = 0;
+        double ProcVytizeni = 0;
+    };
+    std::vector<RadekZamestnance> zamestnanci_;
+    double norma_ = 0;
+    std::optional<size_t> navrh_;
 };
 
 }  // namespace plg

@@ -1,5 +1,8 @@
 #include "ui/plgUiLists.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace plg::ui {
 
 // ---- list items ----
@@ -47,6 +50,16 @@ void TListItem::SetSelected(bool selected) {
     else if (Selected()) owner_->SetSelected(nullptr);
 }
 
+void TListItem::MakeVisible() {
+    owner_->visible_ = this;
+    owner_->NotifyPeer("VisibleItem");
+}
+
+void TListItem::SetBar(std::optional<double> fraction) {
+    bar_ = fraction;
+    Changed();
+}
+
 // ---- list views ----
 
 TListView::TListView(TComponent* owner) : TWinControl(owner) {
@@ -60,6 +73,7 @@ TListView::TListView(TComponent* owner) : TWinControl(owner) {
 TListView::~TListView() {
     SetDestroying();
     selected_ = nullptr;
+    visible_ = nullptr;
     items_.clear();
 }
 
@@ -87,12 +101,14 @@ TListItem* TListView::AddItem() {
 void TListView::DeleteItem(int index) {
     TListItem* item = Item(index);
     if (item == selected_) SetSelected(nullptr);
+    if (item == visible_) visible_ = nullptr;
     items_.erase(items_.begin() + index);
     ItemsChanged();
 }
 
 void TListView::ClearItems() {
     if (selected_) SetSelected(nullptr);
+    visible_ = nullptr;
     items_.clear();
     ItemsChanged();
 }
@@ -101,6 +117,14 @@ int TListView::IndexOf(const TListItem* item) const {
     for (size_t i = 0; i < items_.size(); ++i)
         if (items_[i].get() == item) return static_cast<int>(i);
     return -1;
+}
+
+int TListView::BarLength(const TListItem* item) const {
+    const int column = BarColumn();
+    if (!item || !item->Bar() || column < 0 || static_cast<size_t>(column) >= columns_.size()) return 0;
+    const double share = std::clamp(*item->Bar(), 0.0, 1.0);
+    if (!(share > 0)) return 0;  // also NaN
+    return static_cast<int>(std::lround(share * columns_[static_cast<size_t>(column)].Width));
 }
 
 void TListView::BeginUpdate() { ++updateCount_; }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     void SetChecked(bool checked);
     bool Selected() const;
     void SetSelected(bool selected);
+    // Scrolls the list so that the item is in view.
+    void MakeVisible();
+    // The bar drawn behind the text of the list's BarColumn: the share of
+    // the column's width (1 = full; more is drawn full); none when empty.
+    const std::optional<double>& Bar() const { return bar_; }
+    void SetBar(std::optional<double> fraction);
     // The application's value of the item (an integer kind, a pointer...).
     intptr_t Data = 0;
 
@@ -56,6 +63,7 @@ private:
     std::vector<std::string> subItems_;
     int imageIndex_ = -1;
     bool checked_ = false;
+    std::optional<double> bar_;
 };
 
 using TLVCustomDrawItemEvent =
@@ -80,6 +88,8 @@ public:
     Property<TImageList*> SmallImages{this, "SmallImages", nullptr};
     Property<TImageList*> LargeImages{this, "LargeImages", nullptr};
     Property<TImageList*> StateImages{this, "StateImages", nullptr};
+    // The column (0 = the captions) whose items draw their bars; -1: none.
+    Property<int> BarColumn{this, "BarColumn", -1};
 
     TLVCustomDrawItemEvent OnCustomDrawItem;
     TLVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
@@ -109,6 +119,13 @@ public:
     int ItemIndex() const { return selected_ ? IndexOf(selected_) : -1; }
     void SetItemIndex(int index);
 
+    // The item last scrolled into view (MakeVisible), or null.
+    TListItem* VisibleItem() const { return visible_; }
+
+    // Pixels of the item's bar in the bar column's present width: full width
+    // at a share of 1 and beyond, 0 without a bar. Both backends draw this.
+    int BarLength(const TListItem* item) const;
+
     // The canvas the item is drawn on while the custom-draw events run.
     TCanvas Canvas;
     // Runs the custom-draw events for the item (pre-paint) and answers the
@@ -121,6 +138,7 @@ private:
     std::vector<TListColumn> columns_;
     std::vector<std::unique_ptr<TListItem>> items_;
     TListItem* selected_ = nullptr;
+    TListItem* visible_ = nullptr;
     int updateCount_ = 0;
     bool pendingUpdate_ = false;
 };

@@ -268,7 +268,8 @@ TEST_F(PlanningForm, SavingRefusalsWriteNothingAndFocusTheCulprit) {
         Otevri([&](Driver& user, TPlanovani& f) {
             if (c.scan) Nacti(user, "12345");
             user.Focus(*f.EditCisZam);
-            Zadej(user, c.cislo, c.kusy);
+            // The button saves what the field holds (Enter in an empty one takes the proposed employee).
+            if (!c.cislo.empty()) Zadej(user, c.cislo, c.kusy);
             user.Click(*f.BitBtnUlozANovyZamestnanec);
             EXPECT_EQ(user.FocusedName(), c.focused) << c.name;
             EXPECT_EQ(f.EditCisZam->Text(), c.cislo) << c.name;  // the inputs stay as typed
