@@ -121,10 +121,15 @@ int TListView::IndexOf(const TListItem* item) const {
 
 int TListView::BarLength(const TListItem* item) const {
     const int column = BarColumn();
-    if (!item || !item->Bar() || column < 0 || static_cast<size_t>(column) >= columns_.size()) return 0;
-    const double share = std::clamp(*item->Bar(), 0.0, 1.0);
-    if (!(share > 0)) return 0;  // also NaN
-    return static_cast<int>(std::lround(share * columns_[static_cast<size_t>(column)].Width));
+    if (!item || column < 0 || static_cast<size_t>(column) >= columns_.size()) return 0;
+    return BarPixels(item->Bar(), columns_[static_cast<size_t>(column)].Width);
+}
+
+int TListView::BarPixels(const std::optional<double>& share, int width) {
+    if (!share || width <= 0) return 0;
+    const double capped = std::clamp(*share, 0.0, 1.0);
+    if (!(capped > 0)) return 0;  // also NaN
+    return static_cast<int>(std::lround(capped * width));
 }
 
 void TListView::BeginUpdate() { ++updateCount_; }

@@ -125,6 +125,8 @@ public:
     // Pixels of the item's bar in the bar column's present width: full width
     // at a share of 1 and beyond, 0 without a bar. Both backends draw this.
     int BarLength(const TListItem* item) const;
+    // The same rule for a column of the given width (backends that size columns themselves).
+    static int BarPixels(const std::optional<double>& share, int width);
 
     // The canvas the item is drawn on while the custom-draw events run.
     TCanvas Canvas;

@@ -162,6 +162,11 @@ public:
                     result = CDRF_NOTIFYITEMDRAW;
                     return true;
                 }
+                if (draw->nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+                    result = draw->iSubItem == list_.BarColumn() && DrawBarSubItem(*draw) ? CDRF_SKIPDEFAULT
+                                                                                          : CDRF_DODEFAULT;
+                    return true;
+                }
                 if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) {
                     result = CDRF_DODEFAULT;
                     return true;
@@ -182,6 +187,8 @@ public:
                     SelectObject(draw->nmcd.hdc, FontHandle(font));
                     result = CDRF_NEWFONT;
                 }
+                // The bar column is drawn by us, behind its text.
+                if (list_.BarColumn() >= 0 && list_.ViewStyle() == ui::vsReport) result |= CDRF_NOTIFYSUBITEMDRAW;
                 return true;
             }
             default: return false;
@@ -264,10 +271,72 @@ protected:
             InvalidateRect(hwnd_, nullptr, TRUE);
         } else if (what == "Font") {
             Update("Color");
+        } else if (what == "VisibleItem") {
+            if (const ui::TListItem* item = list_.VisibleItem())
+                SendMessageW(hwnd_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item->Index()), FALSE);
+        } else if (what == "BarColumn") {
+            InvalidateRect(hwnd_, nullptr, TRUE);
         }
     }
 
 private:
+    // The bar column's cell: the row's background, a bar of the item's share
+    // of the cell width in a light tint of the row's text colour, a mark at
+    // the full width (100 %), then the text over it. The colours are those
+    // the item pre-paint chose (clrText, clrTextBk).
+    bool DrawBarSubItem(NMLVCUSTOMDRAW& draw) {
+        const int index = static_cast<int>(draw.nmcd.dwItemSpec);
+        if (index < 0 || index >= list_.ItemCount()) return false;
+        const ui::TListItem* item = list_.Item(index);
+        RECT cell{};
+        cell.top = draw.iSubItem;
+        cell.left = LVIR_BOUNDS;
+        if (!SendMessageW(hwnd_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell)))
+            return false;
+        const HDC dc = draw.nmcd.hdc;
+        const bool selected =
+            (SendMessageW(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+        // Selected as the list draws its other cells: highlighted while it has the
+        // focus, the face colour otherwise (the selection stays shown).
+        const bool focused = GetFocus() == hwnd_;
+        const COLORREF text = selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : draw.clrText;
+        const COLORREF back = !selected ? draw.clrTextBk : GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+        const win32::Brush backBrush(CreateSolidBrush(back));
+        FillRect(dc, &cell, backBrush.Get());
+
+        const int width = static_cast<int>(cell.right - cell.left) - 2;
+        const int length = ui::TListView::BarPixels(item->Bar(), width);
+        const auto tint = [](COLORREF c, int part) {  // part/4 of the colour, the rest white
+            const auto mix = [part](int v) { return (v * part + 255 * (4 - part)) / 4; };
+            return RGB(mix(GetRValue(c)), mix(GetGValue(c)), mix(GetBValue(c)));
+        };
+        if (length > 0) {
+            RECT bar{cell.left + 1, cell.top + 2, cell.left + 1 + length, cell.bottom - 2};
+            const win32::Brush barBrush(CreateSolidBrush(tint(draw.clrText, 1)));
+            FillRect(dc, &bar, barBrush.Get());
+        }
+        if (width > 0) {
+            RECT mark{cell.left + width, cell.top + 1, cell.left + width + 1, cell.bottom - 1};
+            const win32::Brush markBrush(CreateSolidBrush(tint(draw.clrText, 3)));
+            FillRect(dc, &mark, markBrush.Get());
+        }
+
+        const int sub = draw.iSubItem;
+        const std::string& caption = sub == 0 ? item->Caption()
+                                     : sub - 1 < static_cast<int>(item->SubItems().size())
+                                         ? item->SubItems()[static_cast<size_t>(sub - 1)]
+                                         : empty_;
+        std::wstring wide = Wide(caption);
+        RECT textRect{cell.left + 6, cell.top, cell.right - 4, cell.bottom};
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        const COLORREF oldColor = SetTextColor(dc, text);
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &textRect,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        SetTextColor(dc, oldColor);
+        SetBkMode(dc, oldMode);
+        return true;
+    }
+
     ui::TListView& list_;
     win32::ImageList images_;
     std::wstring dispText_;

@@ -57,7 +57,7 @@ protected:
     }
     static void Skenuj(Driver& user) {
         user.Type("12345");
-        user.Key(ui::VK_RETURN);
+        user.Key(ui::vkReturn);
     }
 };
 
@@ -70,10 +70,10 @@ TEST_F(PlanningProposal, BarsAreProportionalFullAt100AndCappedBeyondInTheRowColo
         ui::TColor barva;
     };
     const std::vector<Case> cases = {
-        {1, 0, 0.0, 0, ui::RGB(0, 0, 255)},
-        {2, 20, 0.5, 20, ui::RGB(0, 0, 255)},
+        {1, 0, 0.0, 0, ui::RgbColor(0, 0, 255)},
+        {2, 20, 0.5, 20, ui::RgbColor(0, 0, 255)},
         {3, 40, 1.0, 40, ui::clWindowText},
-        {4, 60, 1.5, 40, ui::RGB(255, 0, 0)},
+        {4, 60, 1.5, 40, ui::RgbColor(255, 0, 0)},
     };
     for (const auto& c : cases) Zamestnanec(c.cislo, "P" + std::to_string(c.cislo), c.hodiny);
     Otevri([&](Driver&, TPlanovani& f) {
@@ -112,9 +112,9 @@ TEST_F(PlanningProposal, AnEmptyListProposesNothingAndAnEmptyNumberIsStillRefuse
         Skenuj(user);
         EXPECT_EQ(f.LabelNavrh->Caption(), "");
         EXPECT_EQ(f.ListViewZam->Selected(), nullptr);
-        user.Key(ui::VK_RETURN);  // empty number
+        user.Key(ui::vkReturn);  // empty number
         EXPECT_EQ(f.EditCisZam->Text(), "");
-        user.Key(ui::VK_RETURN);  // save
+        user.Key(ui::vkReturn);  // save
     });
     EXPECT_EQ(svet->h->Errors, (std::vector<std::string>{"Neplatný zaměstnanec."}));
     EXPECT_TRUE(svet->h->ExecTexts().empty());
@@ -127,20 +127,20 @@ TEST_F(PlanningProposal, WhoIsSavedForEnterOnAnEmptyNumberADoubleClickOrATypedNu
         int idZam;
     };
     const std::vector<Case> cases = {
-        {"Enter on an empty number takes the proposal", [](Driver& u, TPlanovani&) { u.Key(ui::VK_RETURN); }, 106},
+        {"Enter on an empty number takes the proposal", [](Driver& u, TPlanovani&) { u.Key(ui::vkReturn); }, 106},
         {"a double-click takes that row",
          [](Driver& u, TPlanovani& f) {
              u.SelectItem(*f.ListViewZam, 0);
              u.DblClick(*f.ListViewZam);
              EXPECT_EQ(f.EditCisZam->Text(), "5");
              u.Focus(*f.EditCisZam);
-             u.Key(ui::VK_RETURN);
+             u.Key(ui::vkReturn);
          },
          105},
         {"a typed number wins",
          [](Driver& u, TPlanovani&) {
              u.Type("5");
-             u.Key(ui::VK_RETURN);
+             u.Key(ui::vkReturn);
          },
          105},
     };
@@ -153,7 +153,7 @@ TEST_F(PlanningProposal, WhoIsSavedForEnterOnAnEmptyNumberADoubleClickOrATypedNu
             Skenuj(user);
             c.vyber(user, f);
             EXPECT_EQ(user.FocusedName(), "RxCalcEditHeKusy");
-            user.Key(ui::VK_RETURN);  // save the proposed 10 pieces
+            user.Key(ui::vkReturn);  // save the proposed 10 pieces
         });
         EXPECT_TRUE(svet->h->Errors.empty());
         EXPECT_EQ(svet->h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, c.idZam, 300, 20, "N'A'", "10")}));

@@ -99,6 +99,13 @@ std::wstring ValueOf(HWND form, const std::wstring& caption) {
     return value ? Text(value) : L"<none>";
 }
 
+// The text of the form's label that begins with the prefix ("" when none does).
+std::wstring LabelStarting(HWND form, const std::wstring& prefix) {
+    for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (ClassOf(c) == L"Static" && Text(c).rfind(prefix, 0) == 0) return Text(c);
+    return L"";
+}
+
 // ---- key input as the system queues it ----
 
 void SetShift(bool down) {
@@ -395,6 +402,17 @@ TEST_F(PlanningForm, ScanLoadsTheOperationTheListIsColouredByLoadAndASaveAddsToT
             EXPECT_EQ(PixelsInRow(list, 2, red) + PixelsInRow(list, 2, blue), 0);
             EXPECT_GT(PixelsInRow(list, 2, normal), 10);
             EXPECT_GT(PixelsInRow(list, 3, blue), 10);
+            // Bars behind the "%" figures in a light tint of the row's colour: full from
+            // 100 % on, none at 0 %.
+            const COLORREF pink = RGB(255, 191, 191), lightBlue = RGB(191, 191, 255), grey = RGB(191, 191, 191);
+            EXPECT_GT(PixelsInRow(list, 0, pink), 20) << "a full bar at 102,5 %";
+            EXPECT_GT(PixelsInRow(list, 1, lightBlue), 20) << "a bar at 96,25 %";
+            EXPECT_GT(PixelsInRow(list, 2, grey), 20) << "a full bar at exactly 100 %";
+            EXPECT_EQ(PixelsInRow(list, 3, lightBlue), 0) << "no bar at 0 %";
+            // The period's hours against the listed employees' norm: 119,5 of 4 x 40.
+            EXPECT_EQ(LabelStarting(form, Cislo(L"119.50")),
+                      Cislo(L"119.50") + L" / " + Cislo(L"160.00") + L" NH (" + Cislo(L"74.69") + L" %)");
+            EXPECT_EQ(LabelStarting(form, L"Návrh:"), L"") << "nothing is proposed before an operation is loaded";
 
             // The scanner: shifted letters and digits, one key after another, then Enter.
             mark = host->Fake().SqlTexts().size();
@@ -419,6 +437,9 @@ TEST_F(PlanningForm, ScanLoadsTheOperationTheListIsColouredByLoadAndASaveAddsToT
             EXPECT_EQ(ValueOf(form, L"Kusy živé"), L"3");
             EXPECT_EQ(Text(kusy), L"3") << "all live pieces are proposed";
             EXPECT_EQ(GetFocus(), cisZam) << "the scan moves on to the employee number";
+            // The least loaded employee is proposed and selected.
+            EXPECT_EQ(LabelStarting(form, L"Návrh:"), L"Návrh: 8 Černý Karel (" + Cislo(L"0.00") + L" %)");
+            EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 3);
             EXPECT_TRUE(IsWindow(form) && IsWindowVisible(form)) << "the scanner's Enter must not close the form";
             UpdateWindow(form);
             const std::string path = std::getenv("PLG_PLANNING_SCREENSHOT") ? std::getenv("PLG_PLANNING_SCREENSHOT") : "";
