@@ -4,7 +4,8 @@
 
 #include "base/plgFormat.h"
 #include "base/plgText.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgFiles.h"
+#include "platform/plgService.h"
 #include "ui/unitExIcon.h"
 
 namespace plg::ui {
@@ -178,7 +179,7 @@ void TImageListHe::SaveToFile(const std::string& Cesta, const std::string& Prefi
     for (int i = 0; i < Count(); ++i) {
         TBitmap b;
         GetBitmap_He(i, &b, false);
-        platform::services().WriteFile(Format("%s_1_%d.bmp", {cesta + Prefix, i}), b.SaveToBmp());
+        platform::Service<platform::Files>().WriteFile(Format("%s_1_%d.bmp", {cesta + Prefix, i}), b.SaveToBmp());
     }
 }
 

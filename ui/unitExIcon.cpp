@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/plgFormat.h"
-#include "platform/plgPlatform.h"
+#include "platform/plgFiles.h"
 #include "platform/plgService.h"
 
 namespace plg::ui {
@@ -189,7 +189,7 @@ void TExIconCursor::SaveImageToFile(const std::string& FileName) const {
     single.FImages.push_back(std::make_unique<TExIconImage>(*FImages[static_cast<size_t>(FCurrentImage)]));
     std::string ico;
     single.SaveToStream(ico);
-    platform::services().WriteFile(FileName, ico);
+    platform::Service<platform::Files>().WriteFile(FileName, ico);
 }
 
 TExIconImage& TExIconCursor::GetImage(int index) {
