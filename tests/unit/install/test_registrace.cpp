@@ -650,6 +650,7 @@ TEST_F(Registrace, MessagesGoIntoMergeBatchesOfAtMostThirtyRows) {
         TplgDefinice dd = plgNoveDefinicePluginu();
         plgPripravDefinice(dd);
         state.Definitions(dd);
+        plgPripravJazyky(*h, 4, -1);  // the user works in Slovak
         TplgRegistrace r(h, 0, Potvrdi());
         const TplgSkriptRegistrace s = r.SkriptPrehledu();
         std::vector<int> radku;
@@ -663,8 +664,8 @@ TEST_F(Registrace, MessagesGoIntoMergeBatchesOfAtMostThirtyRows) {
         }
         EXPECT_EQ(radku, p.Radku);
         EXPECT_EQ(std::count(s.Polozky.begin(), s.Polozky.end(), "*** Externí hlášky ***$INFO$"), 1);
-        // The user's languages are back: Czech.
-        EXPECT_EQ(plgNacteneJazyky(), std::vector<std::string>{});
+        // The user's language is back.
+        EXPECT_EQ(plgNacteneJazyky(), std::vector<std::string>{"4"});
     }
 }
 
