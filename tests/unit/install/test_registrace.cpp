@@ -655,15 +655,19 @@ TEST_F(Registrace, MessagesGoIntoMergeBatchesOfAtMostThirtyRows) {
         const TplgSkriptRegistrace s = r.SkriptPrehledu();
         std::vector<int> radku;
         for (size_t i = 0; i < s.Skripty.size(); ++i) {
-            if (s.Polozky[i] != "Doplnění externích hlášek$HLASKY$") continue;
+            // Items come in the user's language: found by their batch.
+            if (s.Skripty[i].find("*/\rWITH IMP (") == std::string::npos) continue;
+            if (radku.empty()) {
+                EXPECT_TRUE(s.Polozky[i - 1].ends_with("$INFO$"));  // the section before the first
+            }
             int n = 0;
             for (size_t k = s.Skripty[i].find(" AS Jazyk"); k != std::string::npos; k = s.Skripty[i].find(" AS Jazyk", k + 1)) ++n;
             radku.push_back(n);
             // The first row loses its CR and "UNION ".
-            EXPECT_TRUE(s.Skripty[i].starts_with("/* Doplnění externích hlášek */\rWITH IMP (GUID, Jazyk, Hlaska, Skupina) AS ( \rSELECT \rCAST("));
+            EXPECT_NE(s.Skripty[i].find(" */\rWITH IMP (GUID, Jazyk, Hlaska, Skupina) AS ( \rSELECT \rCAST("), std::string::npos);
+            EXPECT_TRUE(s.Polozky[i].ends_with("$HLASKY$"));
         }
         EXPECT_EQ(radku, p.Radku);
-        EXPECT_EQ(std::count(s.Polozky.begin(), s.Polozky.end(), "*** Externí hlášky ***$INFO$"), 1);
         // The user's language is back.
         EXPECT_EQ(plgNacteneJazyky(), std::vector<std::string>{"4"});
     }
