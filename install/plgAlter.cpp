@@ -31,13 +31,19 @@ void* const kKoren = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
 // ---- data loss ----
 
 // "USE [db]\rEXEC(N'...')" wraps a statement for another database.
-std::string Rozbal(const std::string& prikaz) {
+std::string RozbalJednou(const std::string& prikaz) {
     if (!StartsText("USE ", prikaz)) return prikaz;
     const size_t exec = prikaz.find("\rEXEC(N'");
     if (exec == std::string::npos || prikaz.size() < exec + 10 || prikaz.compare(prikaz.size() - 2, 2, "')") != 0)
         return prikaz;
     const size_t start = exec + 8;
     return StringReplaceAll(std::string_view(prikaz).substr(start, prikaz.size() - 2 - start), "''", "'");
+}
+
+std::string Rozbal(std::string prikaz) {
+    for (std::string vnitrni = RozbalJednou(prikaz); vnitrni != prikaz; vnitrni = RozbalJednou(prikaz))
+        prikaz = std::move(vnitrni);
+    return prikaz;
 }
 
 // The words of a batch, upper-cased, without comments and string literals.
@@ -199,7 +205,7 @@ void SetIkonu(ui::TTreeNode* node, int ikona) {
     node->SetSelectedIndex(ikona);
 }
 
-void Rozbal(ui::TTreeNode* node) {
+void RozbalRodice(ui::TTreeNode* node) {
     for (ui::TTreeNode* p = node->Parent(); p; p = p->Parent())
         if (!p->Expanded()) p->Expand(false);
 }
@@ -327,7 +333,7 @@ TsqAlterForm::TsqAlterForm(ui::TComponent* owner) : ui::TForm(owner) {
     TreeView1->Images = ikony.Male;
     TreeView1->PopupMenu = PopupMenu1;
     TreeView1->OnChange = [this](TObject*, TTreeNode* node) { A->Enabled = node && node->Data && node->Data != kKoren; };
-    TreeView1->OnStateIconClick = [this](TObject*, TTreeNode* node) {
+    TreeView1->OnStateIconClick = [](TObject*, TTreeNode* node) {
         const TsqAlterIkony& ik = sqAlterIkony();
         node->SetStateIndex(node->StateIndex() == ik.iiChecked ? ik.iiNotChecked : ik.iiChecked);
     };
@@ -527,7 +533,7 @@ void TsqAlterForm::PostavStrom() {
 
     root->Expand(false);
     for (ui::TTreeNode* g : skupiny) g->Expand(false);
-    for (ui::TTreeNode* r : rizikove) Rozbal(r);
+    for (ui::TTreeNode* r : rizikove) RozbalRodice(r);
     TreeView1->EndUpdate();
     root->MakeVisible();
 }
@@ -539,7 +545,7 @@ void TsqAlterForm::PrepniZaskrtavani() {
     for (ui::TTreeNode* node : TreeView1->AllNodes()) {
         if (node->StateIndex() < 0) continue;
         nejaky = true;
-        Rozbal(node);
+        RozbalRodice(node);
     }
     if (ui::TTreeNode* vybrany = TreeView1->Selected()) vybrany->MakeVisible();
     if (nejaky) {
@@ -613,7 +619,9 @@ void TsqAlterForm::Provest() {
                 MemoSkript->SetLines(SplitLines(prikaz));
                 ui::Application().ProcessMessages();
                 if (FPreruseno) return false;
-                FHelios->ExecSQL(prikaz);
+                // An information entry carries no statement: it runs as nothing
+                // instead of handing the host an empty batch.
+                if (!Trim(prikaz).empty()) FHelios->ExecSQL(prikaz);
                 FProvedene.push_back(prikaz);
                 MemoSkript->Text = "";
             }

@@ -414,6 +414,25 @@ TEST(AlterDialog, TheRunShowsProgressAndTheStatementAndRefusesToClose) {
                                               "S3 3/3 memo=S3 panel=0 bar=1 tree=0 storno=0"}));
 }
 
+TEST(AlterDialog, AnInformationEntryWithoutAStatementRunsAsNothing) {
+    AlterFixture fx;
+    TsqStromTabulek tables;
+    tables.Pridej("??????", "CK__Ztraceny", "Omezení tohoto názvu v databázi přebývá", "");
+    tables.Pridej("QTabA", "X", "Atribut tohoto názvu v tabulce chybí", "ALTER TABLE QTabA ADD X INT NULL");
+    TsqAlterForm* shown = nullptr;
+    std::vector<int> positions;
+    fx.host->OnExec([](const std::string&) { return true; },
+                    [&](const std::string&) { positions.push_back(shown->ProgressBar->Position()); });
+    const bool ok = fx.Run([&] { return plgAlterStruktury(*fx.host, tables, {"", "ALTER TABLE QTabA ADD X INT NULL"}, {}); },
+                           [&](test::Driver& user, TsqAlterForm& form) {
+                               shown = &form;
+                               user.Click("ButtonProvest");
+                           });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(fx.host->ExecTexts(), std::vector<std::string>{"ALTER TABLE QTabA ADD X INT NULL"});
+    EXPECT_EQ(positions, std::vector<int>{2}) << "the entry still counts as a step of the bar";
+}
+
 TEST(AlterDialog, AnAbortRequestDuringTheRunClosesWithCancelBeforeTheNextStatement) {
     AlterFixture fx;
     TsqAlterForm* shown = nullptr;
