@@ -21,7 +21,7 @@ public:
     explicit TNapojFormular(ui::TComponent* owner) : ui::TForm(owner) {
         Name = "NapojFormular";
         Caption = "Vázaná pole";
-        SetClientWidth(470);
+        SetClientWidth(480);
         SetClientHeight(332);
         cZamCislo = Combo("cZamCislo", "Cislo:", 12, 130);
         cZamPrij = Combo("cZamPrij", "Prijmeni:", 40, 200);
@@ -30,7 +30,7 @@ public:
         cOperace = Combo("cOperace", "Operace:", 134, 100);
         cAlt = Combo("cAlt", "Alt:", 162, 60);
         eNazev = Edit("eNazev", "Nazev:", 190);
-        cStredisko = Combo("cStredisko", "Středisko:", 228, 260);
+        cStredisko = Combo("cStredisko", "Cislo:", 228, 260);
         EditDalsi = Edit("EditDalsi", "Poznámka:", 256);
         EditDalsi->ReadOnly = false;
         btnOK = Button("btnOK", "OK", 300);
@@ -66,7 +66,7 @@ private:
         l->SetParent(this);
         l->Name = "l" + focus->Name();
         l->Caption = caption;
-        l->SetBounds(10, top + 3, 110, 16);
+        l->SetBounds(10, top + 3, 135, 16);
         l->FocusControl = focus;
         return l;
     }
@@ -75,7 +75,7 @@ private:
         c->SetParent(this);
         c->Name = name;
         c->TabStop = true;
-        c->SetBounds(130, top, width, 21);
+        c->SetBounds(150, top, width, 21);
         Popisek(caption, top, c);
         return c;
     }
@@ -84,7 +84,7 @@ private:
         e->SetParent(this);
         e->Name = name;
         e->TabStop = true;
-        e->SetBounds(130, top, 260, 21);
+        e->SetBounds(150, top, 260, 21);
         Popisek(caption, top, e);
         return e;
     }

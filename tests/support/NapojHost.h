@@ -42,6 +42,11 @@ inline const std::string kNaplnStredisko012 = "SELECT Cislo,Nazev FROM TabStrom 
 
 inline void NapojData(FakeHelios& h) {
     h.PeriodID = 9;
+    // The host's names of the columns the labels carry.
+    h.AttributeCaptions = {{"TabCisZam.Cislo", "Číslo zaměstnance"}, {"TabCisZam.Prijmeni", "Příjmení"},
+                           {"TabCisZam.Jmeno", "Jméno"},           {"TabPrPostup.Doklad", "Doklad"},
+                           {"TabPrPostup.Operace", "Operace"},     {"TabPrPostup.Alt", "Alternativa"},
+                           {"TabPrPostup.Nazev", "Název operace"}, {"TabStrom.Cislo", "Nákladové středisko"}};
     h.OnQuery(kHledaniZam12, FakeTable(std::vector<std::vector<Variant>>{{105}}));
     h.OnQuery(kNaplnZam105, FakeTable(std::vector<std::vector<Variant>>{{12, "Novák", "Jan"}}));
     h.OnQuery(kHledaniDoklad20, FakeTable(std::vector<std::vector<Variant>>{{20, "A", 300}}));

@@ -1,0 +1,273 @@
+// The bound-field dialog under Wine: an employee, an operation and a cost
+// centre bound to the host's code lists, shown as real windows over a host
+// window and driven by keys posted to the native windows from a timer inside
+// the modal loop. The host's rows are the headless tests' (tests/support/NapojHost.h);
+// the checks read the native windows and what the host received.
+
+// The model's headers come before the Windows ones (their names would be macros).
+#include "platform/win32/ui/plgWin32Peers.h"
+
+#include "bindings/NapojZvlastni.h"
+#include "tests/support/FakeHelios.h"
+#include "tests/support/NapojFormular.h"
+#include "tests/support/NapojHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/plgAplikace.h"
+#include "platform/win32/plgWin32Services.h"
+#include "tests/win32/support/plgScreenshot.h"
+#include "tests/win32/support/plgTestHost.h"
+
+namespace plg::wintest {
+namespace {
+
+using namespace plg::ui;
+using plg::test::TNapojFormular;
+using win32ui::Win32Backend;
+
+HWND Hwnd(const TComponent& c) { return Win32Backend::WindowOf(c); }
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buffer[512] = L"";
+    GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+void SetModifiers(bool shift, bool ctrl) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+// A key press on the window with the focus; the message loop translates it
+// into a character, queued behind whatever was posted with the key: a step
+// types, the next one leaves the field.
+void Key(UINT vk) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr) << "no window has the focus";
+    PostMessageW(focus, WM_KEYDOWN, vk, 1);
+    PostMessageW(focus, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
+}
+
+// Characters without keys (what an input method delivers).
+void Chars(const std::wstring& text) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr);
+    for (wchar_t ch : text) PostMessageW(focus, WM_CHAR, ch, 1);
+}
+
+void Keys(const std::string& digitsOrCapitals) {
+    for (char c : digitsOrCapitals) Key(static_cast<UINT>(c));
+}
+
+// One step per timer tick inside the modal loop; posted input is handled before the next tick.
+class Script {
+public:
+    using Step = std::function<void()>;
+    Script& Then(Step step) {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+    TModalResult Run(TCustomForm& form) {
+        current_ = this;
+        form_ = &form;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 30, &Script::Tick);
+        TModalResult result = mrNone;
+        try {
+            result = form.ShowModal();
+        } catch (...) {
+            KillTimer(nullptr, timer);
+            current_ = nullptr;
+            throw;
+        }
+        KillTimer(nullptr, timer);
+        current_ = nullptr;
+        EXPECT_EQ(next_, steps_.size()) << "the dialog closed before every step ran";
+        return result;
+    }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        Script* s = current_;
+        if (!s || s->busy_) return;
+        if (s->next_ < s->steps_.size()) {
+            s->busy_ = true;
+            Step step = s->steps_[s->next_++];
+            step();
+            s->busy_ = false;
+            return;
+        }
+        if (++s->idle_ == 100) {
+            ADD_FAILURE() << "the dialog stayed open after the last step";
+            s->form_->ModalResult = mrAbort;
+        }
+    }
+    static inline Script* current_ = nullptr;
+    std::vector<Step> steps_;
+    TCustomForm* form_ = nullptr;
+    size_t next_ = 0;
+    int idle_ = 0;
+    bool busy_ = false;
+};
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
+
+class BindingsWin32Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::InstallBackend();
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"plgTestHostWindow";
+        RegisterClassW(&wc);
+        owner = CreateWindowExW(0, L"plgTestHostWindow", L"Helios", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                                600, nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(owner, nullptr);
+        Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
+        Aplikace().DefaultFont = {"Tahoma", -11, 238};
+        // What reaches the message loop goes to the host, as in a run.
+        Aplikace().OnException = [this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                host->ShowError(ex.what());
+            }
+        };
+        SetModifiers(false, false);
+        test::NapojData(*host);
+        host->OnSelectFromBrowse = [this](SelectFromBrowseArgs& a) {
+            browses.push_back(a);
+            if (a.Column != "Prijmeni") return false;
+            a.ReturnValue = 105;
+            return true;
+        };
+        form = Create<TNapojFormular>(nullptr);
+        form->napojovatko = std::make_unique<TNapoj>(host, form.get());
+        auto& n = *form->napojovatko;
+        n.napoj_CisZamFr(form.get(), 86, "", "", form->cZamCislo, form->cZamPrij, form->cZamJmeno, zamestnanec);
+        n.napoj_PrPostupFr(form.get(), 11051, {}, "", "", form->cDoklad, form->cOperace, form->cAlt, form->eNazev,
+                           doklad, alt);
+        n.napoj_StromAllIn1Fr(form.get(), 11006, "", "", form->cStredisko, stredisko);
+        n.UpdateAndNaplnAll(true, false, false);
+    }
+    void TearDown() override {
+        SetModifiers(false, false);
+        form->napojovatko.reset();
+        form.reset();
+        Aplikace().OnException = nullptr;
+        Aplikace().OwnerWindow = 0;
+        if (IsWindow(owner)) DestroyWindow(owner);
+        EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
+    }
+
+    platform::Win32Services services;
+    platform::ScopedServices scopedServices{services};
+    HWND owner = nullptr;
+    std::shared_ptr<test::FakeHelios> host = std::make_shared<test::FakeHelios>();
+    std::vector<SelectFromBrowseArgs> browses;
+    std::unique_ptr<TNapojFormular> form;
+    TLocalField* zamestnanec = new TLocalField(Variant::Null(), true);
+    TLocalField* doklad = new TLocalField(Variant::Null(), true);
+    TLocalField* alt = new TLocalField(Variant::Null(), true);
+    TLocalField* stredisko = new TLocalField(Variant::Null(), true);
+};
+
+TEST_F(BindingsWin32Test, EmployeeOperationAndCostCentreTypedIntoRealWindowsThenOk) {
+    Script user;
+    user.Then([&] { form->cZamCislo->SetFocus(); })
+        .Then([&] {
+            EXPECT_EQ(GetFocus(), Hwnd(*form->cZamCislo));
+            Keys("12");
+        })
+        .Then([&] {
+            EXPECT_EQ(Text(Hwnd(*form->cZamCislo)), L"12");
+            Key(VK_TAB);
+        })
+        .Then([&] {
+            // Found: surname and first name filled, the focus past them on the document.
+            EXPECT_EQ(zamestnanec->GetAsInteger(), 105);
+            EXPECT_EQ(Text(Hwnd(*form->cZamPrij)), L"Novák");
+            EXPECT_EQ(Text(Hwnd(*form->cZamJmeno)), L"Jan");
+            EXPECT_EQ(GetFocus(), Hwnd(*form->cDoklad));
+            Keys("20");
+        })
+        .Then([] { Key(VK_TAB); })
+        .Then([&] {
+            EXPECT_EQ(doklad->GetAsInteger(), 20);
+            EXPECT_EQ(Text(Hwnd(*form->cOperace)), L"0010");
+            EXPECT_EQ(Text(Hwnd(*form->cAlt)), L"A");
+            EXPECT_EQ(Text(Hwnd(*form->eNazev)), L"Soustružení");
+            EXPECT_EQ(GetFocus(), Hwnd(*form->cStredisko));
+            Chars(L"Lis");
+        })
+        .Then([] { Key(VK_TAB); })
+        .Then([&] {
+            EXPECT_EQ(stredisko->GetAsString(), "012");
+            EXPECT_EQ(Text(Hwnd(*form->cStredisko)), L"Lisovna (012)");
+            EXPECT_EQ(GetFocus(), Hwnd(*form->EditDalsi));
+            const char* path = std::getenv("PLG_BINDINGS_SCREENSHOT");
+            ASSERT_NE(path, nullptr);
+            RedrawWindow(Hwnd(*form), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            ASSERT_TRUE(SaveWindowPng(Hwnd(*form), FromUnixPath(path))) << "no screenshot, or one that shows nothing";
+            std::printf("screenshot of the bound-field dialog: %s\n", path);
+            Key(VK_RETURN);
+        });
+    EXPECT_EQ(user.Run(*form), mrOk);
+    EXPECT_EQ(host->OpenTexts(),
+              (std::vector<std::string>{test::kHledaniZam12, test::kNaplnZam105, test::kHledaniDoklad20,
+                                        test::kNaplnDoklad20, test::kHledaniStrediskaLis, test::kKontrolaStrediska012,
+                                        test::kNaplnStredisko012}));
+    EXPECT_TRUE(browses.empty());
+    EXPECT_TRUE(host->Errors.empty());
+}
+
+TEST_F(BindingsWin32Test, CtrlEnterPicksFromTheHostBrowseAndCtrlDelEmptiesTheBinding) {
+    Script user;
+    user.Then([&] {
+            form->cZamPrij->SetFocus();
+        })
+        .Then([&] {
+            EXPECT_EQ(GetFocus(), Hwnd(*form->cZamPrij));
+            SetModifiers(false, true);
+            Key(VK_RETURN);
+        })
+        .Then([&] {
+            SetModifiers(false, false);
+            ASSERT_EQ(browses.size(), 1u);
+            EXPECT_EQ(browses[0].Browse, 86);
+            EXPECT_EQ(browses[0].Column, "Prijmeni");
+            EXPECT_EQ(zamestnanec->GetAsInteger(), 105);
+            EXPECT_EQ(Text(Hwnd(*form->cZamCislo)), L"12");
+            EXPECT_EQ(Text(Hwnd(*form->cZamPrij)), L"Novák");
+            // No line feed reached the text.
+            EXPECT_EQ(form->cZamPrij->Text(), "Novák");
+            form->cZamCislo->SetFocus();
+        })
+        .Then([&] {
+            SetModifiers(false, true);
+            Key(VK_DELETE);
+        })
+        .Then([&] {
+            SetModifiers(false, false);
+            EXPECT_TRUE(zamestnanec->isNull());
+            EXPECT_EQ(Text(Hwnd(*form->cZamCislo)), L"");
+            EXPECT_EQ(Text(Hwnd(*form->cZamPrij)), L"");
+            EXPECT_EQ(Text(Hwnd(*form->cZamJmeno)), L"");
+            Key(VK_ESCAPE);
+        });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+}
+
+}  // namespace
+}  // namespace plg::wintest
