@@ -1,0 +1,152 @@
+#include "install/schema/plgDDL.h"
+
+#include "base/plgFormat.h"
+#include "base/plgText.h"
+#include "definitions/plgController.h"
+#include "definitions/plgDefinice.h"
+#include "definitions/plgPriprava.h"
+
+namespace plg {
+
+std::string plgJmenoSQL(std::string_view jmeno) {
+    const std::string s(jmeno);
+    if (plgJePlatnyIdentifikator(s)) return s;
+    return "[" + StringReplaceAll(s, "]", "]]") + "]";
+}
+
+std::string plgJmenoSQLSTeckou(std::string_view jmeno) {
+    std::string vysledek;
+    for (const std::string& cast : Split(jmeno, ".")) {
+        if (!vysledek.empty()) vysledek += ".";
+        vysledek += plgJmenoSQL(cast);
+    }
+    return vysledek;
+}
+
+std::string plgTextDoKomentare(std::string_view text) { return StringReplaceAll(text, "*/", "* /"); }
+
+void plgPripravConstraints(TplgDefinice& d) { plgInitConstraintsVsechTabulek(d); }
+
+std::string plgTextTypu(std::string_view nazevTypu, std::string_view identita, std::string_view delka, bool nullable,
+                        std::string_view scale, std::string_view presnost) {
+    std::string text = UpperCase(nazevTypu);
+    if (text.find("CHAR") != std::string::npos || text.find("BINARY") != std::string::npos) {
+        text = Format("%s(%s)", {text, delka});
+        text = StringReplaceAll(text, "-1", "MAX");
+    } else {
+        if (text == "NUMERIC") text = Format("%s(%s,%s)", {text, presnost, scale});
+        if (!identita.empty() && StartsText("IDENTITY", identita)) text += " " + std::string(identita);
+    }
+    return text + (nullable ? " NULL" : " NOT NULL");
+}
+
+std::string plgTextTypuAtributu(const TplgAtributTabulky& a) {
+    const TplgDefTypu& typ = GplgDefTypu[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
+    return plgTextTypu(typ.T ? typ.T : "", typ.X == ptaIdentity ? "IDENTITY(1,1)" : "", IntToStr(a.Delka),
+                       a.NULL_ == nNULL, IntToStr(typ.S), IntToStr(typ.P));
+}
+
+std::string plgTextTypuSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale,
+                               int xprec) {
+    return plgTextTypu(nazevTypu, identita ? "IDENTITY(1,1)" : "", IntToStr(prec), nullable, IntToStr(scale),
+                       IntToStr(xprec));
+}
+
+bool plgJeSloupecTabulky(const TplgAtributTabulky& a) {
+    return a.Typ != taBlbe && a.Typ < kPocetTypuAtributu && !(a.DalsiVlastnosti & daNeniVDB);
+}
+
+namespace {
+
+bool Pocitany(const TplgAtributTabulky& a) { return !Trim(a.Pocitany).empty(); }
+
+std::string JmenoDefaultu(const TplgTabulkaDef& t, const TplgAtributTabulky& a) {
+    return plgJmenoSQL(std::string("DF") + "__" + t.JmenoSys + "__" + a.JmenoSys);
+}
+
+// The column clause of CREATE TABLE.
+std::string SloupecCreate(const TplgTabulkaDef& t, const TplgAtributTabulky& a) {
+    const TplgDefTypu& typ = GplgDefTypu[a.Typ];
+    std::string text = plgJmenoSQL(a.JmenoSys) + " " + typ.T;
+    if (typ.X == ptaIdentity) text += " " + std::string(plgTextPodtypu(ptaIdentity));
+    if (typ.P != 0) text = Format("%s(%d,%d)", {text, static_cast<int>(typ.P), static_cast<int>(typ.S)});
+    if (plgTypSDelkou(a.Typ)) {
+        if (a.Delka > 0)
+            text = Format("%s(%d)", {text, static_cast<int>(a.Delka)});
+        else if (a.Delka == -1)
+            text = Format("%s(%s)", {text, "MAX"});
+    }
+    text += " " + std::string(plgTextNULL(a.NULL_));
+    if (!Trim(a.ServerDEFAULT).empty())
+        text = Format("%s CONSTRAINT %s DEFAULT %s", {text, JmenoDefaultu(t, a), a.ServerDEFAULT});
+    return text;
+}
+
+}  // namespace
+
+std::string plgCreateTable(const TplgTabulkaDef& t) {
+    std::string text = "CREATE TABLE dbo." + plgJmenoSQL(t.JmenoSys) + "(\r\n";
+    std::string sloupce;
+    std::string pocitane;
+    for (const TplgAtributTabulky& a : t.Atributy) {
+        if (!plgJeSloupecTabulky(a)) continue;
+        if (Pocitany(a)) {
+            pocitane += ",\r\n" + plgJmenoSQL(a.JmenoSys) + " AS " + a.Pocitany;
+            continue;
+        }
+        if (!sloupce.empty()) sloupce += ",\r\n";
+        sloupce += SloupecCreate(t, a);
+    }
+    text += sloupce + pocitane;
+    for (const TplgConstraintTabulky& c : t.Constraints) {
+        if (c.Typ != coPrimaryKey && c.Typ != coUnique && c.Typ != coCheck) continue;
+        text = Format("%s,\r\nCONSTRAINT %s ", {text, plgJmenoSQL(c.JmenoSys)});
+        if (c.Typ == coPrimaryKey) text = Format("%sPRIMARY KEY(%s)", {text, c.Atributy});
+        if (c.Typ == coUnique) text = Format("%sUNIQUE(%s)", {text, c.Atributy});
+        if (c.Typ == coCheck) text = Format("%sCHECK(%s)", {text, c.Vyraz});
+    }
+    return text + ")";
+}
+
+std::string plgCreateTable(const TplgDefinice& d, int i) {
+    const TplgTabulkaDef* t = d.Tabulka(i);
+    if (!t) return Format("/* TABULKA č.%d NENI DEFINOVANA */", {i});
+    return plgCreateTable(*t);
+}
+
+std::string plgPridejSloupec(const TplgTabulkaDef& t, const TplgAtributTabulky& a,
+                             std::vector<std::string>& pridavaneDefaulty) {
+    const std::string tabulka = plgJmenoSQL(t.JmenoSys);
+    std::string text = Format("ALTER TABLE %s ADD %s %s", {tabulka, plgJmenoSQL(a.JmenoSys), plgTextTypuAtributu(a)});
+    if (!Trim(a.ServerDEFAULT).empty()) {
+        const std::string jmeno = std::string("DF") + "__" + t.JmenoSys + "__" + a.JmenoSys;
+        pridavaneDefaulty.push_back(jmeno);
+        return Format("%s CONSTRAINT %s DEFAULT %s", {text, plgJmenoSQL(jmeno), a.ServerDEFAULT});
+    }
+    if (a.NULL_ != nNOTNULL || GplgDefTypu[a.Typ].X == ptaIdentity) return text;
+    const std::string pomocny = plgJmenoSQL(std::string("DF") + "__" + t.JmenoSys + "__" + "__" + "HeliosPom");
+    switch (plgTridaTypu(a.Typ)) {
+        case 1:
+        case 2:
+            return Format("%s CONSTRAINT %s DEFAULT 0\rALTER TABLE %s DROP CONSTRAINT %1:s", {text, pomocny, tabulka});
+        case 3:
+            return Format("%s CONSTRAINT %s DEFAULT ''\rALTER TABLE %s DROP CONSTRAINT %1:s", {text, pomocny, tabulka});
+        default: return text;
+    }
+}
+
+std::string plgPridejPocitanySloupec(const TplgTabulkaDef& t, const TplgAtributTabulky& a) {
+    return Format("ALTER TABLE %s ADD %s AS %s", {plgJmenoSQL(t.JmenoSys), plgJmenoSQL(a.JmenoSys), a.Pocitany});
+}
+
+TplgJmenoOmezeni plgRozeberJmenoOmezeni(std::string_view jmeno) {
+    TplgJmenoOmezeni r;
+    r.Druh = UpperCase(jmeno.substr(0, std::min<size_t>(2, jmeno.size())));
+    const std::string zbytek(jmeno.size() > 4 ? jmeno.substr(4) : std::string_view());
+    const size_t konec = zbytek.find("__");
+    r.Tabulka = zbytek.substr(0, konec);
+    if (konec != std::string::npos) r.Atributy = StringReplaceAll(zbytek.substr(konec + 2), "__", ",");
+    return r;
+}
+
+}  // namespace plg

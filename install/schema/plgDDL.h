@@ -1,0 +1,65 @@
+#pragma once
+
+// DDL from the table definitions: the CREATE TABLE text of a missing table,
+// the statement that adds one column, the type text both sides of a column
+// comparison are written in, and the constraint naming scheme with its
+// inverse.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "definitions/plgType.h"
+
+namespace plg {
+
+// A name as it goes into a statement: a plain identifier as it is, anything
+// else in square brackets with "]" doubled, so that no name from a definition
+// or from the catalogue can change what a statement does.
+std::string plgJmenoSQL(std::string_view jmeno);
+// The same for each part of a dotted name ("dbo.Name", "Table.Index").
+std::string plgJmenoSQLSTeckou(std::string_view jmeno);
+// A text for a comment: "*/" cannot end the comment early.
+std::string plgTextDoKomentare(std::string_view text);
+
+// The constraint lists of every table, completed and named once per process
+// (tables already prepared stay as they are).
+void plgPripravConstraints(TplgDefinice& d);
+
+// The type text in the comparison form ("NUMERIC(19,6) NOT NULL",
+// "INT IDENTITY(1,1) NOT NULL", "NVARCHAR(MAX) NULL").
+std::string plgTextTypu(std::string_view nazevTypu, std::string_view identita, std::string_view delka, bool nullable,
+                        std::string_view scale, std::string_view presnost);
+// Of a described column.
+std::string plgTextTypuAtributu(const TplgAtributTabulky& a);
+// Of a live column as the catalogue gives it (prec: the character length of
+// character types, -1 for MAX; xprec: the exact precision).
+std::string plgTextTypuSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale,
+                               int xprec);
+
+// Whether the column exists in the table (not browse-only, a real type).
+bool plgJeSloupecTabulky(const TplgAtributTabulky& a);
+
+// The CREATE TABLE text of table i of the set; a comment for an index
+// without a definition.
+std::string plgCreateTable(const TplgDefinice& d, int i);
+std::string plgCreateTable(const TplgTabulkaDef& t);
+
+// ALTER TABLE ... ADD of one ordinary column; a default it creates is added
+// to pridavaneDefaulty. A NOT NULL column of a number or text type gets a
+// temporary default dropped in the same batch, so that tables with rows take it.
+std::string plgPridejSloupec(const TplgTabulkaDef& t, const TplgAtributTabulky& a,
+                             std::vector<std::string>& pridavaneDefaulty);
+// ALTER TABLE ... ADD ... AS of a computed column.
+std::string plgPridejPocitanySloupec(const TplgTabulkaDef& t, const TplgAtributTabulky& a);
+
+// The naming scheme read backwards: "PK__QTabX__A__B" gives kind "PK",
+// table "QTabX" and columns "A,B".
+struct TplgJmenoOmezeni {
+    std::string Druh;
+    std::string Tabulka;
+    std::string Atributy;
+};
+TplgJmenoOmezeni plgRozeberJmenoOmezeni(std::string_view jmeno);
+
+}  // namespace plg

@@ -1,0 +1,429 @@
+#include "install/schema/plgKatalog.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "base/plgError.h"
+#include "base/plgFormat.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
+#include "install/schema/plgKatalogTexty.h"
+#include "ui/plgUiBackend.h"
+
+namespace plg {
+
+// ---------------------------------------------------------------- applicability
+
+bool plgTabulkaPlati(const TplgTabulkaDef& t, int legislativa, std::string_view aktDB, std::string_view testDB) {
+    if (!t.Legislativa.Plati(legislativa)) return false;
+    if (t.JmenoSys.empty() || t.JmenoSys[0] == '#') return false;
+    if (t.DalsiVlastnosti & dtMimoDB) return false;
+    return SameText(t.Databaze.empty() ? aktDB : std::string_view(t.Databaze), testDB);
+}
+
+TplgPouziteTabulky::TplgPouziteTabulky(const TplgDefinice& d, int legislativa, std::string_view aktDB,
+                                       std::string_view testDB) {
+    for (size_t i = 1; i < d.Tabulky.size(); ++i) {
+        const TplgTabulkaDef* t = d.Tabulka(static_cast<int>(i));
+        if (!t || !plgTabulkaPlati(*t, legislativa, aktDB, testDB)) continue;
+        const std::string klic = UpperCase(t->JmenoSys);
+        if (FPodleJmena.count(klic)) continue;
+        FPodleJmena.emplace(klic, static_cast<int>(i));
+        FSeznam.emplace_back(t->JmenoSys, static_cast<int>(i));
+        if (!FWhere.empty()) FWhere += ",";
+        FWhere += plgQuotedStrN(t->JmenoSys);
+    }
+}
+
+int TplgPouziteTabulky::Index(std::string_view jmeno) const {
+    auto it = FPodleJmena.find(UpperCase(jmeno));
+    return it == FPodleJmena.end() ? 0 : it->second;
+}
+
+// ---------------------------------------------------------------- statements
+
+namespace {
+
+std::string Radky(std::initializer_list<const char*> radky) {
+    std::string text;
+    for (const char* r : radky) {
+        if (!text.empty()) text += "\r";
+        text += r;
+    }
+    return text;
+}
+
+const char* const kVybraneSloupce =
+    "SELECT sysobjects.name,\r"
+    "syscolumns.name,\r"
+    "systypes.name,\r"
+    "COLUMNPROPERTY(sysobjects.id,syscolumns.name,'IsIdentity'),\r"
+    "syscolumns.isnullable,\r"
+    "syscolumns.prec,\r"
+    "syscolumns.xprec,\r"
+    "syscolumns.scale";
+
+}  // namespace
+
+std::string plgSqlExistujiciTabulky(std::string_view tabWhere) {
+    return Format("SELECT name FROM sysobjects WHERE name IN(%s) AND xtype='U'", {tabWhere});
+}
+
+std::string plgSqlSloupce(std::string_view tabWhere) {
+    return Format(std::string(kVybraneSloupce) + "\r" +
+                      Radky({"FROM sysobjects", "JOIN syscolumns ON sysobjects.id=syscolumns.id",
+                             "JOIN systypes ON syscolumns.xusertype=systypes.xusertype",
+                             "WHERE syscolumns.iscomputed=0 and sysobjects.xtype='U' AND sysobjects.name IN(%s)",
+                             "ORDER BY sysobjects.name"}),
+                  {tabWhere});
+}
+
+std::string plgSqlPocitaneSloupce(std::string_view tabWhere) {
+    return Format(std::string(kVybraneSloupce) + ",\r" +
+                      Radky({"substring(text,    1,2000) + '|',", "substring(text, 2001,2000) + '|'",
+                             "FROM sysobjects", "JOIN syscolumns ON sysobjects.id=syscolumns.id",
+                             "JOIN systypes ON syscolumns.xusertype=systypes.xusertype",
+                             "JOIN syscomments ON syscolumns.id=syscomments.id AND syscolumns.colid=syscomments.number",
+                             "WHERE syscolumns.iscomputed=1 and sysobjects.xtype='U' AND sysobjects.name IN(%s)",
+                             "ORDER BY sysobjects.name"}),
+                  {tabWhere});
+}
+
+std::string plgSqlKlice(std::string_view tabWhere) {
+    return Format(
+        "SELECT sysobjects.name, o2.name FROM sysobjects, sysobjects o2 WHERE sysobjects.xtype IN('UQ','PK') AND "
+        "o2.id = sysobjects.parent_obj AND o2.name IN(%s)",
+        {tabWhere});
+}
+
+std::string plgSqlDefaultyChecky(std::string_view tabWhere) {
+    return Format(Radky({"SELECT sysobjects.name,", "syscomments.text,",
+                         "OBJECTPROPERTY(sysobjects.id,'CnstIsDisabled'),", "o2.name",
+                         "FROM sysobjects,syscomments,sysobjects o2", "WHERE sysobjects.id=syscomments.id",
+                         "AND sysobjects.xtype IN('D','C')", "AND o2.id=sysobjects.parent_obj", "AND o2.name IN(%s)"}),
+                  {tabWhere});
+}
+
+std::string plgSqlCiziKlice(std::string_view tabWhere) {
+    std::string text = "SELECT OBJECTPROPERTY(constid,'CnstIsDisabled'),\rOBJECT_NAME(constid),\rOBJECT_NAME(rkeyid),\r";
+    for (int i = 1; i <= 16; ++i) text += Format("COL_NAME(rkeyid,rkey%d),\r", {i});
+    text += "OBJECT_NAME(fkeyid)\rFROM sysreferences\rJOIN sysobjects ON fkeyid=id WHERE name IN(%s)";
+    return Format(text, {tabWhere});
+}
+
+namespace {
+
+std::string SqlRutin(std::string_view jmena, bool funkce) {
+    return Format(Radky({"SELECT c.id,", "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|'",
+                         "FROM sysobjects", "JOIN syscomments c ON sysobjects.id=c.id",
+                         funkce ? "WHERE sysobjects.name IN(%s) AND sysobjects.xtype IN('FN','IF','TF')"
+                                : "WHERE sysobjects.name IN(%s) AND sysobjects.xtype='P'",
+                         funkce ? "ORDER BY c.id, c.colid" : "ORDER BY c.id,c.colid"}),
+                  {jmena});
+}
+
+}  // namespace
+
+std::string plgSqlProcedury(std::string_view jmena) { return SqlRutin(jmena, false); }
+std::string plgSqlFunkce(std::string_view jmena) { return SqlRutin(jmena, true); }
+
+std::string plgSqlTriggery(std::string_view tabWhere, bool externi) {
+    return Format(Radky({"SELECT syscomments.id,", "OBJECTPROPERTY(sysobjects.id,'ExecIsTriggerDisabled'),",
+                         "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|'",
+                         "FROM sysobjects, syscomments, sysobjects o2", "WHERE sysobjects.xtype='TR'",
+                         "AND sysobjects.id=syscomments.id", "AND o2.id=sysobjects.parent_obj", "AND o2.name IN(%s)",
+                         externi ? "AND sysobjects.name LIKE %s+o2.name+%s" : "AND sysobjects.name NOT LIKE %s+o2.name+%s",
+                         "ORDER BY syscomments.id,syscomments.colid"}),
+                  {tabWhere, plgQuotedStrN("et_"), plgQuotedStrN("%")});
+}
+
+std::string plgSqlIndexy(std::string_view prefixTabulek) {
+    std::string text = "SELECT name, OBJECT_NAME(id),\rINDEXPROPERTY(id,name,'IsClustered'),\r";
+    for (int i = 1; i <= 8; ++i) text += Format(i < 8 ? "INDEX_COL(OBJECT_NAME(id),indid,%d),\r" : "INDEX_COL(OBJECT_NAME(id),indid,%d)\r", {i});
+    text += Radky({"FROM sysindexes", "WHERE indid BETWEEN 1 AND 254", "AND INDEXPROPERTY(id,name,'IsStatistics')=0",
+                   "AND INDEXPROPERTY(id, name, 'IsUnique')=0", "AND OBJECT_NAME(id) LIKE %s"});
+    return Format(text, {plgQuotedStrN(std::string(prefixTabulek) + "%")});
+}
+
+// ---------------------------------------------------------------- readers
+
+namespace {
+
+// The window stays responsive while long results are read.
+void Pumpuj() { ui::Application().ProcessMessages(); }
+
+std::string Text(IHeQuery& q, int i) { return q.GetFieldValue(i).AsString(); }
+int Cislo(IHeQuery& q, int i) { return q.GetFieldValue(i).AsInteger(); }
+
+[[noreturn]] void NelzePrecist(const std::string& objekt, const std::string& duvod) {
+    throw Error(Format("Nelze přečíst definici %s z katalogu databáze: %s. Kontrola struktury nic nezměnila.",
+                       {objekt, duvod}));
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, int>> plgNactiChybejiciTabulky(IHelios& helios, const TplgPouziteTabulky& tabulky) {
+    std::vector<std::pair<std::string, int>> chybejici = tabulky.FSLTabs();
+    if (tabulky.FTabWhere().empty()) return chybejici;
+    std::vector<int> existujici;
+    HeQueryPtr q = helios.OpenSQL(plgSqlExistujiciTabulky(tabulky.FTabWhere()));
+    for (; !q->Eof(); q->Next()) {
+        existujici.push_back(tabulky.Index(Text(*q, 0)));
+        Pumpuj();
+    }
+    std::sort(existujici.begin(), existujici.end());
+    std::erase_if(chybejici, [&](const auto& t) {
+        return std::binary_search(existujici.begin(), existujici.end(), t.second);
+    });
+    return chybejici;
+}
+
+void plgNactiSloupce(IHelios& helios, const TplgPouziteTabulky& tabulky, IplgPrijemceSloupcu& prijemce) {
+    if (tabulky.FTabWhere().empty()) return;
+    auto radek = [](IHeQuery& q, bool pocitany) {
+        TplgSloupecDB s;
+        s.Tabulka = Text(q, 0);
+        s.Jmeno = Text(q, 1);
+        s.Typ = Text(q, 2);
+        s.Identita = Cislo(q, 3) == 1;
+        s.Nullable = Cislo(q, 4) == 1;
+        s.Prec = Cislo(q, 5);
+        s.XPrec = Cislo(q, 6);
+        s.Scale = Cislo(q, 7);
+        if (pocitany) {
+            std::optional<std::string> text = plgSpojPulky(q.GetFieldValue(8), q.GetFieldValue(9));
+            if (!text || Trim(*text).empty())
+                NelzePrecist(Format("počítaného atributu %s.%s", {s.Tabulka, s.Jmeno}), "text je prázdný");
+            s.Pocitany = *text;
+        }
+        return s;
+    };
+    HeQueryPtr obycejne = helios.OpenSQL(plgSqlSloupce(tabulky.FTabWhere()));
+    HeQueryPtr pocitane = helios.OpenSQL(plgSqlPocitaneSloupce(tabulky.FTabWhere()));
+    // The computed rows by table, so that the merge does not hang on the
+    // server's collation ordering names differently from ours.
+    std::vector<std::pair<int, std::vector<TplgSloupecDB>>> pocitaneTabulek;
+    std::unordered_map<int, size_t> poradi;
+    for (; !pocitane->Eof(); pocitane->Next()) {
+        TplgSloupecDB s = radek(*pocitane, true);
+        const int t = tabulky.Index(s.Tabulka);
+        auto [it, nova] = poradi.emplace(t, pocitaneTabulek.size());
+        if (nova) pocitaneTabulek.emplace_back(t, std::vector<TplgSloupecDB>{});
+        pocitaneTabulek[it->second].second.push_back(std::move(s));
+        Pumpuj();
+    }
+    std::vector<bool> predano(pocitaneTabulek.size(), false);
+    auto predejPocitane = [&](int t) {
+        auto it = poradi.find(t);
+        if (it == poradi.end() || predano[it->second]) return;
+        predano[it->second] = true;
+        for (const TplgSloupecDB& s : pocitaneTabulek[it->second].second) prijemce.Kontrola(s);
+    };
+    std::string aktualni;
+    int aktualniIndex = 0;
+    bool prvni = true;
+    for (; !obycejne->Eof(); obycejne->Next()) {
+        TplgSloupecDB s = radek(*obycejne, false);
+        if (prvni || !SameText(s.Tabulka, aktualni)) {
+            if (!prvni) predejPocitane(aktualniIndex);
+            aktualni = s.Tabulka;
+            aktualniIndex = tabulky.Index(s.Tabulka);
+            prvni = false;
+            prijemce.SetTabulka(aktualniIndex);
+        }
+        prijemce.Kontrola(s);
+        Pumpuj();
+    }
+    if (!prvni) predejPocitane(aktualniIndex);
+    for (size_t i = 0; i < pocitaneTabulek.size(); ++i) {
+        if (predano[i]) continue;
+        prijemce.SetTabulka(pocitaneTabulek[i].first);
+        predejPocitane(pocitaneTabulek[i].first);
+    }
+    prijemce.SetTabulka(0);
+}
+
+TSeznamOmezeni plgNactiKlice(IHelios& helios, std::string_view tabWhere) {
+    TSeznamOmezeni seznam;
+    if (tabWhere.empty()) return seznam;
+    HeQueryPtr q = helios.OpenSQL(plgSqlKlice(tabWhere));
+    for (; !q->Eof(); q->Next()) {
+        seznam.push_back({Text(*q, 0), TPomConstraintObject{.FVyraz = "", .FBlokovano = 0, .FVlastniTabulka = Text(*q, 1)}});
+        Pumpuj();
+    }
+    return seznam;
+}
+
+TSeznamOmezeni plgNactiDefaultyChecky(IHelios& helios, std::string_view tabWhere) {
+    TSeznamOmezeni seznam;
+    if (tabWhere.empty()) return seznam;
+    HeQueryPtr q = helios.OpenSQL(plgSqlDefaultyChecky(tabWhere));
+    for (; !q->Eof(); q->Next()) {
+        const std::string jmeno = Text(*q, 0);
+        const Variant text = q->GetFieldValue(1);
+        if (text.IsNullOrEmpty() || Trim(text.AsString()).empty())
+            NelzePrecist(Format("omezení %s", {jmeno}), "text je prázdný");
+        seznam.push_back({jmeno, TPomConstraintObject{.FVyraz = text.AsString(), .FBlokovano = Cislo(*q, 2),
+                                                      .FVlastniTabulka = Text(*q, 3)}});
+        Pumpuj();
+    }
+    return seznam;
+}
+
+TSeznamCizichKlicu plgNactiCiziKlice(IHelios& helios, std::string_view tabWhere) {
+    TSeznamCizichKlicu seznam;
+    if (tabWhere.empty()) return seznam;
+    HeQueryPtr q = helios.OpenSQL(plgSqlCiziKlice(tabWhere));
+    for (; !q->Eof(); q->Next()) {
+        std::vector<Variant> sloupce;
+        for (int i = 3; i <= 18; ++i) sloupce.push_back(q->GetFieldValue(i));
+        seznam.push_back({Text(*q, 1), TPomConstraintFKObject{.FTabulka = Text(*q, 2),
+                                                              .FAtributy = plgSloupceCizihoKlice(sloupce),
+                                                              .FBlokovano = Cislo(*q, 0),
+                                                              .FVlastniTabulka = Text(*q, 19)}});
+        Pumpuj();
+    }
+    return seznam;
+}
+
+TSeznamIndexu plgNactiIndexy(IHelios& helios, std::string_view prefixTabulek) {
+    TSeznamIndexu seznam;
+    HeQueryPtr q = helios.OpenSQL(plgSqlIndexy(prefixTabulek));
+    for (; !q->Eof(); q->Next()) {
+        std::vector<Variant> sloupce;
+        for (int i = 3; i <= 10; ++i) sloupce.push_back(q->GetFieldValue(i));
+        seznam.push_back({Text(*q, 1), TIndexKontrola{.Jmeno = Text(*q, 0), .Atributy = plgSloupceIndexu(sloupce),
+                                                      .Clustered = Cislo(*q, 2) == 1}});
+        Pumpuj();
+    }
+    return seznam;
+}
+
+// ---------------------------------------------------------------- routines and triggers
+
+namespace {
+
+const char* DruhRutiny(bool funkce) { return funkce ? "uživatelské funkce" : "uložené procedury"; }
+
+// Texts of objects read in rows (id, two marked halves[, disabled]).
+std::vector<TplgTextObjektu> Sloz(IHeQuery& q, int prvniPulka, int poleBlokovani) {
+    TplgSkladacTextu skladac;
+    for (; !q.Eof(); q.Next()) {
+        const int id = Cislo(q, 0);
+        std::optional<std::string> kus = plgSpojPulky(q.GetFieldValue(prvniPulka), q.GetFieldValue(prvniPulka + 1));
+        if (!kus) NelzePrecist(Format("objektu %d", {id}), "text je prázdný (zašifrovaný objekt?)");
+        skladac.Pridej(id, *kus, poleBlokovani >= 0 ? Cislo(q, poleBlokovani) : 0);
+        Pumpuj();
+    }
+    return std::move(skladac.Objekty());
+}
+
+}  // namespace
+
+TSeznamObjektu plgPopsaneRutiny(const TplgDefinice& d, bool funkce, int legislativa, std::string_view aktDB,
+                                std::string_view testDB) {
+    TSeznamObjektu seznam;
+    auto pridej = [&](const TplgMnozinaLegislativa& leg, const std::string& databaze, const std::string& text,
+                      size_t index) {
+        if (!leg.Plati(legislativa)) return;
+        if (!SameText(databaze.empty() ? aktDB : std::string_view(databaze), testDB)) return;
+        std::optional<TplgJmenoRutiny> jmeno = plgJmenoRutiny(text, funkce);
+        if (!jmeno)
+            throw Error(Format("Definice %s č.%d nemá hlavičku %s se jménem.",
+                               {DruhRutiny(funkce), static_cast<int>(index), funkce ? "CREATE FUNCTION" : "CREATE PROCEDURE"}));
+        seznam.push_back({.Klic = jmeno->Jmeno, .Text = plgSVlastnikem(text, *jmeno)});
+    };
+    if (funkce) {
+        for (size_t i = 1; i < d.UzivatelskeFunkce.size(); ++i)
+            pridej(d.UzivatelskeFunkce[i].Legislativa, d.UzivatelskeFunkce[i].Databaze, d.UzivatelskeFunkce[i].Text, i);
+    } else {
+        for (size_t i = 1; i < d.UlozeneProcedury.size(); ++i)
+            pridej(d.UlozeneProcedury[i].Legislativa, d.UlozeneProcedury[i].Databaze, d.UlozeneProcedury[i].Text, i);
+    }
+    return seznam;
+}
+
+TSeznamObjektu plgNactiRutiny(IHelios& helios, const TSeznamObjektu& popsane, bool funkce) {
+    TSeznamObjektu seznam;
+    std::string jmena;
+    for (const TplgObjektDB& r : popsane) {
+        if (!jmena.empty()) jmena += ",";
+        jmena += plgQuotedStrN(r.Klic.substr(std::min<size_t>(4, r.Klic.size())));
+    }
+    if (jmena.empty()) return seznam;
+    HeQueryPtr q = helios.OpenSQL(funkce ? plgSqlFunkce(jmena) : plgSqlProcedury(jmena));
+    for (TplgTextObjektu& o : Sloz(*q, 1, -1)) {
+        std::optional<TplgJmenoRutiny> jmeno = plgJmenoRutiny(o.Text, funkce);
+        if (!jmeno)
+            NelzePrecist(Format("%s (objekt %d)", {DruhRutiny(funkce), o.Id}),
+                         funkce ? "text nezačíná hlavičkou CREATE FUNCTION" : "text nezačíná hlavičkou CREATE PROCEDURE");
+        seznam.push_back({.Klic = jmeno->Jmeno, .Text = std::move(o.Text)});
+    }
+    return seznam;
+}
+
+namespace {
+
+std::optional<TplgObjektDB> Trigger(const std::string& text, bool externi) {
+    std::optional<std::string> jmeno = plgJmenoTriggeru(text);
+    std::optional<std::string> tabulka = plgTabulkaTriggeru(text);
+    if (!jmeno || !tabulka) return std::nullopt;
+    return TplgObjektDB{.Klic = *tabulka + *jmeno, .Text = text, .Vypnuto = false, .Tabulka = *tabulka,
+                        .Jmeno = *jmeno, .Externi = externi};
+}
+
+}  // namespace
+
+TSeznamObjektu plgPopsaneTriggery(const TplgDefinice& d, const TplgPouziteTabulky& tabulky, int legislativa,
+                                  bool pripojenaDB) {
+    TSeznamObjektu seznam;
+    for (const auto& [jmenoTabulky, index] : tabulky.FSLTabs()) {
+        const TplgTabulkaDef* t = d.Tabulka(index);
+        if (!t || Trim(t->DefiniceTriggeru).empty()) continue;
+        std::optional<TplgObjektDB> trigger = Trigger(t->DefiniceTriggeru, false);
+        if (!trigger) throw Error(Format("Trigger tabulky %s nemá hlavičku CREATE TRIGGER ... ON.", {jmenoTabulky}));
+        seznam.push_back(std::move(*trigger));
+    }
+    if (!pripojenaDB) return seznam;
+    for (size_t i = 1; i < d.ExterniTriggery.size(); ++i) {
+        const TplgExterniTrigger& e = d.ExterniTriggery[i];
+        if (!e.Legislativa.Plati(legislativa) || Trim(e.TriggerSkript).empty()) continue;
+        std::optional<TplgObjektDB> trigger = Trigger(e.TriggerSkript, true);
+        if (!trigger) throw Error(Format("Externí trigger č.%d nemá hlavičku CREATE TRIGGER ... ON.", {static_cast<int>(i)}));
+        seznam.push_back(std::move(*trigger));
+    }
+    return seznam;
+}
+
+TSeznamObjektu plgNactiTriggery(IHelios& helios, const TplgPouziteTabulky& tabulky, const TSeznamObjektu& popsane) {
+    TSeznamObjektu seznam;
+    auto nacti = [&](const std::string& tabWhere, bool externi) {
+        HeQueryPtr q = helios.OpenSQL(plgSqlTriggery(tabWhere, externi));
+        for (TplgTextObjektu& o : Sloz(*q, 2, 1)) {
+            std::optional<TplgObjektDB> trigger = Trigger(o.Text, externi);
+            if (!trigger)
+                NelzePrecist(Format("triggeru (objekt %d)", {o.Id}), "text nezačíná hlavičkou CREATE TRIGGER ... ON");
+            trigger->Vypnuto = o.Blokovano != 0;
+            if (externi && std::none_of(popsane.begin(), popsane.end(), [&](const TplgObjektDB& p) {
+                    return p.Externi && SameText(p.Jmeno, trigger->Jmeno);
+                }))
+                continue;
+            seznam.push_back(std::move(*trigger));
+        }
+    };
+    if (!tabulky.FTabWhere().empty()) nacti(tabulky.FTabWhere(), false);
+    std::string externiTabulky;
+    std::vector<std::string> videne;
+    for (const TplgObjektDB& p : popsane) {
+        if (!p.Externi) continue;
+        if (std::any_of(videne.begin(), videne.end(), [&](const std::string& v) { return SameText(v, p.Tabulka); }))
+            continue;
+        videne.push_back(p.Tabulka);
+        if (!externiTabulky.empty()) externiTabulky += ",";
+        externiTabulky += plgQuotedStrN(p.Tabulka);
+    }
+    if (!externiTabulky.empty()) nacti(externiTabulky, true);
+    return seznam;
+}
+
+}  // namespace plg

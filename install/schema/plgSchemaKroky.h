@@ -1,0 +1,36 @@
+#pragma once
+
+// The installation wizard's checking steps over one target database (the
+// Tx's FTestDB): each reads the catalogue with one statement per kind of
+// object and hands the rows to the block's Tx; the missing-tables step
+// creates what is missing at once, through its own review dialog. Each
+// step answers whether it succeeded.
+
+#include <string>
+#include <vector>
+
+#include "install/schema/plgTx.h"
+
+namespace plg {
+
+// Step 3: the CREATE TABLE texts of the missing tables in table order, then
+// their initial-row scripts in the same order.
+struct TplgChybejiciTabulky {
+    std::vector<std::string> Jmena;
+    std::vector<std::string> Tabulky;
+    std::vector<std::string> Skripty;
+};
+TplgChybejiciTabulky plgChybejiciTabulky(Tx& tx);
+// Shows them (messages 36 and 37) and runs them; false when the dialog was cancelled.
+bool plgKrokTabulky(Tx& tx);
+
+bool plgKrokAtributy(Tx& tx);       // step 4
+bool plgKrokKlice(Tx& tx);          // step 5
+bool plgKrokOmezeni(Tx& tx);        // step 6
+bool plgKrokCiziKlice(Tx& tx);      // step 7
+bool plgKrokTriggery(Tx& tx);       // step 8
+bool plgKrokIndexy(Tx& tx);         // step 9
+bool plgKrokProcedury(Tx& tx);      // step 11
+bool plgKrokFunkce(Tx& tx);         // step 12
+
+}  // namespace plg

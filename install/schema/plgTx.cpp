@@ -1,0 +1,616 @@
+#include "install/schema/plgTx.h"
+
+#include <algorithm>
+
+#include "base/plgFormat.h"
+#include "base/plgSql.h"
+#include "base/plgText.h"
+#include "core/plgHlasky.h"
+#include "install/schema/plgDDL.h"
+#include "install/schema/plgKatalogTexty.h"
+#include "install/schema/plgNormalizace.h"
+
+namespace plg {
+
+namespace {
+
+// A comma list of column names as it goes into a statement.
+std::string SloupceSQL(std::string_view seznam) {
+    std::string vysledek;
+    for (const std::string& s : Split(seznam, ",")) {
+        if (!vysledek.empty()) vysledek += ",";
+        vysledek += plgJmenoSQL(Trim(s));
+    }
+    return vysledek;
+}
+
+std::string SerazenySeznam(std::string_view seznam) {
+    std::vector<std::string> prvky;
+    for (const std::string& s : Split(seznam, ",")) prvky.push_back(UpperCase(Trim(s)));
+    std::sort(prvky.begin(), prvky.end());
+    return Join(prvky, ",");
+}
+
+// Entries sorted by their upper-case key; an entry with the same key
+// further on is found by halving, not by walking the list.
+template <class T>
+struct Polozka {
+    std::string Klic;
+    const T* Objekt;
+    std::string Jmeno;
+};
+
+template <class T>
+void Serad(std::vector<Polozka<T>>& seznam) {
+    std::stable_sort(seznam.begin(), seznam.end(), [](const Polozka<T>& a, const Polozka<T>& b) { return a.Klic < b.Klic; });
+}
+
+// The first entry from `od` on with this key that passes the test; -1 when none.
+template <class T, class Test>
+int NajdiDale(const std::vector<Polozka<T>>& seznam, size_t od, const std::string& klic, Test test) {
+    auto it = std::lower_bound(seznam.begin() + static_cast<std::ptrdiff_t>(std::min(od, seznam.size())), seznam.end(),
+                               klic, [](const Polozka<T>& p, const std::string& k) { return p.Klic < k; });
+    for (; it != seznam.end() && it->Klic == klic; ++it)
+        if (test(*it)) return static_cast<int>(it - seznam.begin());
+    return -1;
+}
+
+// The sorted merge of the constraint checks: described d against live z.
+template <class D, class Z, class Shoda, class Chybi, class Prebyva>
+void Sluc(const std::vector<Polozka<D>>& d, const std::vector<Polozka<Z>>& z, Shoda shoda, Chybi chybi,
+          Prebyva prebyva) {
+    size_t i = 0, j = 0;
+    while (i < d.size() && j < z.size()) {
+        if (shoda(d[i], z[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const int k = NajdiDale(d, i + 1, z[j].Klic, [&](const Polozka<D>& p) { return shoda(p, z[j]); });
+        if (k >= 0) {
+            for (size_t x = i; x < static_cast<size_t>(k); ++x) chybi(d[x]);
+            i = static_cast<size_t>(k) + 1;
+            ++j;
+            continue;
+        }
+        const int m = NajdiDale(z, j + 1, d[i].Klic, [&](const Polozka<Z>& p) { return shoda(d[i], p); });
+        if (m >= 0) {
+            for (size_t x = j; x < static_cast<size_t>(m); ++x) prebyva(z[x]);
+            j = static_cast<size_t>(m) + 1;
+            ++i;
+            continue;
+        }
+        chybi(d[i]);
+        prebyva(z[j]);
+        ++i;
+        ++j;
+    }
+    for (; i < d.size(); ++i) chybi(d[i]);
+    for (; j < z.size(); ++j) prebyva(z[j]);
+}
+
+// The described constraint of one table.
+struct PopsaneOmezeni {
+    const TplgConstraintTabulky* C;
+    const TplgTabulkaDef* T;
+};
+
+}  // namespace
+
+Tx::Tx(IHelios& helios, bool prepinat, std::string aktDB, TplgDefinice& definice, int legislativa)
+    : FHelios(helios),
+      FAktDB(std::move(aktDB)),
+      FTestDB(FAktDB),
+      FPrepinat(prepinat),
+      FDefinice(definice),
+      FLegislativa(legislativa) {
+    plgPripravConstraints(FDefinice);
+}
+
+const TplgPouziteTabulky& Tx::Tabulky() {
+    if (!FMamTabulky || FTabulkyProDB != FTestDB) {
+        FTabulky = TplgPouziteTabulky(FDefinice, FLegislativa, FAktDB, FTestDB);
+        FTabulkyProDB = FTestDB;
+        FMamTabulky = true;
+    }
+    return FTabulky;
+}
+
+int32_t Tx::VerzeSQL() {
+    if (!FMamVerzi) {
+        FVerzeSQL = FHelios.GetSQLServerVersion();
+        FMamVerzi = true;
+    }
+    return FVerzeSQL;
+}
+
+std::string Tx::Zabal(const std::string& prikaz) const {
+    if (!FPrepinat || prikaz.empty()) return prikaz;
+    const std::string use = "USE [" + StringReplaceAll(FTestDB, "]", "]]") + "]";
+    return Format("%s\rEXEC(%s)", {use, plgQuotedStrN(prikaz)});
+}
+
+void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, const std::string& prikaz,
+                        const std::string& popis) {
+    const std::string s = Zabal(prikaz);
+    switch (pridat) {
+        case kPridatNaZacatek:
+            FXSL.insert(FXSL.begin(), s);
+            ++FIndexZacatek;
+            break;
+        case kPridatZaZacatkem: FXSL.insert(FXSL.begin() + FIndexZacatek, s); break;
+        case kPridatNaKonec:
+            FXSL.push_back(s);
+            ++FIndexKonec;
+            break;
+        default: FXSL.insert(FXSL.end() - FIndexKonec, s); break;
+    }
+    FStromTabulek.Pridej(tabulka, polozka, popis, s);
+    FZaznamy.push_back({pridat, tabulka, polozka, popis, s});
+}
+
+void Tx::PridejDoSL_UProc(const std::string& rutina, const std::string& popis, const std::string& prikaz) {
+    const std::string s = Zabal(prikaz);
+    FXSL.push_back(s);
+    FStromRutin.Pridej(rutina, popis, s);
+    FZaznamy.push_back({kPridatRutina, rutina, "", popis, s});
+}
+
+bool Tx::JePridavanyDefault(const std::string& jmeno) const { return FPridavaneDefaulty.count(UpperCase(jmeno)) > 0; }
+
+// ---------------------------------------------------------------- columns
+
+void Tx::ZavriTabulku() {
+    const TplgTabulkaDef* t = FDefinice.Tabulka(FTabulka);
+    if (!t) return;
+    for (size_t i = 0; i < t->Atributy.size() && i < FPole.size(); ++i) {
+        const TplgAtributTabulky& a = t->Atributy[i];
+        if (FPole[i] || !plgJeSloupecTabulky(a)) continue;
+        FPole[i] = true;
+        if (!Trim(a.Pocitany).empty()) {
+            PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatNaKonec, plgPridejPocitanySloupec(*t, a), plgHlaska(141));
+            continue;
+        }
+        std::vector<std::string> defaulty;
+        const std::string prikaz = plgPridejSloupec(*t, a, defaulty);
+        for (const std::string& d : defaulty) {
+            PridavaneDefaultySL.push_back(d);
+            FPridavaneDefaulty.insert(UpperCase(d));
+        }
+        PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatPredKoncem, prikaz, plgHlaska(142));
+    }
+}
+
+void Tx::SetTabulka(int tabulka) {
+    ZavriTabulku();
+    FTabulka = tabulka;
+    FAtributyTabulky.clear();
+    const TplgTabulkaDef* t = FDefinice.Tabulka(tabulka);
+    FPole.assign(t ? t->Atributy.size() : 0, false);
+    if (!t) return;
+    for (size_t i = 0; i < t->Atributy.size(); ++i)
+        if (plgJeSloupecTabulky(t->Atributy[i]))
+            FAtributyTabulky.emplace(UpperCase(t->Atributy[i].JmenoSys), static_cast<int>(i));
+}
+
+void Tx::Kontrola(const TplgSloupecDB& s) {
+    Kontrola(s.Jmeno, s.Typ, s.Pocitany, s.Scale, s.XPrec, s.Prec, s.Nullable, s.Identita);
+}
+
+void Tx::ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const std::string& zivyText) {
+    const std::string tabulka = plgJmenoSQL(t.JmenoSys);
+    const std::string sloupec = plgJmenoSQL(a.JmenoSys);
+    PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatNaZacatek, Format("ALTER TABLE %s DROP COLUMN %s", {tabulka, sloupec}),
+                   Format(plgHlaska(143), {a.JmenoSys, a.JmenoSys}));
+    if (!Trim(a.Pocitany).empty()) {
+        PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatNaKonec, plgPridejPocitanySloupec(t, a),
+                       Format(plgHlaska(144), {a.JmenoSys, a.JmenoSys}));
+        PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatNaKonec,
+                       Format("/* ALTER TABLE %s ADD %s AS %s */", {tabulka, sloupec, plgTextDoKomentare(zivyText)}),
+                       Format(plgHlaska(145), {a.JmenoSys, a.JmenoSys}));
+        return;
+    }
+    std::vector<std::string> defaulty;
+    const std::string prikaz = plgPridejSloupec(t, a, defaulty);
+    for (const std::string& d : defaulty) {
+        PridavaneDefaultySL.push_back(d);
+        FPridavaneDefaulty.insert(UpperCase(d));
+    }
+    PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatNaKonec, prikaz, Format(plgHlaska(144), {a.JmenoSys, a.JmenoSys}));
+}
+
+void Tx::Kontrola(const std::string& sloupec, const std::string& typ, const std::string& pocitany, int scale,
+                  int xprec, int prec, bool nullable, bool identita) {
+    const TplgTabulkaDef* t = FDefinice.Tabulka(FTabulka);
+    if (!t) return;
+    ++FPocetPorovnani;
+    auto it = FAtributyTabulky.find(UpperCase(sloupec));
+    if (it == FAtributyTabulky.end()) {
+        PridejDoSL_Tab(t->JmenoSys, sloupec, pocitany.empty() ? kPridatZaZacatkem : kPridatNaZacatek,
+                       Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(sloupec)}),
+                       plgHlaska(146));
+        return;
+    }
+    const TplgAtributTabulky& a = t->Atributy[static_cast<size_t>(it->second)];
+    FPole[static_cast<size_t>(it->second)] = true;
+    const std::string popsanyPocitany = Trim(a.Pocitany);
+    const bool stejnePocitane = (pocitany.empty() && popsanyPocitany.empty()) ||
+                                (!pocitany.empty() && !popsanyPocitany.empty() &&
+                                 plgStejneVyrazy(pocitany, popsanyPocitany, VerzeSQL()));
+    if (!stejnePocitane) {
+        ZmenaPocitaneho(*t, a, pocitany);
+        return;
+    }
+    // A computed column takes its type from its expression; ALTER COLUMN
+    // would only fail on it.
+    if (!pocitany.empty()) return;
+    const std::string zivy = plgTextTypuSloupce(typ, identita, prec, nullable, scale, xprec);
+    const std::string popsany = plgTextTypuAtributu(a);
+    if (zivy == popsany) return;
+    PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatPredKoncem,
+                   Format("ALTER TABLE %s ALTER COLUMN %s %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(a.JmenoSys), popsany}),
+                   Format("%s -> %s", {zivy, popsany}));
+}
+
+// ---------------------------------------------------------------- constraints
+
+namespace {
+
+std::vector<Polozka<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d, const TplgPouziteTabulky& tabulky,
+                                                    std::initializer_list<TplgConstraint> druhy,
+                                                    std::vector<PopsaneOmezeni>& uloziste) {
+    uloziste.clear();
+    for (const auto& [jmeno, index] : tabulky.FSLTabs()) {
+        const TplgTabulkaDef* t = d.Tabulka(index);
+        if (!t) continue;
+        for (const TplgConstraintTabulky& c : t->Constraints)
+            if (std::find(druhy.begin(), druhy.end(), c.Typ) != druhy.end()) uloziste.push_back({&c, t});
+    }
+    std::vector<Polozka<PopsaneOmezeni>> seznam;
+    seznam.reserve(uloziste.size());
+    for (const PopsaneOmezeni& p : uloziste) seznam.push_back({UpperCase(p.C->JmenoSys), &p, p.C->JmenoSys});
+    Serad(seznam);
+    return seznam;
+}
+
+template <class T>
+std::vector<Polozka<T>> ZiveSeznam(const TplgSeznam<T>& zive) {
+    std::vector<Polozka<T>> seznam;
+    seznam.reserve(zive.size());
+    for (const auto& [jmeno, objekt] : zive) seznam.push_back({UpperCase(jmeno), &objekt, jmeno});
+    Serad(seznam);
+    return seznam;
+}
+
+}  // namespace
+
+void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
+    std::vector<PopsaneOmezeni> uloziste;
+    const auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coPrimaryKey, coUnique}, uloziste);
+    const auto z = ZiveSeznam(zive);
+    auto shoda = [](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintObject>& l) {
+        return p.Klic == l.Klic && SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka);
+    };
+    auto chybi = [&](const Polozka<PopsaneOmezeni>& p) {
+        const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
+        std::string prikaz;
+        if (j.Druh == "PK")
+            prikaz = Format("ALTER TABLE %s ADD CONSTRAINT %s PRIMARY KEY (%s)",
+                            {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno), SloupceSQL(j.Atributy)});
+        else if (j.Druh == "UQ")
+            prikaz = Format("ALTER TABLE %s ADD CONSTRAINT %s UNIQUE (%s)",
+                            {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno), SloupceSQL(j.Atributy)});
+        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem, prikaz, plgHlaska(148));
+    };
+    auto prebyva = [&](const Polozka<TPomConstraintObject>& l) {
+        const std::string& tabulka = l.Objekt->FVlastniTabulka;
+        if (tabulka.empty()) {
+            PridejDoSL_Tab("??????", l.Jmeno, kPridatZaZacatkem, "", plgHlaska(140));
+            return;
+        }
+        PridejDoSL_Tab(tabulka, l.Jmeno, kPridatZaZacatkem,
+                       Format("ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(l.Jmeno)}),
+                       plgHlaska(140));
+    };
+    Sluc(d, z, shoda, chybi, prebyva);
+}
+
+void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
+    std::vector<PopsaneOmezeni> uloziste;
+    const auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coCheck, coDefault}, uloziste);
+    const auto z = ZiveSeznam(zive);
+    auto shoda = [&](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintObject>& l) {
+        if (p.Klic != l.Klic || !SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
+        const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
+        if (j.Druh != "DF" && j.Druh != "CK") return false;
+        const std::string tabulka = plgJmenoSQL(j.Tabulka);
+        const std::string jmeno = plgJmenoSQL(p.Jmeno);
+        const std::string& vyraz = p.Objekt->C->Vyraz;
+        const std::string& zivy = l.Objekt->FVyraz;
+        if (j.Druh == "DF") {
+            if (plgStejnyDefault(zivy, vyraz, VerzeSQL())) return true;
+            const std::string sloupce = SloupceSQL(j.Atributy);
+            PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+                           Format("ALTER TABLE %s DROP CONSTRAINT %s \rALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s",
+                                  {tabulka, plgJmenoSQL(l.Jmeno), tabulka, jmeno, vyraz, sloupce}),
+                           plgHlaska(149));
+            PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+                           Format("/* ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s */",
+                                  {tabulka, jmeno, plgTextDoKomentare(zivy), sloupce}),
+                           plgHlaska(150));
+            return true;
+        }
+        if (plgStejnyCheck(zivy, vyraz, j.Atributy, VerzeSQL())) {
+            if (l.Objekt->FBlokovano != 0)
+                PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+                               Format("ALTER TABLE %s WITH CHECK CHECK CONSTRAINT %s", {tabulka, jmeno}), plgHlaska(151));
+            return true;
+        }
+        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+                       Format("ALTER TABLE %s DROP CONSTRAINT %s \rALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)",
+                              {tabulka, plgJmenoSQL(l.Jmeno), tabulka, jmeno, vyraz}),
+                       plgHlaska(149));
+        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+                       Format("/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */", {tabulka, jmeno, plgTextDoKomentare(zivy)}),
+                       plgHlaska(150));
+        return true;
+    };
+    auto chybi = [&](const Polozka<PopsaneOmezeni>& p) {
+        const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
+        std::string prikaz;
+        if (j.Druh == "DF") {
+            if (JePridavanyDefault(p.Jmeno)) return;
+            prikaz = Format("ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s",
+                            {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno), p.Objekt->C->Vyraz, SloupceSQL(j.Atributy)});
+        } else if (j.Druh == "CK") {
+            prikaz = Format("ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)",
+                            {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno), p.Objekt->C->Vyraz});
+        }
+        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem, prikaz, plgHlaska(148));
+    };
+    auto prebyva = [&](const Polozka<TPomConstraintObject>& l) {
+        const std::string& tabulka = l.Objekt->FVlastniTabulka;
+        if (tabulka.empty()) {
+            PridejDoSL_Tab("??????", l.Jmeno, kPridatZaZacatkem, "", plgHlaska(140));
+            return;
+        }
+        PridejDoSL_Tab(tabulka, l.Jmeno, kPridatZaZacatkem,
+                       Format("ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(l.Jmeno)}),
+                       plgHlaska(140));
+    };
+    Sluc(d, z, shoda, chybi, prebyva);
+}
+
+void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
+    std::vector<PopsaneOmezeni> uloziste;
+    const auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coForeignKey}, uloziste);
+    const auto z = ZiveSeznam(zive);
+    auto shoda = [&](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintFKObject>& l) {
+        if (p.Klic != l.Klic) return false;
+        const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
+        const TplgConstraintTabulky& c = *p.Objekt->C;
+        if (!SameText(j.Tabulka, l.Objekt->FVlastniTabulka) || !SameText(c.CiziTabulka, l.Objekt->FTabulka))
+            return false;
+        if (!plgStejneSeznamy(c.CiziAtributy, l.Objekt->FAtributy) &&
+            SerazenySeznam(c.CiziAtributy) != SerazenySeznam(l.Objekt->FAtributy))
+            return false;
+        if (l.Objekt->FBlokovano != 0)
+            PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+                           Format("ALTER TABLE %s WITH CHECK CHECK CONSTRAINT %s", {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno)}),
+                           plgHlaska(147));
+        return true;
+    };
+    auto chybi = [&](const Polozka<PopsaneOmezeni>& p) {
+        const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
+        const TplgConstraintTabulky& c = *p.Objekt->C;
+        std::string prikaz;
+        if (j.Druh == "FK")
+            prikaz = Format("ALTER TABLE %s ADD CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
+                            {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno), SloupceSQL(j.Atributy),
+                             plgJmenoSQL(c.CiziTabulka), SloupceSQL(c.CiziAtributy)});
+        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem, prikaz, plgHlaska(148));
+    };
+    auto prebyva = [&](const Polozka<TPomConstraintFKObject>& l) {
+        const std::string& tabulka = l.Objekt->FVlastniTabulka;
+        if (tabulka.empty()) {
+            PridejDoSL_Tab("??????", l.Jmeno, kPridatZaZacatkem, "", plgHlaska(140));
+            return;
+        }
+        PridejDoSL_Tab(tabulka, l.Jmeno, kPridatZaZacatkem,
+                       Format("ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(l.Jmeno)}),
+                       plgHlaska(140));
+    };
+    Sluc(d, z, shoda, chybi, prebyva);
+}
+
+// ---------------------------------------------------------------- routines and triggers
+
+namespace {
+
+std::vector<Polozka<TplgObjektDB>> SeznamObjektu(const TSeznamObjektu& objekty) {
+    std::vector<Polozka<TplgObjektDB>> seznam;
+    seznam.reserve(objekty.size());
+    for (const TplgObjektDB& o : objekty) seznam.push_back({UpperCase(o.Klic), &o, o.Klic});
+    Serad(seznam);
+    return seznam;
+}
+
+// The described text as an ALTER: its leading CREATE (of `delka` characters) replaced.
+std::string JakoAlter(const std::string& text, size_t delka, const char* alter) {
+    const size_t zacatek = text.find_first_not_of(" \t\r\n");
+    if (zacatek == std::string::npos || !StartsText("CREATE", std::string_view(text).substr(zacatek)))
+        return std::string(alter) + text.substr(std::min(delka, text.size()));
+    return text.substr(0, zacatek) + alter + text.substr(std::min(zacatek + delka, text.size()));
+}
+
+// The merge of routines and triggers: the live list is looked ahead first.
+template <class Shoda, class Chybi, class Prebyva>
+void SlucObjekty(const std::vector<Polozka<TplgObjektDB>>& d, const std::vector<Polozka<TplgObjektDB>>& z, Shoda shoda,
+                 Chybi chybi, Prebyva preskoceny) {
+    auto vse = [](const Polozka<TplgObjektDB>&) { return true; };
+    size_t i = 0, j = 0;
+    while (i < d.size() && j < z.size()) {
+        if (d[i].Klic == z[j].Klic) {
+            shoda(d[i], z[j]);
+            ++i;
+            ++j;
+            continue;
+        }
+        const int k = NajdiDale(z, j + 1, d[i].Klic, vse);
+        if (k >= 0) {
+            for (size_t x = j; x < static_cast<size_t>(k); ++x) preskoceny(z[x]);
+            shoda(d[i], z[static_cast<size_t>(k)]);
+            j = static_cast<size_t>(k) + 1;
+            ++i;
+            continue;
+        }
+        const int m = NajdiDale(d, i + 1, z[j].Klic, vse);
+        if (m >= 0) {
+            for (size_t x = i; x < static_cast<size_t>(m); ++x) chybi(d[x]);
+            shoda(d[static_cast<size_t>(m)], z[j]);
+            i = static_cast<size_t>(m) + 1;
+            ++j;
+            continue;
+        }
+        preskoceny(z[j]);
+        chybi(d[i]);
+        ++i;
+        ++j;
+    }
+    for (; i < d.size(); ++i) chybi(d[i]);
+    for (; j < z.size(); ++j) preskoceny(z[j]);
+}
+
+}  // namespace
+
+void Tx::KontrolujRutiny(const TSeznamObjektu& zive, const TSeznamObjektu& popsane, bool funkce) {
+    const auto d = SeznamObjektu(popsane);
+    const auto z = SeznamObjektu(zive);
+    auto shoda = [&](const Polozka<TplgObjektDB>& p, const Polozka<TplgObjektDB>& l) {
+        if (plgStejneTextyObjektu(p.Objekt->Text, l.Objekt->Text)) return;
+        PridejDoSL_UProc(p.Jmeno, plgHlaska(funkce ? 157 : 154), JakoAlter(p.Objekt->Text, 7, "ALTER "));
+    };
+    auto chybi = [&](const Polozka<TplgObjektDB>& p) {
+        PridejDoSL_UProc(p.Jmeno, plgHlaska(funkce ? 155 : 152), p.Objekt->Text);
+        PridejDoSL_UProc(p.Jmeno, "$PRAVA$" + plgHlaska(funkce ? 156 : 153),
+                         Format("GRANT ALL ON %s TO PUBLIC", {plgJmenoSQLSTeckou(p.Jmeno)}));
+    };
+    // Routines no longer described stay in the database.
+    SlucObjekty(d, z, shoda, chybi, [](const Polozka<TplgObjektDB>&) {});
+}
+
+void Tx::KontrolujUlozeneProcedury(const TSeznamObjektu& zive, const TSeznamObjektu& popsane) {
+    KontrolujRutiny(zive, popsane, false);
+}
+
+void Tx::KontrolujUzivatelskeFunkce(const TSeznamObjektu& zive, const TSeznamObjektu& popsane) {
+    KontrolujRutiny(zive, popsane, true);
+}
+
+void Tx::KontrolujTriggers(const TSeznamObjektu& zive, const TSeznamObjektu& popsane) {
+    const auto d = SeznamObjektu(popsane);
+    const auto z = SeznamObjektu(zive);
+    auto polozka = [](const TplgObjektDB& o) { return "$TRIGGER$" + o.Jmeno; };
+    auto shoda = [&](const Polozka<TplgObjektDB>& p, const Polozka<TplgObjektDB>& l) {
+        const TplgObjektDB& o = *p.Objekt;
+        if (!plgStejneTextyObjektu(o.Text, l.Objekt->Text))
+            PridejDoSL_Tab(o.Tabulka, polozka(o), kPridatNaKonec, JakoAlter(o.Text, 6, "ALTER"), plgHlaska(161));
+        if (l.Objekt->Vypnuto)
+            PridejDoSL_Tab(l.Objekt->Tabulka, polozka(*l.Objekt), kPridatPredKoncem,
+                           Format("ALTER TABLE %s ENABLE TRIGGER %s",
+                                  {plgJmenoSQLSTeckou(l.Objekt->Tabulka), plgJmenoSQL(l.Objekt->Jmeno)}),
+                           plgHlaska(160));
+    };
+    auto chybi = [&](const Polozka<TplgObjektDB>& p) {
+        PridejDoSL_Tab(p.Objekt->Tabulka, polozka(*p.Objekt), kPridatNaKonec, p.Objekt->Text, plgHlaska(158));
+    };
+    auto prebyva = [&](const Polozka<TplgObjektDB>& l) {
+        PridejDoSL_Tab(l.Objekt->Tabulka, polozka(*l.Objekt), kPridatZaZacatkem,
+                       Format("DROP TRIGGER %s", {plgJmenoSQL(l.Objekt->Jmeno)}), plgHlaska(159));
+    };
+    SlucObjekty(d, z, shoda, chybi, prebyva);
+}
+
+// ---------------------------------------------------------------- indexes
+
+void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
+    struct Popsany {
+        std::string Tabulka;
+        TIndexKontrola Index;
+    };
+    std::vector<Popsany> d;
+    for (const auto& [jmeno, index] : Tabulky().FSLTabs()) {
+        const TplgTabulkaDef* t = FDefinice.Tabulka(index);
+        if (!t) continue;
+        for (const TplgConstraintTabulky& c : t->Constraints)
+            if (c.Typ == coIndex || c.Typ == coIndexClustered)
+                d.push_back({t->JmenoSys, {c.JmenoSys, c.Atributy, c.Typ == coIndexClustered}});
+    }
+    auto klic = [](const std::string& s) { return UpperCase(s); };
+    std::vector<std::pair<std::string, const Popsany*>> ds;
+    for (const Popsany& p : d) ds.emplace_back(klic(p.Tabulka), &p);
+    std::stable_sort(ds.begin(), ds.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<std::string, const TIndexKontrola*>> zs;
+    for (const auto& [tabulka, index] : zive) zs.emplace_back(klic(tabulka), &index);
+    std::stable_sort(zs.begin(), zs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<bool> odebrany(zs.size(), false);
+
+    auto vytvor = [](const std::string& uvod, const std::string& tabulka, const TIndexKontrola& i) {
+        return Format("%s CREATE %s INDEX %s ON %s (%s)",
+                      {uvod, i.Clustered ? "CLUSTERED" : "NONCLUSTERED", plgJmenoSQL(i.Jmeno), plgJmenoSQL(tabulka),
+                       SloupceSQL(i.Atributy)});
+    };
+    auto chybi = [&](const Popsany& p) {
+        PridejDoSL_Tab(p.Tabulka, p.Index.Jmeno, kPridatPredKoncem, vytvor("", p.Tabulka, p.Index), plgHlaska(17));
+    };
+    size_t k = 0, j = 0;
+    while (k < ds.size() && j < zs.size()) {
+        if (ds[k].first < zs[j].first) {
+            chybi(*ds[k].second);
+            ++k;
+            continue;
+        }
+        if (ds[k].first > zs[j].first) {
+            ++j;
+            continue;
+        }
+        const Popsany& p = *ds[k].second;
+        size_t nalezeny = zs.size();
+        for (size_t m = j; m < zs.size() && zs[m].first == ds[k].first; ++m)
+            if (!odebrany[m] && plgStejneSeznamy(zs[m].second->Atributy, p.Index.Atributy)) {
+                nalezeny = m;
+                break;
+            }
+        if (nalezeny == zs.size()) {
+            chybi(p);
+        } else {
+            const TIndexKontrola& z = *zs[nalezeny].second;
+            if (!SameText(z.Jmeno, p.Index.Jmeno))
+                PridejDoSL_Tab(p.Tabulka, z.Jmeno, kPridatPredKoncem,
+                               Format("EXEC sp_rename %s, %s, 'INDEX' ",
+                                      {plgQuotedStrN(plgJmenoSQL(p.Tabulka) + "." + plgJmenoSQL(z.Jmeno)),
+                                       plgQuotedStrN(p.Index.Jmeno)}),
+                               plgHlaska(162));
+            if (z.Clustered != p.Index.Clustered)
+                PridejDoSL_Tab(p.Tabulka, p.Index.Jmeno, kPridatPredKoncem,
+                               vytvor(Format("DROP INDEX %s.%s", {plgJmenoSQL(p.Tabulka), plgJmenoSQL(p.Index.Jmeno)}),
+                                      p.Tabulka, p.Index),
+                               plgHlaska(16));
+            odebrany[nalezeny] = true;
+        }
+        ++k;
+    }
+    for (; k < ds.size(); ++k) chybi(*ds[k].second);
+}
+
+// ---------------------------------------------------------------- end of the block
+
+bool Tx::Konec() {
+    ZavriTabulku();
+    FTabulka = 0;
+    FPole.clear();
+    if (FXSL.empty()) return true;
+    return plgAlterStruktury(FHelios, FStromTabulek, FXSL, FStromRutin);
+}
+
+}  // namespace plg

@@ -1,0 +1,118 @@
+#pragma once
+
+// The schema reconciliation: compares the described schema with the live
+// one read from the catalogue and collects the statements that bring the
+// live schema in line, each with a readable description. It changes nothing
+// itself; `Konec` hands the collection to the change review dialog.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/ddPlugin_TLB.h"
+#include "definitions/plgType.h"
+#include "install/plgAlter.h"
+#include "install/schema/plgKatalog.h"
+
+namespace plg {
+
+// Where an added statement goes in XSL (Pridat).
+enum : int {
+    kPridatPredKoncem = 0,     // before the trailing block, in the order added
+    kPridatZaZacatkem = 1,     // after the leading block, the last added first
+    kPridatNaKonec = 2,        // the trailing block, in the order added
+    kPridatNaZacatek = 3,      // the leading block, the last added first
+    kPridatRutina = -1         // routines: appended, the blocks untouched
+};
+
+class Tx : public IplgPrijemceSloupcu {
+public:
+    // One object per wizard block; the definition set must outlive it.
+    Tx(IHelios& helios, bool prepinat, std::string aktDB, TplgDefinice& definice, int legislativa);
+
+    IHelios& FHelios;
+    std::string FAktDB;
+    std::string FTestDB;
+    bool FPrepinat;
+
+    // The columns of one live table at a time.
+    void SetTabulka(int tabulka) override;
+    void Kontrola(const TplgSloupecDB& sloupec) override;
+    void Kontrola(const std::string& sloupec, const std::string& typ, const std::string& pocitany, int scale,
+                  int xprec, int prec, bool nullable, bool identita);
+
+    void KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive);
+    void KontrolujDefaultyChecky(const TSeznamOmezeni& zive);
+    void KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive);
+    void KontrolujUlozeneProcedury(const TSeznamObjektu& zive, const TSeznamObjektu& popsane);
+    void KontrolujUzivatelskeFunkce(const TSeznamObjektu& zive, const TSeznamObjektu& popsane);
+    void KontrolujTriggers(const TSeznamObjektu& zive, const TSeznamObjektu& popsane);
+    void KontrolujIndex(const TSeznamIndexu& zive);
+
+    // True when nothing was collected (no dialog); otherwise the review
+    // dialog lists and runs the collection and this answers whether the
+    // user confirmed it.
+    bool Konec();
+
+    // ---- what was collected ----
+    const std::vector<std::string>& XSL() const { return FXSL; }
+    int IndexZacatek() const { return FIndexZacatek; }
+    int IndexKonec() const { return FIndexKonec; }
+    const TsqStromTabulek& FSL_Tab() const { return FStromTabulek; }
+    const TsqSeznamPolozek& FSL_UProc() const { return FStromRutin; }
+    bool Prazdny() const { return FXSL.empty(); }
+
+    // Every addition in the order made: position, table (or routine), item,
+    // description and the statement as it went into XSL.
+    struct TZaznam {
+        int Pozice;
+        std::string Tabulka;
+        std::string Polozka;
+        std::string Popis;
+        std::string Prikaz;
+    };
+    const std::vector<TZaznam>& Zaznamy() const { return FZaznamy; }
+    // Live columns compared so far.
+    uint64_t PocetPorovnaniSloupcu() const { return FPocetPorovnani; }
+
+    TplgDefinice& Definice() const { return FDefinice; }
+    int Legislativa() const { return FLegislativa; }
+    // The applicable tables of the target database (built when FTestDB changes).
+    const TplgPouziteTabulky& Tabulky();
+
+private:
+    void PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, const std::string& prikaz,
+                        const std::string& popis);
+    void PridejDoSL_UProc(const std::string& rutina, const std::string& popis, const std::string& prikaz);
+    std::string Zabal(const std::string& prikaz) const;
+    int32_t VerzeSQL();
+    void ZavriTabulku();
+    void ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const std::string& zivyText);
+    void KontrolujRutiny(const TSeznamObjektu& zive, const TSeznamObjektu& popsane, bool funkce);
+    bool JePridavanyDefault(const std::string& jmeno) const;
+
+    TplgDefinice& FDefinice;
+    int FLegislativa;
+    std::vector<std::string> FXSL;
+    int FIndexZacatek = 0;
+    int FIndexKonec = 0;
+    TsqStromTabulek FStromTabulek;
+    TsqSeznamPolozek FStromRutin;
+    std::vector<std::string> PridavaneDefaultySL;
+    std::unordered_set<std::string> FPridavaneDefaulty;  // upper-case
+    std::vector<TZaznam> FZaznamy;
+
+    int FTabulka = 0;
+    std::vector<bool> FPole;
+    std::unordered_map<std::string, int> FAtributyTabulky;  // upper-case name -> index
+    uint64_t FPocetPorovnani = 0;
+    int32_t FVerzeSQL = 0;
+    bool FMamVerzi = false;
+    TplgPouziteTabulky FTabulky;
+    std::string FTabulkyProDB;
+    bool FMamTabulky = false;
+};
+
+}  // namespace plg

@@ -1,0 +1,1223 @@
+#include "tests/support/KatalogModel.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "base/plgError.h"
+#include "base/plgText.h"
+
+namespace plg::test {
+
+namespace {
+
+[[noreturn]] void Chyba(const std::string& text) { throw Error(text); }
+
+bool Stejne(std::string_view a, std::string_view b) { return SameText(a, b); }
+
+// ---------------------------------------------------------------- tokens
+
+enum class Druh { Jmeno, Cislo, Retezec, Symbol };
+
+struct Token {
+    Druh D;
+    std::string Text;     // as written
+    std::string Hodnota;  // a name without brackets
+    bool Hranaty = false;
+    size_t Od = 0;
+};
+
+std::vector<Token> Tokeny(const std::string& s) {
+    std::vector<Token> t;
+    size_t i = 0;
+    auto jmenny = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '@' ||
+               c == '#' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+    };
+    while (i < s.size()) {
+        const char c = s[i];
+        if (static_cast<unsigned char>(c) <= ' ') {
+            ++i;
+            continue;
+        }
+        if (s.compare(i, 2, "/*") == 0) {
+            const size_t k = s.find("*/", i + 2);
+            if (k == std::string::npos) Chyba("Missing end comment mark '*/'.");
+            i = k + 2;
+            continue;
+        }
+        if (s.compare(i, 2, "--") == 0) {
+            while (i < s.size() && s[i] != '\r' && s[i] != '\n') ++i;
+            continue;
+        }
+        const size_t od = i;
+        if (c == '[') {
+            std::string h;
+            ++i;
+            while (true) {
+                if (i >= s.size()) Chyba("Unclosed quotation mark after the character string '" + h + "'.");
+                if (s[i] == ']') {
+                    if (i + 1 < s.size() && s[i + 1] == ']') {
+                        h += ']';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                h += s[i++];
+            }
+            t.push_back({Druh::Jmeno, s.substr(od, i - od), h, true, od});
+            continue;
+        }
+        if (c == '\'' || ((c == 'N' || c == 'n') && i + 1 < s.size() && s[i + 1] == '\'')) {
+            i += c == '\'' ? 1 : 2;
+            std::string h;
+            while (true) {
+                if (i >= s.size()) Chyba("Unclosed quotation mark after the character string '" + h + "'.");
+                if (s[i] == '\'') {
+                    if (i + 1 < s.size() && s[i + 1] == '\'') {
+                        h += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                h += s[i++];
+            }
+            t.push_back({Druh::Retezec, s.substr(od, i - od), h, false, od});
+            continue;
+        }
+        if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9')) {
+            while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) ++i;
+            t.push_back({Druh::Cislo, s.substr(od, i - od), s.substr(od, i - od), false, od});
+            continue;
+        }
+        if (jmenny(c)) {
+            while (i < s.size() && jmenny(s[i])) ++i;
+            t.push_back({Druh::Jmeno, s.substr(od, i - od), s.substr(od, i - od), false, od});
+            continue;
+        }
+        for (const char* dvojice : {"<=", ">=", "<>", "!="}) {
+            if (s.compare(i, 2, dvojice) == 0) {
+                t.push_back({Druh::Symbol, dvojice, dvojice, false, od});
+                i += 2;
+                goto dalsi;
+            }
+        }
+        t.push_back({Druh::Symbol, std::string(1, c), std::string(1, c), false, od});
+        ++i;
+    dalsi:;
+    }
+    return t;
+}
+
+bool JeSlovo(const Token& t, std::string_view slovo) { return t.D == Druh::Jmeno && !t.Hranaty && Stejne(t.Hodnota, slovo); }
+bool JeSymbol(const Token& t, std::string_view s) { return t.D == Druh::Symbol && t.Text == s; }
+
+bool ZacatekPrikazu(const Token& t) {
+    for (const char* s : {"ALTER", "CREATE", "DROP", "EXEC", "EXECUTE", "USE", "GRANT", "INSERT"})
+        if (JeSlovo(t, s)) return true;
+    return false;
+}
+
+bool KlicoveSlovo(const Token& t) {
+    for (const char* s : {"AND", "OR", "NOT", "IS", "NULL", "LIKE", "CASE", "WHEN", "THEN", "ELSE", "END", "ESCAPE"})
+        if (JeSlovo(t, s)) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- stored forms
+
+std::string Hodnota(const Token& t) { return "(" + t.Text + ")"; }
+
+std::string Forma(const std::vector<Token>& t, size_t a, size_t b, bool celek) {
+    std::string out;
+    auto mezera = [&] {
+        if (!out.empty() && out.back() != ' ' && out.back() != '(') out += ' ';
+    };
+    for (size_t i = a; i < b; ++i) {
+        const Token& k = t[i];
+        if (k.D == Druh::Jmeno && !k.Hranaty && KlicoveSlovo(k)) {
+            mezera();
+            out += UpperCase(k.Hodnota) + " ";
+            continue;
+        }
+        if (k.D == Druh::Jmeno && !k.Hranaty && i + 1 < b && JeSymbol(t[i + 1], "(")) {
+            out += LowerCase(k.Hodnota);
+            continue;
+        }
+        if (k.D == Druh::Jmeno) {
+            const std::string sloupec = "[" + k.Hodnota + "]";
+            if (i + 2 < b && JeSlovo(t[i + 1], "IN") && JeSymbol(t[i + 2], "(")) {
+                std::vector<std::string> hodnoty;
+                size_t j = i + 3;
+                std::string aktualni;
+                for (; j < b && !JeSymbol(t[j], ")"); ++j) {
+                    if (JeSymbol(t[j], ",")) {
+                        hodnoty.push_back(aktualni);
+                        aktualni.clear();
+                        continue;
+                    }
+                    aktualni += JeSymbol(t[j], "-") ? "-" : t[j].Text;
+                }
+                hodnoty.push_back(aktualni);
+                std::string retez;
+                for (auto it = hodnoty.rbegin(); it != hodnoty.rend(); ++it) {
+                    if (!retez.empty()) retez += " OR ";
+                    retez += sloupec + "=(" + *it + ")";
+                }
+                const bool cely = celek && i == a && j + 1 == b;
+                out += cely ? retez : "(" + retez + ")";
+                i = j;
+                continue;
+            }
+            if (i + 4 < b + 0 && JeSlovo(t[i + 1], "BETWEEN") && JeSlovo(t[i + 3], "AND")) {
+                out += sloupec + ">=" + Hodnota(t[i + 2]) + " AND " + sloupec + "<=" + Hodnota(t[i + 4]);
+                i += 4;
+                continue;
+            }
+            out += sloupec;
+            continue;
+        }
+        if (k.D == Druh::Cislo || k.D == Druh::Retezec) {
+            out += Hodnota(k);
+            continue;
+        }
+        if (JeSymbol(k, "-") && i + 1 < b && t[i + 1].D == Druh::Cislo &&
+            (out.empty() || out.back() == '(' || out.back() == ' ' || std::string("=<>+-*/,").find(out.back()) != std::string::npos)) {
+            out += "(-" + t[i + 1].Text + ")";
+            ++i;
+            continue;
+        }
+        if (k.D == Druh::Symbol && !out.empty() && out.back() == ' ' && !JeSymbol(k, "(")) out.pop_back();
+        out += k.Text;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return "(" + out + ")";
+}
+
+// ---------------------------------------------------------------- types
+
+int PresnostTypu(const std::string& typ) {
+    static const std::map<std::string, int> p = {{"int", 10},      {"bigint", 19},   {"smallint", 5}, {"tinyint", 3},
+                                                  {"bit", 1},       {"datetime", 23}, {"float", 53},   {"time", 16},
+                                                  {"text", 2147483647}, {"ntext", 1073741823}, {"image", 2147483647}};
+    auto it = p.find(typ);
+    return it == p.end() ? 0 : it->second;
+}
+
+bool ZnakovyTyp(const std::string& typ) {
+    return typ.find("char") != std::string::npos || typ.find("binary") != std::string::npos;
+}
+
+// syscolumns.prec, xprec and scale of a column.
+void CiselneUdaje(const ModelSloupec& s, int& prec, int& xprec, int& scale) {
+    if (ZnakovyTyp(s.Typ)) {
+        prec = s.Delka;
+        xprec = 0;
+        scale = 0;
+        return;
+    }
+    if (s.Typ == "numeric" || s.Typ == "decimal") {
+        prec = xprec = s.Presnost;
+        scale = s.Scale;
+        return;
+    }
+    prec = PresnostTypu(s.Typ);
+    xprec = s.Typ == "text" || s.Typ == "ntext" || s.Typ == "image" ? 0 : prec;
+    scale = s.Typ == "datetime" ? 3 : (s.Typ == "time" ? s.Scale : 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- database
+
+ModelSloupec* ModelTabulka::Sloupec(std::string_view jmeno) {
+    for (auto& s : Sloupce)
+        if (Stejne(s.Jmeno, jmeno)) return &s;
+    return nullptr;
+}
+
+ModelTabulka* ModelDatabaze::Tabulka(std::string_view jmeno) {
+    for (auto& t : Tabulky)
+        if (Stejne(t.Jmeno, jmeno)) return &t;
+    return nullptr;
+}
+
+ModelOmezeni* ModelDatabaze::Omezeni_(std::string_view jmeno) {
+    for (auto& o : Omezeni)
+        if (Stejne(o.Jmeno, jmeno)) return &o;
+    return nullptr;
+}
+
+ModelModul* ModelDatabaze::Modul(std::string_view jmeno) {
+    for (auto& m : Moduly)
+        if (Stejne(m.Jmeno, jmeno)) return &m;
+    return nullptr;
+}
+
+ModelIndex* ModelDatabaze::Index(std::string_view tabulka, std::string_view jmeno) {
+    for (auto& i : Indexy)
+        if (Stejne(i.Tabulka, tabulka) && Stejne(i.Jmeno, jmeno)) return &i;
+    return nullptr;
+}
+
+bool ModelDatabaze::ExistujeObjekt(std::string_view jmeno) { return Tabulka(jmeno) || Omezeni_(jmeno) || Modul(jmeno); }
+
+KatalogModel::KatalogModel(std::string pripojenaDB) : FPripojena(pripojenaDB), FAktualni(std::move(pripojenaDB)) {
+    Databaze(FAktualni);
+}
+
+ModelDatabaze& KatalogModel::Databaze(std::string_view jmeno) {
+    for (auto& d : FDatabaze)
+        if (Stejne(d->Jmeno, jmeno)) return *d;
+    FDatabaze.push_back(std::make_unique<ModelDatabaze>());
+    FDatabaze.back()->Jmeno = std::string(jmeno);
+    return *FDatabaze.back();
+}
+
+std::string KatalogModel::UlozenaForma(std::string_view vyraz) {
+    const std::string s(vyraz);
+    const std::vector<Token> t = Tokeny(s);
+    return Forma(t, 0, t.size(), true);
+}
+
+// ---------------------------------------------------------------- statements
+
+class ModelProvadec {
+public:
+    ModelProvadec(KatalogModel& m, const std::string& text) : M(m), S(text), T(Tokeny(text)) {}
+
+    void Proved() {
+        if (ModulovyPrikaz()) return;
+        while (i < T.size()) Prikaz();
+    }
+
+private:
+    KatalogModel& M;
+    const std::string& S;
+    std::vector<Token> T;
+    size_t i = 0;
+
+    ModelDatabaze& Db() { return M.Aktualni(); }
+    bool Konec() const { return i >= T.size(); }
+    const Token& Akt() const {
+        static const Token prazdny{Druh::Symbol, "", "", false, 0};
+        return i < T.size() ? T[i] : prazdny;
+    }
+    bool Je(std::string_view slovo) const { return !Konec() && JeSlovo(T[i], slovo); }
+    bool JeSym(std::string_view s) const { return !Konec() && JeSymbol(T[i], s); }
+    [[noreturn]] void Syntaxe() const {
+        Chyba("Incorrect syntax near '" + (Konec() ? std::string("end of batch") : T[i].Text) + "'.");
+    }
+    void Slovo(std::string_view slovo) {
+        if (!Je(slovo)) Syntaxe();
+        ++i;
+    }
+    void Sym(std::string_view s) {
+        if (!JeSym(s)) Syntaxe();
+        ++i;
+    }
+    std::string Jmeno() {
+        if (Konec() || T[i].D != Druh::Jmeno) Syntaxe();
+        return T[i++].Hodnota;
+    }
+    // [owner.]name: the owner is dropped.
+    std::string JmenoObjektu() {
+        std::string jmeno = Jmeno();
+        if (JeSym(".")) {
+            ++i;
+            jmeno = Jmeno();
+        }
+        return jmeno;
+    }
+    std::vector<std::string> SeznamJmen() {
+        Sym("(");
+        std::vector<std::string> jmena{Jmeno()};
+        while (JeSym(",")) {
+            ++i;
+            jmena.push_back(Jmeno());
+        }
+        Sym(")");
+        return jmena;
+    }
+    // The end of an expression: a comma or unmatched ")" at depth 0, a stop
+    // word, the next statement or the end.
+    size_t KonecVyrazu(std::initializer_list<const char*> stop = {}) const {
+        int hloubka = 0;
+        for (size_t k = i; k < T.size(); ++k) {
+            if (JeSymbol(T[k], "(")) ++hloubka;
+            if (JeSymbol(T[k], ")")) {
+                if (hloubka == 0) return k;
+                --hloubka;
+            }
+            if (hloubka == 0) {
+                if (JeSymbol(T[k], ",")) return k;
+                if (ZacatekPrikazu(T[k])) return k;
+                for (const char* s : stop)
+                    if (JeSlovo(T[k], s)) return k;
+            }
+        }
+        return T.size();
+    }
+    std::string Vyraz(std::initializer_list<const char*> stop = {}) {
+        const size_t b = KonecVyrazu(stop);
+        if (b == i) Syntaxe();
+        std::string f = Forma(T, i, b, true);
+        i = b;
+        return f;
+    }
+    // An expression in parentheses (CHECK (...)).
+    std::string VyrazVZavorkach() {
+        Sym("(");
+        const size_t a = i;
+        int hloubka = 0;
+        for (; i < T.size(); ++i) {
+            if (JeSymbol(T[i], "(")) ++hloubka;
+            if (JeSymbol(T[i], ")")) {
+                if (hloubka == 0) break;
+                --hloubka;
+            }
+        }
+        if (Konec() || a == i) Syntaxe();
+        std::string f = Forma(T, a, i, true);
+        ++i;
+        return f;
+    }
+
+    ModelTabulka& Tabulka(const std::string& jmeno) {
+        ModelTabulka* t = Db().Tabulka(jmeno);
+        if (!t) Chyba("Cannot find the object \"" + jmeno + "\" because it does not exist or you do not have permissions.");
+        return *t;
+    }
+    void NoveJmeno(const std::string& jmeno) {
+        if (Db().ExistujeObjekt(jmeno)) {
+            Chyba("There is already an object named '" + jmeno + "' in the database.");
+        }
+    }
+    void SloupceExistuji(ModelTabulka& t, const std::vector<std::string>& sloupce) {
+        for (const auto& s : sloupce)
+            if (!t.Sloupec(s)) Chyba("Column name '" + s + "' does not exist in the target table or view.");
+    }
+
+    // ---- types and columns ----
+    ModelSloupec Typ(const std::string& jmeno) {
+        ModelSloupec s;
+        s.Jmeno = jmeno;
+        s.Typ = LowerCase(Jmeno());
+        if (ZnakovyTyp(s.Typ)) s.Delka = 1;
+        if (JeSym("(")) {
+            ++i;
+            if (Je("MAX")) {
+                ++i;
+                s.Delka = -1;
+            } else {
+                if (Konec() || T[i].D != Druh::Cislo) Syntaxe();
+                const int n = StrToInt(T[i++].Text);
+                if (JeSym(",")) {
+                    ++i;
+                    if (Konec() || T[i].D != Druh::Cislo) Syntaxe();
+                    s.Presnost = n;
+                    s.Scale = StrToInt(T[i++].Text);
+                } else if (ZnakovyTyp(s.Typ)) {
+                    s.Delka = n;
+                } else if (s.Typ == "time") {
+                    s.Scale = n;
+                } else {
+                    s.Presnost = n;
+                }
+            }
+            Sym(")");
+        } else if (s.Typ == "time") {
+            s.Scale = 7;
+        }
+        if (s.Typ == "numeric" && s.Presnost == 0) s.Presnost = 18;
+        if (Je("IDENTITY")) {
+            ++i;
+            s.Identita = true;
+            if (JeSym("(")) {
+                ++i;
+                while (!Konec() && !JeSym(")")) ++i;
+                Sym(")");
+            }
+        }
+        if (Je("NOT")) {
+            ++i;
+            Slovo("NULL");
+            s.Nullable = false;
+        } else if (Je("NULL")) {
+            ++i;
+        }
+        if (s.Identita) s.Nullable = false;
+        return s;
+    }
+    // A column clause after its name; a default goes into `def` (name, text).
+    void Sloupec(ModelTabulka& t, const std::string& jmeno, std::optional<std::pair<std::string, std::string>>& def) {
+        if (t.Sloupec(jmeno))
+            Chyba("Column names in each table must be unique. Column name '" + jmeno + "' in table '" + t.Jmeno +
+                  "' is specified more than once.");
+        if (Je("AS")) {
+            ++i;
+            ModelSloupec s;
+            s.Jmeno = jmeno;
+            s.Typ = "int";
+            s.Pocitany = Vyraz();
+            t.Sloupce.push_back(s);
+            return;
+        }
+        ModelSloupec s = Typ(jmeno);
+        if (Je("CONSTRAINT")) {
+            ++i;
+            std::string n = Jmeno();
+            Slovo("DEFAULT");
+            def = std::make_pair(n, Vyraz({"FOR"}));
+        } else if (Je("DEFAULT")) {
+            ++i;
+            def = std::make_pair("DF__" + t.Jmeno + "__" + jmeno + "__auto", Vyraz({"FOR"}));
+        }
+        t.Sloupce.push_back(s);
+    }
+    void PridejDefault(ModelTabulka& t, const std::string& jmeno, const std::string& text, const std::string& sloupec) {
+        NoveJmeno(jmeno);
+        if (!t.Sloupec(sloupec)) Chyba("Invalid column name '" + sloupec + "'.");
+        for (const auto& o : Db().Omezeni)
+            if (o.Druh == DruhOmezeni::Default && Stejne(o.Tabulka, t.Jmeno) && Stejne(o.Sloupce[0], sloupec))
+                Chyba("Column already has a DEFAULT bound to it.");
+        ModelOmezeni o;
+        o.Id = Db().NoveId();
+        o.Jmeno = jmeno;
+        o.Druh = DruhOmezeni::Default;
+        o.Tabulka = t.Jmeno;
+        o.Sloupce = {sloupec};
+        o.Text = text;
+        Db().Omezeni.push_back(o);
+    }
+    void PridejKlic(ModelTabulka& t, const std::string& jmeno, bool primarni, std::vector<std::string> sloupce,
+                    std::optional<bool> clustered) {
+        NoveJmeno(jmeno);
+        SloupceExistuji(t, sloupce);
+        bool maClustered = false;
+        for (const auto& o : Db().Omezeni) {
+            if (!Stejne(o.Tabulka, t.Jmeno)) continue;
+            if (primarni && o.Druh == DruhOmezeni::PrimaryKey)
+                Chyba("Table '" + t.Jmeno + "' already has a primary key defined on it.");
+            maClustered = maClustered || o.Clustered;
+        }
+        for (const auto& x : Db().Indexy) maClustered = maClustered || (Stejne(x.Tabulka, t.Jmeno) && x.Clustered);
+        if (primarni)
+            for (const auto& s : sloupce)
+                if (t.Sloupec(s)->Nullable)
+                    Chyba("Cannot define PRIMARY KEY constraint on nullable column in table '" + t.Jmeno + "'.");
+        ModelOmezeni o;
+        o.Id = Db().NoveId();
+        o.Jmeno = jmeno;
+        o.Druh = primarni ? DruhOmezeni::PrimaryKey : DruhOmezeni::Unique;
+        o.Tabulka = t.Jmeno;
+        o.Sloupce = std::move(sloupce);
+        o.Clustered = clustered.value_or(primarni && !maClustered);
+        if (o.Clustered && maClustered)
+            Chyba("Cannot create more than one clustered index on table '" + t.Jmeno + "'.");
+        Db().Omezeni.push_back(o);
+    }
+    void PridejCheck(ModelTabulka& t, const std::string& jmeno, const std::string& text) {
+        NoveJmeno(jmeno);
+        ModelOmezeni o;
+        o.Id = Db().NoveId();
+        o.Jmeno = jmeno;
+        o.Druh = DruhOmezeni::Check;
+        o.Tabulka = t.Jmeno;
+        o.Text = text;
+        Db().Omezeni.push_back(o);
+    }
+    void PridejCiziKlic(ModelTabulka& t, const std::string& jmeno, std::vector<std::string> vlastni,
+                        const std::string& cizi, std::vector<std::string> ciziSloupce) {
+        NoveJmeno(jmeno);
+        SloupceExistuji(t, vlastni);
+        ModelTabulka* c = Db().Tabulka(cizi);
+        if (!c) Chyba("Foreign key '" + jmeno + "' references invalid table '" + cizi + "'.");
+        const auto mnozina = [](const std::vector<std::string>& v) {
+            std::set<std::string> m;
+            for (const auto& s : v) m.insert(UpperCase(s));
+            return m;
+        };
+        const bool klic = std::any_of(Db().Omezeni.begin(), Db().Omezeni.end(), [&](const ModelOmezeni& o) {
+            return (o.Druh == DruhOmezeni::PrimaryKey || o.Druh == DruhOmezeni::Unique) && Stejne(o.Tabulka, c->Jmeno) &&
+                   mnozina(o.Sloupce) == mnozina(ciziSloupce);
+        });
+        if (!klic)
+            Chyba("There are no primary or candidate keys in the referenced table '" + c->Jmeno +
+                  "' that match the referencing column list in the foreign key '" + jmeno + "'.");
+        ModelOmezeni o;
+        o.Id = Db().NoveId();
+        o.Jmeno = jmeno;
+        o.Druh = DruhOmezeni::ForeignKey;
+        o.Tabulka = t.Jmeno;
+        o.Sloupce = std::move(vlastni);
+        o.CiziTabulka = c->Jmeno;
+        o.CiziSloupce = std::move(ciziSloupce);
+        Db().Omezeni.push_back(o);
+    }
+    // A table constraint after CONSTRAINT name.
+    void Omezeni(ModelTabulka& t, const std::string& jmeno) {
+        if (Je("PRIMARY")) {
+            ++i;
+            Slovo("KEY");
+            std::optional<bool> c = Clustered();
+            PridejKlic(t, jmeno, true, SeznamJmen(), c);
+        } else if (Je("UNIQUE")) {
+            ++i;
+            std::optional<bool> c = Clustered();
+            PridejKlic(t, jmeno, false, SeznamJmen(), c);
+        } else if (Je("CHECK")) {
+            ++i;
+            PridejCheck(t, jmeno, VyrazVZavorkach());
+        } else if (Je("DEFAULT")) {
+            ++i;
+            const std::string text = Vyraz({"FOR"});
+            Slovo("FOR");
+            PridejDefault(t, jmeno, text, Jmeno());
+        } else if (Je("FOREIGN")) {
+            ++i;
+            Slovo("KEY");
+            std::vector<std::string> vlastni = SeznamJmen();
+            Slovo("REFERENCES");
+            const std::string cizi = JmenoObjektu();
+            PridejCiziKlic(t, jmeno, std::move(vlastni), cizi, SeznamJmen());
+        } else {
+            Syntaxe();
+        }
+    }
+    std::optional<bool> Clustered() {
+        if (Je("CLUSTERED")) {
+            ++i;
+            return true;
+        }
+        if (Je("NONCLUSTERED")) {
+            ++i;
+            return false;
+        }
+        return std::nullopt;
+    }
+
+    // Objects that use the column, by name.
+    std::vector<std::string> Zavisle(const ModelTabulka& t, const std::string& sloupec, bool iDefaulty) {
+        std::vector<std::string> z;
+        const std::string hledany = "[" + UpperCase(sloupec) + "]";
+        for (const auto& o : Db().Omezeni) {
+            const bool mojeTabulka = Stejne(o.Tabulka, t.Jmeno);
+            bool pouziva = false;
+            if (mojeTabulka && o.Druh == DruhOmezeni::Check) pouziva = UpperCase(o.Text).find(hledany) != std::string::npos;
+            else if (mojeTabulka && (o.Druh != DruhOmezeni::Default || iDefaulty))
+                pouziva = std::any_of(o.Sloupce.begin(), o.Sloupce.end(), [&](const std::string& s) { return Stejne(s, sloupec); });
+            if (o.Druh == DruhOmezeni::ForeignKey && Stejne(o.CiziTabulka, t.Jmeno))
+                pouziva = pouziva || std::any_of(o.CiziSloupce.begin(), o.CiziSloupce.end(),
+                                                 [&](const std::string& s) { return Stejne(s, sloupec); });
+            if (pouziva) z.push_back(o.Jmeno);
+        }
+        for (const auto& x : Db().Indexy)
+            if (Stejne(x.Tabulka, t.Jmeno) &&
+                std::any_of(x.Sloupce.begin(), x.Sloupce.end(), [&](const std::string& s) { return Stejne(s, sloupec); }))
+                z.push_back(x.Jmeno);
+        return z;
+    }
+
+    // ---- ALTER TABLE ----
+    void AlterTable() {
+        ModelTabulka& t = Tabulka(JmenoObjektu());
+        if (Je("ADD")) {
+            ++i;
+            if (Je("CONSTRAINT")) {
+                ++i;
+                const std::string jmeno = Jmeno();
+                Omezeni(t, jmeno);
+                return;
+            }
+            const std::string jmeno = Jmeno();
+            std::optional<std::pair<std::string, std::string>> def;
+            Sloupec(t, jmeno, def);
+            const ModelSloupec& s = t.Sloupce.back();
+            if (!s.Nullable && !s.Identita && s.Pocitany.empty() && !def && t.PocetRadku > 0) {
+                const std::string n = s.Jmeno;
+                t.Sloupce.pop_back();
+                Chyba("ALTER TABLE only allows columns to be added that can contain nulls, or have a DEFAULT definition "
+                      "specified, or the column being added is an identity or timestamp column, or alternatively if none "
+                      "of the previous conditions are satisfied the table must be empty to allow addition of this column. "
+                      "Column '" + n + "' cannot be added to non-empty table '" + t.Jmeno +
+                      "' because it does not satisfy these conditions.");
+            }
+            if (def) PridejDefault(t, def->first, def->second, jmeno);
+            return;
+        }
+        if (Je("ALTER")) {
+            ++i;
+            Slovo("COLUMN");
+            const std::string jmeno = Jmeno();
+            ModelSloupec* s = t.Sloupec(jmeno);
+            if (!s) Chyba("Invalid column name '" + jmeno + "'.");
+            if (!s->Pocitany.empty()) Chyba("Cannot alter column '" + jmeno + "' because it is 'COMPUTED'.");
+            const std::vector<std::string> z = Zavisle(t, jmeno, false);
+            if (!z.empty())
+                Chyba("The object '" + z[0] + "' is dependent on column '" + jmeno + "'.\rALTER TABLE ALTER COLUMN " +
+                      jmeno + " failed because one or more objects access this column.");
+            ModelSloupec novy = Typ(s->Jmeno);
+            if (!novy.Nullable && s->Nullable && t.PocetRadku > 0 && s->Pocitany.empty())
+                novy.Nullable = false;  // the model's rows hold values
+            *s = novy;
+            return;
+        }
+        if (Je("DROP")) {
+            ++i;
+            if (Je("COLUMN")) {
+                ++i;
+                const std::string jmeno = Jmeno();
+                auto it = std::find_if(t.Sloupce.begin(), t.Sloupce.end(), [&](const ModelSloupec& s) { return Stejne(s.Jmeno, jmeno); });
+                if (it == t.Sloupce.end())
+                    Chyba("ALTER TABLE DROP COLUMN failed because column '" + jmeno + "' does not exist in table '" + t.Jmeno + "'.");
+                const std::vector<std::string> z = Zavisle(t, jmeno, true);
+                if (!z.empty())
+                    Chyba("The object '" + z[0] + "' is dependent on column '" + jmeno + "'.\rALTER TABLE DROP COLUMN " +
+                          jmeno + " failed because one or more objects access this column.");
+                t.Sloupce.erase(it);
+                return;
+            }
+            Slovo("CONSTRAINT");
+            const std::string jmeno = Jmeno();
+            auto& o = Db().Omezeni;
+            auto it = std::find_if(o.begin(), o.end(), [&](const ModelOmezeni& x) { return Stejne(x.Jmeno, jmeno) && Stejne(x.Tabulka, t.Jmeno); });
+            if (it == o.end()) Chyba("'" + jmeno + "' is not a constraint.\rCould not drop constraint. See previous errors.");
+            if (it->Druh == DruhOmezeni::PrimaryKey || it->Druh == DruhOmezeni::Unique)
+                for (const auto& x : o)
+                    if (x.Druh == DruhOmezeni::ForeignKey && Stejne(x.CiziTabulka, t.Jmeno))
+                        Chyba("The constraint '" + jmeno + "' is being referenced by table '" + x.Tabulka +
+                              "', foreign key constraint '" + x.Jmeno + "'.\rCould not drop constraint. See previous errors.");
+            o.erase(it);
+            return;
+        }
+        if (Je("WITH") || Je("NOCHECK") || Je("CHECK")) {
+            bool zapnout = true;
+            if (Je("WITH")) {
+                ++i;
+                if (Je("NOCHECK")) zapnout = false;
+                ++i;
+            }
+            if (Je("NOCHECK")) {
+                zapnout = false;
+                ++i;
+            } else {
+                Slovo("CHECK");
+            }
+            Slovo("CONSTRAINT");
+            const std::string jmeno = Jmeno();
+            ModelOmezeni* o = Db().Omezeni_(jmeno);
+            if (!o || !Stejne(o->Tabulka, t.Jmeno) ||
+                (o->Druh != DruhOmezeni::Check && o->Druh != DruhOmezeni::ForeignKey))
+                Chyba("Constraint '" + jmeno + "' does not exist.");
+            o->Vypnuto = !zapnout;
+            return;
+        }
+        if (Je("ENABLE") || Je("DISABLE")) {
+            const bool zapnout = Je("ENABLE");
+            ++i;
+            Slovo("TRIGGER");
+            const std::string jmeno = JmenoObjektu();
+            ModelModul* m = Db().Modul(jmeno);
+            if (!m || m->Druh != "TR" || !Stejne(m->Tabulka, t.Jmeno))
+                Chyba("Cannot find the object \"" + jmeno + "\" because it does not exist or you do not have permissions.");
+            m->Vypnuto = !zapnout;
+            return;
+        }
+        Syntaxe();
+    }
+
+    // ---- CREATE TABLE / INDEX ----
+    void CreateTable() {
+        const std::string jmeno = JmenoObjektu();
+        NoveJmeno(jmeno);
+        ModelTabulka t;
+        t.Id = Db().NoveId();
+        t.Jmeno = jmeno;
+        Db().Tabulky.push_back(t);
+        const size_t pozice = Db().Tabulky.size() - 1;
+        try {
+            Sym("(");
+            std::vector<std::pair<std::string, std::pair<std::string, std::string>>> defaulty;
+            while (true) {
+                ModelTabulka& tab = Db().Tabulky[pozice];
+                if (Je("CONSTRAINT")) {
+                    ++i;
+                    const std::string n = Jmeno();
+                    Omezeni(tab, n);
+                } else {
+                    const std::string sloupec = Jmeno();
+                    std::optional<std::pair<std::string, std::string>> def;
+                    Sloupec(tab, sloupec, def);
+                    if (def) PridejDefault(tab, def->first, def->second, sloupec);
+                }
+                if (JeSym(",")) {
+                    ++i;
+                    continue;
+                }
+                Sym(")");
+                break;
+            }
+        } catch (...) {
+            ModelDatabaze& db = Db();
+            std::erase_if(db.Omezeni, [&](const ModelOmezeni& o) { return Stejne(o.Tabulka, jmeno); });
+            db.Tabulky.erase(db.Tabulky.begin() + static_cast<std::ptrdiff_t>(pozice));
+            throw;
+        }
+    }
+    void CreateIndex(bool clustered) {
+        const std::string jmeno = Jmeno();
+        Slovo("ON");
+        ModelTabulka& t = Tabulka(JmenoObjektu());
+        std::vector<std::string> sloupce = SeznamJmen();
+        SloupceExistuji(t, sloupce);
+        if (Db().Index(t.Jmeno, jmeno) || Db().Omezeni_(jmeno))
+            Chyba("The operation failed because an index or statistics with name '" + jmeno +
+                  "' already exists on table '" + t.Jmeno + "'.");
+        if (clustered) {
+            for (const auto& o : Db().Omezeni)
+                if (Stejne(o.Tabulka, t.Jmeno) && o.Clustered)
+                    Chyba("Cannot create more than one clustered index on table '" + t.Jmeno +
+                          "'. Drop the existing clustered index '" + o.Jmeno + "' before creating another.");
+            for (const auto& x : Db().Indexy)
+                if (Stejne(x.Tabulka, t.Jmeno) && x.Clustered)
+                    Chyba("Cannot create more than one clustered index on table '" + t.Jmeno +
+                          "'. Drop the existing clustered index '" + x.Jmeno + "' before creating another.");
+        }
+        Db().Indexy.push_back({jmeno, t.Jmeno, sloupce, clustered});
+    }
+
+    // ---- procedures, functions, triggers: the whole batch ----
+    bool ModulovyPrikaz() {
+        if (T.size() < 3 || !(JeSlovo(T[0], "CREATE") || JeSlovo(T[0], "ALTER"))) return false;
+        const bool alter = JeSlovo(T[0], "ALTER");
+        std::string druh;
+        if (JeSlovo(T[1], "PROC") || JeSlovo(T[1], "PROCEDURE")) druh = "P";
+        else if (JeSlovo(T[1], "FUNCTION")) druh = "FN";
+        else if (JeSlovo(T[1], "TRIGGER")) druh = "TR";
+        else return false;
+        i = 2;
+        const std::string jmeno = JmenoObjektu();
+        std::string tabulka;
+        if (druh == "TR") {
+            Slovo("ON");
+            tabulka = Tabulka(JmenoObjektu()).Jmeno;
+        }
+        // The server keeps the text as CREATE even when it came as ALTER.
+        std::string text = S.substr(T[0].Od);
+        if (alter) text = "CREATE" + text.substr(5);
+        ModelModul* m = Db().Modul(jmeno);
+        if (alter) {
+            if (!m || m->Druh != druh) Chyba("Invalid object name '" + jmeno + "'.");
+            m->Text = text;
+            return true;
+        }
+        NoveJmeno(jmeno);
+        Db().Moduly.push_back({Db().NoveId(), jmeno, druh, tabulka, text, false});
+        return true;
+    }
+
+    void Prikaz() {
+        if (Je("USE")) {
+            ++i;
+            const std::string db = Jmeno();
+            M.FAktualni = M.Databaze(db).Jmeno;
+            return;
+        }
+        if (Je("EXEC") || Je("EXECUTE")) {
+            ++i;
+            if (JeSym("(")) {
+                ++i;
+                if (Konec() || T[i].D != Druh::Retezec) Syntaxe();
+                const std::string vnitrni = T[i++].Hodnota;
+                Sym(")");
+                ModelProvadec(M, vnitrni).Proved();
+                return;
+            }
+            const std::string procedura = JmenoObjektu();
+            if (!Stejne(procedura, "sp_rename")) Chyba("Could not find stored procedure '" + procedura + "'.");
+            std::vector<std::string> argumenty;
+            while (!Konec() && T[i].D == Druh::Retezec) {
+                argumenty.push_back(T[i++].Hodnota);
+                if (JeSym(",")) ++i;
+            }
+            Prejmenuj(argumenty);
+            return;
+        }
+        if (Je("ALTER")) {
+            ++i;
+            Slovo("TABLE");
+            AlterTable();
+            return;
+        }
+        if (Je("CREATE")) {
+            ++i;
+            if (Je("TABLE")) {
+                ++i;
+                CreateTable();
+                return;
+            }
+            if (Je("UNIQUE")) Chyba("The model keeps unique keys as constraints only.");
+            std::optional<bool> c = Clustered();
+            Slovo("INDEX");
+            CreateIndex(c.value_or(false));
+            return;
+        }
+        if (Je("DROP")) {
+            ++i;
+            if (Je("INDEX")) {
+                ++i;
+                const std::string tabulka = Jmeno();
+                Sym(".");
+                const std::string jmeno = Jmeno();
+                auto& x = Db().Indexy;
+                auto it = std::find_if(x.begin(), x.end(), [&](const ModelIndex& k) { return Stejne(k.Tabulka, tabulka) && Stejne(k.Jmeno, jmeno); });
+                if (it == x.end())
+                    Chyba("Cannot drop the index '" + tabulka + "." + jmeno + "', because it does not exist or you do not have permission.");
+                x.erase(it);
+                return;
+            }
+            if (Je("TRIGGER")) {
+                ++i;
+                const std::string jmeno = JmenoObjektu();
+                auto& m = Db().Moduly;
+                auto it = std::find_if(m.begin(), m.end(), [&](const ModelModul& k) { return k.Druh == "TR" && Stejne(k.Jmeno, jmeno); });
+                if (it == m.end())
+                    Chyba("Cannot drop the trigger '" + jmeno + "', because it does not exist or you do not have permission.");
+                m.erase(it);
+                return;
+            }
+            if (Je("TABLE")) {
+                ++i;
+                const std::string jmeno = JmenoObjektu();
+                ModelTabulka& t = Tabulka(jmeno);
+                const std::string n = t.Jmeno;
+                ModelDatabaze& db = Db();
+                std::erase_if(db.Omezeni, [&](const ModelOmezeni& o) { return Stejne(o.Tabulka, n); });
+                std::erase_if(db.Indexy, [&](const ModelIndex& o) { return Stejne(o.Tabulka, n); });
+                std::erase_if(db.Moduly, [&](const ModelModul& o) { return Stejne(o.Tabulka, n); });
+                std::erase_if(db.Tabulky, [&](const ModelTabulka& o) { return Stejne(o.Jmeno, n); });
+                return;
+            }
+            Syntaxe();
+        }
+        if (Je("GRANT")) {
+            ++i;
+            Slovo("ALL");
+            Slovo("ON");
+            const std::string jmeno = JmenoObjektu();
+            if (!Db().ExistujeObjekt(jmeno)) Chyba("Cannot find the object '" + jmeno + "', because it does not exist or you do not have permission.");
+            Slovo("TO");
+            Jmeno();
+            return;
+        }
+        if (Je("INSERT")) {
+            ++i;
+            if (Je("INTO")) ++i;
+            ModelTabulka& t = Tabulka(JmenoObjektu());
+            ++t.PocetRadku;
+            int hloubka = 0;
+            for (; i < T.size(); ++i) {
+                if (JeSymbol(T[i], "(")) ++hloubka;
+                if (JeSymbol(T[i], ")")) --hloubka;
+                if (hloubka == 0 && ZacatekPrikazu(T[i])) break;
+            }
+            return;
+        }
+        Syntaxe();
+    }
+
+    void Prejmenuj(const std::vector<std::string>& argumenty) {
+        if (argumenty.size() != 3 || !Stejne(argumenty[2], "INDEX"))
+            Chyba("The model renames only indexes.");
+        const std::vector<Token> cast = Tokeny(argumenty[0]);
+        if (cast.size() != 3 || !JeSymbol(cast[1], "."))
+            Chyba("Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong.");
+        ModelIndex* x = Db().Index(cast[0].Hodnota, cast[2].Hodnota);
+        if (!x) Chyba("Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong.");
+        if (Db().Index(x->Tabulka, argumenty[1]))
+            Chyba("Error: The new name '" + argumenty[1] + "' is already in use as a INDEX name and would cause a duplicate that is not permitted.");
+        x->Jmeno = argumenty[1];
+    }
+};
+
+void KatalogModel::Proved(const std::string& batch) {
+    ++PocetPrikazu;
+    for (auto it = FRozsireni.rbegin(); it != FRozsireni.rend(); ++it)
+        if (it->Shoda(batch)) {
+            it->Akce(batch);
+            return;
+        }
+    ModelProvadec(*this, batch).Proved();
+}
+
+void KatalogModel::PridejPrikaz(std::function<bool(const std::string&)> shoda, std::function<void(const std::string&)> akce) {
+    FRozsireni.push_back({std::move(shoda), std::move(akce)});
+}
+
+void KatalogModel::PridejDotaz(std::function<bool(const std::string&)> shoda,
+                               std::function<FakeTable(const std::string&)> radky) {
+    FRozsireniDotazu.push_back({std::move(shoda), std::move(radky)});
+}
+
+void KatalogModel::Pripoj(FakeHelios& host) {
+    host.OnExec([](const std::string&) { return true; }, [this](const std::string& b) { Proved(b); });
+    host.OnQueryMatch([](const std::string&) { return true; }, [this](const std::string& t) { return Dotaz(t); });
+}
+
+// ---------------------------------------------------------------- catalogue statements
+
+namespace {
+
+std::string R(std::initializer_list<const char*> radky) {
+    std::string s;
+    for (const char* r : radky) {
+        if (!s.empty()) s += "\r";
+        s += r;
+    }
+    return s;
+}
+
+const std::string kSloupce8 = R({"SELECT sysobjects.name,", "syscolumns.name,", "systypes.name,",
+                                 "COLUMNPROPERTY(sysobjects.id,syscolumns.name,'IsIdentity'),", "syscolumns.isnullable,",
+                                 "syscolumns.prec,", "syscolumns.xprec,", "syscolumns.scale"});
+
+struct Sablona {
+    const char* Druh;
+    std::string Text;
+};
+
+const std::vector<Sablona>& Sablony() {
+    static const std::vector<Sablona> s = [] {
+        std::string fk = "SELECT OBJECTPROPERTY(constid,'CnstIsDisabled'),\rOBJECT_NAME(constid),\rOBJECT_NAME(rkeyid),\r";
+        for (int i = 1; i <= 16; ++i) fk += "COL_NAME(rkeyid,rkey" + std::to_string(i) + "),\r";
+        fk += "OBJECT_NAME(fkeyid)\rFROM sysreferences\rJOIN sysobjects ON fkeyid=id WHERE name IN(%s)";
+        std::string ix = "SELECT name, OBJECT_NAME(id),\rINDEXPROPERTY(id,name,'IsClustered'),\r";
+        for (int i = 1; i <= 8; ++i) ix += "INDEX_COL(OBJECT_NAME(id),indid," + std::to_string(i) + (i < 8 ? "),\r" : ")\r");
+        ix += R({"FROM sysindexes", "WHERE indid BETWEEN 1 AND 254", "AND INDEXPROPERTY(id,name,'IsStatistics')=0",
+                 "AND INDEXPROPERTY(id, name, 'IsUnique')=0", "AND OBJECT_NAME(id) LIKE %s"});
+        const std::string rutiny = R({"SELECT c.id,", "SUBSTRING(text,    1, 2000) + N'|',",
+                                      "SUBSTRING(text, 2001, 2000) + N'|'", "FROM sysobjects",
+                                      "JOIN syscomments c ON sysobjects.id=c.id"});
+        const std::string triggery =
+            R({"SELECT syscomments.id,", "OBJECTPROPERTY(sysobjects.id,'ExecIsTriggerDisabled'),",
+               "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|'",
+               "FROM sysobjects, syscomments, sysobjects o2", "WHERE sysobjects.xtype='TR'",
+               "AND sysobjects.id=syscomments.id", "AND o2.id=sysobjects.parent_obj", "AND o2.name IN(%s)"});
+        return std::vector<Sablona>{
+            {"tabulky", "SELECT name FROM sysobjects WHERE name IN(%s) AND xtype='U'"},
+            {"sloupce", kSloupce8 + "\r" +
+                            R({"FROM sysobjects", "JOIN syscolumns ON sysobjects.id=syscolumns.id",
+                               "JOIN systypes ON syscolumns.xusertype=systypes.xusertype",
+                               "WHERE syscolumns.iscomputed=0 and sysobjects.xtype='U' AND sysobjects.name IN(%s)",
+                               "ORDER BY sysobjects.name"})},
+            {"pocitane", kSloupce8 + ",\r" +
+                             R({"substring(text,    1,2000) + '|',", "substring(text, 2001,2000) + '|'", "FROM sysobjects",
+                                "JOIN syscolumns ON sysobjects.id=syscolumns.id",
+                                "JOIN systypes ON syscolumns.xusertype=systypes.xusertype",
+                                "JOIN syscomments ON syscolumns.id=syscomments.id AND syscolumns.colid=syscomments.number",
+                                "WHERE syscolumns.iscomputed=1 and sysobjects.xtype='U' AND sysobjects.name IN(%s)",
+                                "ORDER BY sysobjects.name"})},
+            {"klice", "SELECT sysobjects.name, o2.name FROM sysobjects, sysobjects o2 WHERE sysobjects.xtype "
+                      "IN('UQ','PK') AND o2.id = sysobjects.parent_obj AND o2.name IN(%s)"},
+            {"omezeni", R({"SELECT sysobjects.name,", "syscomments.text,", "OBJECTPROPERTY(sysobjects.id,'CnstIsDisabled'),",
+                           "o2.name", "FROM sysobjects,syscomments,sysobjects o2", "WHERE sysobjects.id=syscomments.id",
+                           "AND sysobjects.xtype IN('D','C')", "AND o2.id=sysobjects.parent_obj", "AND o2.name IN(%s)"})},
+            {"cizi_klice", fk},
+            {"procedury", rutiny + "\r" + R({"WHERE sysobjects.name IN(%s) AND sysobjects.xtype='P'", "ORDER BY c.id,c.colid"})},
+            {"funkce", rutiny + "\r" +
+                           R({"WHERE sysobjects.name IN(%s) AND sysobjects.xtype IN('FN','IF','TF')", "ORDER BY c.id, c.colid"})},
+            {"triggery", triggery + "\r" + R({"AND sysobjects.name NOT LIKE %s+o2.name+%s", "ORDER BY syscomments.id,syscomments.colid"})},
+            {"triggery_externi", triggery + "\r" + R({"AND sysobjects.name LIKE %s+o2.name+%s", "ORDER BY syscomments.id,syscomments.colid"})},
+            {"indexy", ix},
+        };
+    }();
+    return s;
+}
+
+// The texts filled into the template's "%s", or none when it is another statement.
+std::optional<std::vector<std::string>> Vypln(const std::string& sablona, const std::string& text) {
+    const std::vector<std::string> casti = Split(sablona, "%s");
+    if (text.compare(0, casti[0].size(), casti[0]) != 0) return std::nullopt;
+    std::vector<std::string> vyplne;
+    size_t p = casti[0].size();
+    for (size_t k = 1; k < casti.size(); ++k) {
+        const size_t dalsi = casti[k].empty() ? text.size() : text.find(casti[k], p);
+        if (dalsi == std::string::npos) return std::nullopt;
+        vyplne.push_back(text.substr(p, dalsi - p));
+        p = dalsi + casti[k].size();
+    }
+    if (p != text.size()) return std::nullopt;
+    return vyplne;
+}
+
+// A comma list of Unicode literals.
+std::vector<std::string> Literaly(const std::string& seznam) {
+    std::vector<std::string> jmena;
+    for (const Token& t : Tokeny(seznam)) {
+        if (t.D == Druh::Retezec) jmena.push_back(t.Hodnota);
+        else if (!JeSymbol(t, ",")) Chyba("Incorrect syntax near '" + t.Text + "'.");
+    }
+    return jmena;
+}
+
+bool Obsahuje(const std::vector<std::string>& v, std::string_view s) {
+    return std::any_of(v.begin(), v.end(), [&](const std::string& x) { return Stejne(x, s); });
+}
+
+// LIKE with % and _, without regard to case.
+bool Like(std::string_view text, std::string_view vzor) {
+    if (vzor.empty()) return text.empty();
+    if (vzor[0] == '%') {
+        for (size_t k = 0; k <= text.size(); ++k)
+            if (Like(text.substr(k), vzor.substr(1))) return true;
+        return false;
+    }
+    if (text.empty()) return false;
+    const bool znak = vzor[0] == '_' || UpperCase(text.substr(0, 1)) == UpperCase(vzor.substr(0, 1));
+    return znak && Like(text.substr(1), vzor.substr(1));
+}
+
+Variant Oznaceny(const std::u32string& text, size_t od) {
+    if (od >= text.size()) return Variant(std::string("|"));
+    return Variant(Utf32ToUtf8(text.substr(od, 2000)) + "|");
+}
+
+// syscomments rows of a module text: 4000 characters each.
+std::vector<std::u32string> Kusy(const std::string& text) {
+    const std::u32string u = Utf8ToUtf32(text);
+    std::vector<std::u32string> kusy;
+    for (size_t od = 0; od < u.size() || kusy.empty(); od += 4000) kusy.push_back(u.substr(od, 4000));
+    return kusy;
+}
+
+}  // namespace
+
+FakeTable KatalogModel::Dotaz(const std::string& text) {
+    for (auto it = FRozsireniDotazu.rbegin(); it != FRozsireniDotazu.rend(); ++it)
+        if (it->Shoda(text)) return it->Radky(text);
+    const Sablona* sablona = nullptr;
+    std::vector<std::string> vyplne;
+    for (const Sablona& s : Sablony()) {
+        if (auto v = Vypln(s.Text, text)) {
+            sablona = &s;
+            vyplne = *v;
+            break;
+        }
+    }
+    if (!sablona) Chyba("Incorrect syntax near '" + text.substr(0, 40) + "'.");
+    const std::string druh = sablona->Druh;
+    ++PocetDotazu[druh == "triggery_externi" ? "triggery" : druh];
+    ModelDatabaze& db = Aktualni();
+    FakeTable vysledek;
+    const std::vector<std::string> seznam = druh == "indexy" ? std::vector<std::string>{} : Literaly(vyplne[0]);
+
+    std::vector<const ModelTabulka*> tabulky;
+    for (const auto& t : db.Tabulky)
+        if (Obsahuje(seznam, t.Jmeno)) tabulky.push_back(&t);
+    std::stable_sort(tabulky.begin(), tabulky.end(),
+                     [](const ModelTabulka* a, const ModelTabulka* b) { return CompareText(a->Jmeno, b->Jmeno) < 0; });
+
+    if (druh == "tabulky") {
+        for (const ModelTabulka* t : tabulky) vysledek.Rows.push_back({t->Jmeno});
+    } else if (druh == "sloupce" || druh == "pocitane") {
+        for (const ModelTabulka* t : tabulky)
+            for (const ModelSloupec& s : t->Sloupce) {
+                if (s.Pocitany.empty() != (druh == "sloupce")) continue;
+                int prec = 0, xprec = 0, scale = 0;
+                CiselneUdaje(s, prec, xprec, scale);
+                std::vector<Variant> r{t->Jmeno, s.Jmeno, s.Typ, s.Identita ? 1 : 0, s.Nullable ? 1 : 0, prec, xprec, scale};
+                if (druh == "pocitane") {
+                    const std::u32string u = Utf8ToUtf32(s.Pocitany);
+                    r.push_back(Oznaceny(u, 0));
+                    r.push_back(Oznaceny(u, 2000));
+                }
+                vysledek.Rows.push_back(std::move(r));
+            }
+    } else if (druh == "klice" || druh == "omezeni" || druh == "cizi_klice") {
+        for (const ModelOmezeni& o : db.Omezeni) {
+            if (!Obsahuje(seznam, o.Tabulka)) continue;
+            const bool klic = o.Druh == DruhOmezeni::PrimaryKey || o.Druh == DruhOmezeni::Unique;
+            if (druh == "klice" && klic) vysledek.Rows.push_back({o.Jmeno, db.Tabulka(o.Tabulka)->Jmeno});
+            if (druh == "omezeni" && (o.Druh == DruhOmezeni::Check || o.Druh == DruhOmezeni::Default))
+                vysledek.Rows.push_back({o.Jmeno, o.Text, o.Vypnuto ? 1 : 0, db.Tabulka(o.Tabulka)->Jmeno});
+            if (druh == "cizi_klice" && o.Druh == DruhOmezeni::ForeignKey) {
+                std::vector<Variant> r{o.Vypnuto ? 1 : 0, o.Jmeno, o.CiziTabulka};
+                for (size_t k = 0; k < 16; ++k) r.push_back(k < o.CiziSloupce.size() ? Variant(o.CiziSloupce[k]) : Variant::Null());
+                r.push_back(db.Tabulka(o.Tabulka)->Jmeno);
+                vysledek.Rows.push_back(std::move(r));
+            }
+        }
+    } else if (druh == "procedury" || druh == "funkce") {
+        std::vector<const ModelModul*> moduly;
+        for (const ModelModul& m : db.Moduly)
+            if (m.Druh == (druh == "procedury" ? "P" : "FN") && Obsahuje(seznam, m.Jmeno)) moduly.push_back(&m);
+        std::sort(moduly.begin(), moduly.end(), [](const ModelModul* a, const ModelModul* b) { return a->Id < b->Id; });
+        for (const ModelModul* m : moduly)
+            for (const std::u32string& kus : Kusy(m->Text)) vysledek.Rows.push_back({m->Id, Oznaceny(kus, 0), Oznaceny(kus, 2000)});
+    } else if (druh == "triggery" || druh == "triggery_externi") {
+        const std::string pred = Literaly(vyplne[1]).at(0), po = Literaly(vyplne[2]).at(0);
+        std::vector<const ModelModul*> moduly;
+        for (const ModelModul& m : db.Moduly) {
+            if (m.Druh != "TR" || !Obsahuje(seznam, m.Tabulka)) continue;
+            const bool externi = Like(m.Jmeno, pred + m.Tabulka + po);
+            if (externi == (druh == "triggery_externi")) moduly.push_back(&m);
+        }
+        std::sort(moduly.begin(), moduly.end(), [](const ModelModul* a, const ModelModul* b) { return a->Id < b->Id; });
+        for (const ModelModul* m : moduly)
+            for (const std::u32string& kus : Kusy(m->Text))
+                vysledek.Rows.push_back({m->Id, m->Vypnuto ? 1 : 0, Oznaceny(kus, 0), Oznaceny(kus, 2000)});
+    } else if (druh == "indexy") {
+        const std::string vzor = Literaly(vyplne[0]).at(0);
+        for (const ModelIndex& x : db.Indexy) {
+            if (!Like(x.Tabulka, vzor)) continue;
+            std::vector<Variant> r{x.Jmeno, x.Tabulka, x.Clustered ? 1 : 0};
+            for (size_t k = 0; k < 8; ++k) r.push_back(k < x.Sloupce.size() ? Variant(x.Sloupce[k]) : Variant::Null());
+            vysledek.Rows.push_back(std::move(r));
+        }
+    }
+    if (OrezavatMezery)
+        for (auto& r : vysledek.Rows)
+            for (Variant& v : r)
+                if (v.Type() == VarType::Text) {
+                    std::string s = v.AsString();
+                    while (!s.empty() && s.back() == ' ') s.pop_back();
+                    v = Variant(s);
+                }
+    return vysledek;
+}
+
+std::string KatalogModel::Snimek() {
+    std::vector<std::string> radky;
+    for (const auto& d : FDatabaze) {
+        const std::string db = d->Jmeno + ": ";
+        for (const ModelTabulka& t : d->Tabulky) {
+            radky.push_back(db + "table " + t.Jmeno + " rows " + std::to_string(t.PocetRadku));
+            for (const ModelSloupec& s : t.Sloupce)
+                radky.push_back(db + "column " + t.Jmeno + "." + s.Jmeno + " " + s.Typ + "(" + std::to_string(s.Delka) +
+                                "," + std::to_string(s.Presnost) + "," + std::to_string(s.Scale) + ")" +
+                                (s.Nullable ? " null" : " not null") + (s.Identita ? " identity" : "") +
+                                (s.Pocitany.empty() ? "" : " as " + s.Pocitany));
+        }
+        for (const ModelOmezeni& o : d->Omezeni) {
+            std::string r = db + "constraint " + o.Jmeno + " on " + o.Tabulka + " (" + Join(o.Sloupce, ",") + ") " + o.Text;
+            if (o.Druh == DruhOmezeni::ForeignKey) r += " -> " + o.CiziTabulka + "(" + Join(o.CiziSloupce, ",") + ")";
+            if (o.Vypnuto) r += " disabled";
+            if (o.Clustered) r += " clustered";
+            radky.push_back(r);
+        }
+        for (const ModelIndex& x : d->Indexy)
+            radky.push_back(db + "index " + x.Tabulka + "." + x.Jmeno + " (" + Join(x.Sloupce, ",") + ")" +
+                            (x.Clustered ? " clustered" : ""));
+        for (const ModelModul& m : d->Moduly)
+            radky.push_back(db + "module " + m.Druh + " " + m.Jmeno + (m.Vypnuto ? " disabled" : "") + "\n" + m.Text);
+    }
+    std::sort(radky.begin(), radky.end());
+    return Join(radky, "\n");
+}
+
+}  // namespace plg::test

@@ -1,0 +1,157 @@
+#pragma once
+
+// A small model of SQL Server's catalogue for the installer's tests: it
+// applies the DDL the schema engine emits (and a few statements tests use to
+// change the live schema), and answers the catalogue statements of the
+// reader as the server would, with texts in the server's stored forms:
+// computed columns, defaults and checks in parentheses with bracketed names
+// and constants in their own parentheses, an IN list as equalities joined by
+// OR (last value first), a BETWEEN as two comparisons. Errors are raised
+// with the server's wording, as the host raises them.
+//
+//     KatalogModel db("Helios");
+//     db.Pripoj(*host);                 // the host's ExecSQL/OpenSQL reach the model
+//     db.Proved("CREATE TABLE dbo.QTabX(\r\nID INT IDENTITY NOT NULL)");
+//     db.Aktualni().Tabulka("QTabX")->PocetRadku = 3;
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/FakeHelios.h"
+
+namespace plg::test {
+
+struct ModelSloupec {
+    std::string Jmeno;
+    std::string Typ;        // systypes.name: "int", "nvarchar", "numeric", ...
+    int Delka = 0;          // the length of character and binary types, -1 for MAX
+    int Presnost = 0;       // numeric precision
+    int Scale = 0;
+    bool Nullable = true;
+    bool Identita = false;
+    std::string Pocitany;   // the stored text of a computed column, else empty
+};
+
+struct ModelTabulka {
+    int Id = 0;
+    std::string Jmeno;
+    std::vector<ModelSloupec> Sloupce;
+    int PocetRadku = 0;
+
+    ModelSloupec* Sloupec(std::string_view jmeno);
+};
+
+enum class DruhOmezeni { PrimaryKey, Unique, Check, Default, ForeignKey };
+
+struct ModelOmezeni {
+    int Id = 0;
+    std::string Jmeno;
+    DruhOmezeni Druh = DruhOmezeni::Check;
+    std::string Tabulka;
+    std::vector<std::string> Sloupce;  // key columns, the own columns of a foreign key, a default's column
+    std::string Text;                  // the stored text of a check or default
+    std::string CiziTabulka;
+    std::vector<std::string> CiziSloupce;
+    bool Vypnuto = false;
+    bool Clustered = false;            // keys
+};
+
+struct ModelIndex {
+    std::string Jmeno;
+    std::string Tabulka;
+    std::vector<std::string> Sloupce;
+    bool Clustered = false;
+};
+
+// A stored procedure ("P"), user function ("FN") or trigger ("TR").
+struct ModelModul {
+    int Id = 0;
+    std::string Jmeno;  // without the owner
+    std::string Druh;
+    std::string Tabulka;  // triggers
+    std::string Text;     // as the server keeps it: beginning with CREATE
+    bool Vypnuto = false;
+};
+
+class ModelDatabaze {
+public:
+    std::string Jmeno;
+    std::vector<ModelTabulka> Tabulky;
+    std::vector<ModelOmezeni> Omezeni;
+    std::vector<ModelIndex> Indexy;
+    std::vector<ModelModul> Moduly;
+
+    ModelTabulka* Tabulka(std::string_view jmeno);
+    ModelOmezeni* Omezeni_(std::string_view jmeno);
+    ModelModul* Modul(std::string_view jmeno);
+    ModelIndex* Index(std::string_view tabulka, std::string_view jmeno);
+    // Whether any object of the database's namespace has the name.
+    bool ExistujeObjekt(std::string_view jmeno);
+    int NoveId() { return ++FPosledniId; }
+
+private:
+    int FPosledniId = 1000;
+};
+
+class KatalogModel {
+public:
+    explicit KatalogModel(std::string pripojenaDB = "Helios");
+
+    // The database of that name (created when new) and the current one.
+    ModelDatabaze& Databaze(std::string_view jmeno);
+    ModelDatabaze& Aktualni() { return Databaze(FAktualni); }
+    const std::string& JmenoAktualni() const { return FAktualni; }
+
+    // ExecSQL: runs the batch statement by statement; a failing statement
+    // throws plg::Error with the server's message (earlier ones stay done).
+    void Proved(const std::string& batch);
+    // OpenSQL: the rows of a catalogue statement; other texts throw.
+    FakeTable Dotaz(const std::string& text);
+
+    // The host's ExecSQL and OpenSQL reach the model from now on.
+    void Pripoj(FakeHelios& host);
+
+    // Statements the model does not know (tests of other parts add theirs).
+    void PridejPrikaz(std::function<bool(const std::string&)> shoda, std::function<void(const std::string&)> akce);
+    void PridejDotaz(std::function<bool(const std::string&)> shoda, std::function<FakeTable(const std::string&)> radky);
+
+    // Catalogue statements answered so far, by kind ("tabulky", "sloupce",
+    // "pocitane", "klice", "omezeni", "cizi_klice", "procedury", "funkce",
+    // "triggery", "indexy").
+    std::map<std::string, int> PocetDotazu;
+    int PocetPrikazu = 0;  // batches run
+
+    // The host's data access trims trailing blanks of text values.
+    bool OrezavatMezery = true;
+
+    // Every database's schema as sorted text lines (columns by name, ids
+    // left out): two equal snapshots are the same schema.
+    std::string Snimek();
+
+    // The server's stored form of an expression ("Norma >0" -> "([Norma]>(0))").
+    static std::string UlozenaForma(std::string_view vyraz);
+
+private:
+    struct Rozsireni {
+        std::function<bool(const std::string&)> Shoda;
+        std::function<void(const std::string&)> Akce;
+    };
+    struct RozsireniDotazu {
+        std::function<bool(const std::string&)> Shoda;
+        std::function<FakeTable(const std::string&)> Radky;
+    };
+    std::string FPripojena;
+    std::string FAktualni;
+    std::vector<std::unique_ptr<ModelDatabaze>> FDatabaze;
+    std::vector<Rozsireni> FRozsireni;
+    std::vector<RozsireniDotazu> FRozsireniDotazu;
+
+    friend class ModelProvadec;
+};
+
+}  // namespace plg::test

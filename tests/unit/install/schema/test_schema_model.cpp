@@ -1,0 +1,281 @@
+// The schema engine against the catalogue model: what an empty database
+// collects, that applying it leaves nothing to collect, that single live
+// changes are repaired, and how many catalogue statements a step sends.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "base/plgFormat.h"
+#include "base/plgText.h"
+#include "core/plgAplikace.h"
+#include "tests/support/DefPomoc.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/HeadlessDriver.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/SchemaPomoc.h"
+
+namespace plg {
+namespace {
+
+using test::KatalogModel;
+using test::ModelTabulka;
+
+std::vector<std::string> Zaznamy(const Tx& tx) {
+    std::vector<std::string> v;
+    for (const Tx::TZaznam& z : tx.Zaznamy())
+        v.push_back(Format("%d|%s|%s|%s|%s", {z.Pozice, z.Tabulka, z.Polozka, z.Popis, z.Prikaz}));
+    return v;
+}
+
+// A silent installation over the model: the review dialogs run by themselves.
+struct SchemaFixture {
+    SchemaFixture() { plgNastavTichouInstalaci(true); }
+    test::ProcessStateFixture stav;
+    test::ServicesFixture env;
+    test::HeadlessFixture headless;
+    std::shared_ptr<test::FakeHelios> host = std::make_shared<test::FakeHelios>();
+    KatalogModel db{"Helios"};
+    TplgDefinice d;
+
+    void Definice(TplgDefinice definice) {
+        d = std::move(definice);
+        ASSERT_EQ(test::ChybaDefinic(d), "");
+        stav.Definitions(d);
+        db.Pripoj(*host);
+    }
+    test::BehSchematu Kontrola() { return test::SpustKontrolu(*host, d); }
+    // An installation from the empty database on: the tables by their own
+    // dialog, then everything the blocks collected.
+    void Instaluj() {
+        test::BehSchematu beh = Kontrola();
+        test::ProvedVse(*host, beh.XSL());
+    }
+    int Dialogy() const { return static_cast<int>(headless.backend.ShownForms.size()); }
+};
+
+TEST(SchemaModel, VlastniDefiniceZPrazdneDatabazeAPakNicKeZmene) {
+    SchemaFixture fx;
+    fx.Definice(plgNoveDefinicePluginu());
+    test::BehSchematu prvni = fx.Kontrola();
+    // Only the missing tables' dialog: the tables carry everything else inline.
+    EXPECT_EQ(fx.Dialogy(), 1);
+    EXPECT_TRUE(prvni.Prazdny()) << ::testing::PrintToString(Zaznamy(*prvni.Blok1));
+    ModelTabulka* config = fx.db.Aktualni().Tabulka("QTabPlanPracConfig");
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->PocetRadku, 1);
+    EXPECT_NE(fx.db.Aktualni().Tabulka("QTabObdobiPlanu"), nullptr);
+    EXPECT_NE(fx.db.Aktualni().Tabulka("QTabPlanPrace"), nullptr);
+    EXPECT_EQ(fx.db.Aktualni().Tabulka("QTabPracovnici"), nullptr);
+    // The server's forms of what the tables carry.
+    EXPECT_EQ(fx.db.Aktualni().Omezeni_("CK__QTabObdobiPlanu__Norma")->Text, "([Norma]>(0))");
+    EXPECT_EQ(fx.db.Aktualni().Omezeni_("DF__QTabObdobiPlanu__Autor")->Text, "(suser_sname())");
+
+    const std::string snimek = fx.db.Snimek();
+    test::BehSchematu druhy = fx.Kontrola();
+    EXPECT_TRUE(druhy.Prazdny()) << ::testing::PrintToString(Zaznamy(*druhy.Blok1));
+    EXPECT_TRUE(druhy.Blok1->Konec());
+    EXPECT_TRUE(druhy.Blok2->Konec());
+    EXPECT_EQ(fx.Dialogy(), 1);
+    EXPECT_EQ(fx.db.Snimek(), snimek);
+}
+
+TEST(SchemaModel, SyntetickeDefiniceZPrazdneDatabaze) {
+    SchemaFixture fx;
+    fx.Definice(test::SyntetickeDefinice());
+    test::HostitelskeTabulky(fx.db);
+    test::BehSchematu prvni = fx.Kontrola();
+    // What CREATE TABLE leaves to the reconciliation: foreign keys, triggers, indexes, routines.
+    EXPECT_EQ(Zaznamy(*prvni.Blok1),
+              (std::vector<std::string>{
+                  "0|QTabVse|FK__QTabVse__Mena|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabVse ADD CONSTRAINT "
+                  "FK__QTabVse__Mena FOREIGN KEY (Mena) REFERENCES QTabMeny (Kod)",
+                  "2|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger v databázi chybí|CREATE TRIGGER dbo.tr_QTabVse_Zmena ON "
+                  "QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND",
+                  "2|TABHOST|$TRIGGER$ET_TABHOST_QX|Trigger v databázi chybí|CREATE TRIGGER et_TabHost_QX ON TabHost FOR "
+                  "INSERT AS\rBEGIN\r  SET NOCOUNT ON\rEND",
+                  "0|QTabBezKlice|IC__QTabBezKlice__Cislo|Index v databázi chybí| CREATE CLUSTERED INDEX "
+                  "IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)",
+                  "0|QTabBezKlice|IX__QTabBezKlice__A__B|Index v databázi chybí| CREATE NONCLUSTERED INDEX "
+                  "IX__QTabBezKlice__A__B ON QTabBezKlice (A,B)",
+                  "0|QTabVse|IX__QTabVse__Platnost|Index v databázi chybí| CREATE NONCLUSTERED INDEX IX__QTabVse__Platnost "
+                  "ON QTabVse (Platnost)",
+                  "0|QTabVse|IX__QTabVse__Stav__Kod|Index v databázi chybí| CREATE NONCLUSTERED INDEX "
+                  "IX__QTabVse__Stav__Kod ON QTabVse (Stav,Kod)"}));
+    // The trailing block (triggers) runs after the constraints and indexes.
+    EXPECT_EQ(prvni.Blok1->IndexZacatek(), 0);
+    EXPECT_EQ(prvni.Blok1->IndexKonec(), 2);
+    EXPECT_TRUE(StartsText("CREATE TRIGGER", prvni.Blok1->XSL()[5]));
+    std::vector<std::string> rutiny;
+    for (const Tx::TZaznam& z : prvni.Blok2->Zaznamy()) rutiny.push_back(z.Tabulka + "|" + z.Popis + "|" + Split(z.Prikaz, "\r")[0]);
+    EXPECT_EQ(rutiny, (std::vector<std::string>{
+                          "DBO.QX_BEZVLASTNIKA|Uložená procedura tohoto názvu v databázi chybí|CREATE PROCEDURE dbo.QX_BezVlastnika",
+                          "DBO.QX_BEZVLASTNIKA|$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON DBO.QX_BEZVLASTNIKA TO PUBLIC",
+                          "DBO.QX_DLOUHA|Uložená procedura tohoto názvu v databázi chybí|CREATE PROCEDURE dbo.QX_Dlouha",
+                          "DBO.QX_DLOUHA|$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON DBO.QX_DLOUHA TO PUBLIC",
+                          "DBO.QX_SOUCET|Uložená procedura tohoto názvu v databázi chybí|CREATE PROCEDURE dbo.QX_Soucet @a INT, @b INT",
+                          "DBO.QX_SOUCET|$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON DBO.QX_SOUCET TO PUBLIC",
+                          "DBO.QX_DVAKRAT|Uživatelská funkce tohoto názvu v databázi chybí|CREATE FUNCTION dbo.QX_Dvakrat(@x INT)",
+                          "DBO.QX_DVAKRAT|$PRAVA$Nastavení práv k nové uživatelské funkci|GRANT ALL ON DBO.QX_DVAKRAT TO PUBLIC"}));
+    test::ProvedVse(*fx.host, prvni.XSL());
+    const std::string snimek = fx.db.Snimek();
+    test::BehSchematu druhy = fx.Kontrola();
+    EXPECT_TRUE(druhy.Prazdny()) << ::testing::PrintToString(Zaznamy(*druhy.Blok1))
+                                 << ::testing::PrintToString(Zaznamy(*druhy.Blok2));
+    EXPECT_EQ(fx.db.Snimek(), snimek);
+}
+
+// One live change to the installed synthetic schema, the statements that
+// repair it (position|table|item|description|statement) and then nothing.
+struct Oprava {
+    const char* Nazev;
+    std::vector<std::string> Zmena;
+    std::vector<std::string> Blok1;
+    std::vector<std::string> Blok2;
+};
+
+const std::vector<Oprava>& Opravy() {
+    static const std::vector<Oprava> opravy = {
+        {"SmazanySloupec",
+         {"DROP INDEX QTabVse.IX__QTabVse__Platnost", "ALTER TABLE QTabVse DROP CONSTRAINT DF__QTabVse__Platnost",
+          "ALTER TABLE QTabVse DROP COLUMN Platnost"},
+         {"0|QTabVse|Platnost|Atribut tohoto názvu v tabulce chybí|ALTER TABLE QTabVse ADD Platnost DATETIME NOT NULL "
+          "CONSTRAINT DF__QTabVse__Platnost DEFAULT GETDATE()",
+          "0|QTabVse|IX__QTabVse__Platnost|Index v databázi chybí| CREATE NONCLUSTERED INDEX IX__QTabVse__Platnost ON "
+          "QTabVse (Platnost)"},
+         {}},
+        {"SmazanySloupecNotNullBezDefaultu",
+         {"DROP INDEX QTabBezKlice.IC__QTabBezKlice__Cislo", "ALTER TABLE QTabBezKlice DROP COLUMN Cislo"},
+         {"0|QTabBezKlice|Cislo|Atribut tohoto názvu v tabulce chybí|ALTER TABLE QTabBezKlice ADD Cislo INT NOT NULL "
+          "CONSTRAINT DF__QTabBezKlice____HeliosPom DEFAULT 0\rALTER TABLE QTabBezKlice DROP CONSTRAINT "
+          "DF__QTabBezKlice____HeliosPom",
+          "0|QTabBezKlice|IC__QTabBezKlice__Cislo|Index v databázi chybí| CREATE CLUSTERED INDEX "
+          "IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)"},
+         {}},
+        {"ZmenenyTyp",
+         {"ALTER TABLE QTabVse ALTER COLUMN Pomer INT NULL"},
+         {"0|QTabVse|Pomer|INT NULL -> FLOAT NULL|ALTER TABLE QTabVse ALTER COLUMN Pomer FLOAT NULL"},
+         {}},
+        {"ZmenenaDelkaAPovinnost",
+         {"ALTER TABLE QTabMeny ALTER COLUMN Nazev NVARCHAR(20) NOT NULL"},
+         {"0|QTabMeny|Nazev|NVARCHAR(20) NOT NULL -> NVARCHAR(40) NULL|ALTER TABLE QTabMeny ALTER COLUMN Nazev "
+          "NVARCHAR(40) NULL"},
+         {}},
+        {"PrebyvajiciSloupce",
+         {"ALTER TABLE QTabVse ADD Navic INT NULL", "ALTER TABLE QTabVse ADD NavicPocitany AS Cena+1"},
+         {"1|QTabVse|Navic|Atribut tohoto názvu v tabulce přebývá|ALTER TABLE QTabVse DROP COLUMN Navic",
+          "3|QTabVse|NavicPocitany|Atribut tohoto názvu v tabulce přebývá|ALTER TABLE QTabVse DROP COLUMN NavicPocitany"},
+         {}},
+        {"ZmenenyPocitany",
+         {"ALTER TABLE QTabVse DROP COLUMN Celkem", "ALTER TABLE QTabVse ADD Celkem AS Cena*3"},
+         {"3|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (smazání)|ALTER TABLE QTabVse DROP COLUMN Celkem",
+          "2|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (přidání)|ALTER TABLE QTabVse ADD Celkem AS Cena*2",
+          "2|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (kód v DB)|/* ALTER TABLE QTabVse ADD Celkem AS "
+          "([Cena]*(3)) */"},
+         {}},
+        {"VypnutyCiziKlic",
+         {"ALTER TABLE QTabVse NOCHECK CONSTRAINT FK__QTabVse__Mena"},
+         {"0|QTabVse|FK__QTabVse__Mena|Omezení je v databází vypnuto|ALTER TABLE QTabVse WITH CHECK CHECK CONSTRAINT "
+          "FK__QTabVse__Mena"},
+         {}},
+        {"VypnutyCheck",
+         {"ALTER TABLE QTabVse NOCHECK CONSTRAINT CK__QTabVse__Cena"},
+         {"0|QTabVse|CK__QTabVse__Cena|Omezení je v databází vypnuto|ALTER TABLE QTabVse WITH CHECK CHECK CONSTRAINT "
+          "CK__QTabVse__Cena"},
+         {}},
+        {"PrejmenovanyIndex",
+         {"EXEC sp_rename N'QTabBezKlice.IX__QTabBezKlice__A__B', N'IX_Jine', 'INDEX'"},
+         {"0|QTabBezKlice|IX_Jine|Index je v databázi přejmenován|EXEC sp_rename N'QTabBezKlice.IX_Jine', "
+          "N'IX__QTabBezKlice__A__B', 'INDEX' "},
+         {}},
+        {"IndexBezClustered",
+         {"DROP INDEX QTabBezKlice.IC__QTabBezKlice__Cislo",
+          "CREATE NONCLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)"},
+         {"0|QTabBezKlice|IC__QTabBezKlice__Cislo|Index se v databázi změnil|DROP INDEX "
+          "QTabBezKlice.IC__QTabBezKlice__Cislo CREATE CLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)"},
+         {}},
+        {"CiziIndexZustava",
+         {"CREATE NONCLUSTERED INDEX IX_Vlastni ON QTabBezKlice (B)"},
+         {},
+         {}},
+        {"PrebyvajiciTrigger",
+         {"CREATE TRIGGER tr_Navic ON QTabMeny FOR DELETE AS\rBEGIN\r  RETURN\rEND"},
+         {"1|QTABMENY|$TRIGGER$TR_NAVIC|Trigger v databázi přebývá|DROP TRIGGER TR_NAVIC"},
+         {}},
+        {"VypnutyAZmenenyTrigger",
+         {"ALTER TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  RETURN\rEND",
+          "ALTER TABLE QTabVse DISABLE TRIGGER tr_QTabVse_Zmena"},
+         {"2|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger v databázi se změnil|ALTER TRIGGER dbo.tr_QTabVse_Zmena ON "
+          "QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND",
+          "0|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger je v databázi vypnut|ALTER TABLE QTABVSE ENABLE TRIGGER "
+          "TR_QTABVSE_ZMENA"},
+         {}},
+        {"ZmenenyCheckIN",
+         {"ALTER TABLE QTabVse DROP CONSTRAINT CK__QTabVse__Stav",
+          "ALTER TABLE QTabVse ADD CONSTRAINT CK__QTabVse__Stav CHECK (Stav IN (1,2))"},
+         {"0|QTabVse|CK__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP CONSTRAINT "
+          "CK__QTabVse__Stav \rALTER TABLE QTabVse ADD CONSTRAINT CK__QTabVse__Stav CHECK (Stav IN (1,2,3))",
+          "0|QTabVse|CK__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE QTabVse ADD "
+          "CONSTRAINT CK__QTabVse__Stav CHECK (([Stav]=(2) OR [Stav]=(1))) */"},
+         {}},
+        {"ZmenenyDefault",
+         {"ALTER TABLE QTabVse DROP CONSTRAINT DF__QTabVse__Stav",
+          "ALTER TABLE QTabVse ADD CONSTRAINT DF__QTabVse__Stav DEFAULT 2 FOR Stav"},
+         {"0|QTabVse|DF__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP CONSTRAINT "
+          "DF__QTabVse__Stav \rALTER TABLE QTabVse ADD CONSTRAINT DF__QTabVse__Stav DEFAULT 1 FOR Stav",
+          "0|QTabVse|DF__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE QTabVse ADD "
+          "CONSTRAINT DF__QTabVse__Stav DEFAULT ((2)) FOR Stav */"},
+         {}},
+        {"ChybejiciAPrebyvajiciOmezeni",
+         {"ALTER TABLE QTabVse DROP CONSTRAINT UQ__QTabVse__Kod", "ALTER TABLE QTabVse DROP CONSTRAINT CK__QTabVse__Rozsah",
+          "ALTER TABLE QTabVse ADD CONSTRAINT CK__QTabVse__Cizi CHECK (Cena < 5000)"},
+         {"0|QTabVse|UQ__QTabVse__Kod|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabVse ADD CONSTRAINT "
+          "UQ__QTabVse__Kod UNIQUE (Kod)",
+          "0|QTabVse|CK__QTabVse__Rozsah|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabVse ADD CONSTRAINT "
+          "CK__QTabVse__Rozsah CHECK (Cena >= 0 AND Stav <> 0)",
+          "1|QTabVse|CK__QTabVse__Cizi|Omezení tohoto názvu v databázi přebývá|ALTER TABLE QTabVse DROP CONSTRAINT "
+          "CK__QTabVse__Cizi"},
+         {}},
+        {"ZmenenaASmazanaProcedura",
+         {"ALTER PROCEDURE dbo.QX_Soucet @a INT, @b INT\rAS\rSELECT @a - @b", "CREATE PROCEDURE dbo.QX_Cizi AS SELECT 2",
+          "DROP PROCEDURE_FUNCTION dbo.QX_Dvakrat"},
+         {},
+         {"-1|DBO.QX_SOUCET||Uložená procedura se změnila|ALTER PROCEDURE dbo.QX_Soucet @a INT, @b INT\rAS\rSELECT @a + @b",
+          "-1|DBO.QX_DVAKRAT||Uživatelská funkce tohoto názvu v databázi chybí|CREATE FUNCTION dbo.QX_Dvakrat(@x INT)"
+          "\rRETURNS INT\rAS\rBEGIN\r  RETURN @x * 2\rEND",
+          "-1|DBO.QX_DVAKRAT||$PRAVA$Nastavení práv k nové uživatelské funkci|GRANT ALL ON DBO.QX_DVAKRAT TO PUBLIC"}},
+    };
+    return opravy;
+}
+
+TEST(SchemaModel, KazdaZmenaSeOpraviAPakNicKeZmene) {
+    for (const Oprava& o : Opravy()) {
+        SCOPED_TRACE(o.Nazev);
+        SchemaFixture fx;
+        fx.Definice(test::SyntetickeDefinice());
+        test::HostitelskeTabulky(fx.db);
+        fx.Instaluj();
+        for (ModelTabulka& t : fx.db.Aktualni().Tabulky) t.PocetRadku = 5;
+        const std::string instalovano = fx.db.Snimek();
+        for (const std::string& z : o.Zmena) {
+            if (z.rfind("DROP PROCEDURE_FUNCTION dbo.", 0) == 0) {
+                std::erase_if(fx.db.Aktualni().Moduly, [&](const test::ModelModul& m) { return m.Jmeno == z.substr(28); });
+                continue;
+            }
+            fx.db.Proved(z);
+        }
+        ASSERT_NE(fx.db.Snimek(), instalovano);
+        test::BehSchematu oprava = fx.Kontrola();
+        EXPECT_EQ(Zaznamy(*oprava.Blok1), o.Blok1);
+        EXPECT_EQ(Zaznamy(*oprava.Blok2), o.Blok2);
+        test::ProvedVse(*fx.host, oprava.XSL());
+        test::BehSchematu potom = fx.Kontrola();
+        EXPECT_TRUE(potom.Prazdny()) << ::testing::PrintToString(Zaznamy(*potom.Blok1))
+                                     << ::testing::PrintToString(Zaznamy(*potom.Blok2));
+        if (std::string(o.Nazev) == "CiziIndexZustava" || std::string(o.Nazev) == "ZmenenaASmazanaProcedura") continue;
+        EXPECT_EQ(fx.db.Snimek(), instalovano);
+    }
+}
+
+}  // namespace
+}  // namespace plg
