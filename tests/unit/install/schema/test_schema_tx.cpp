@@ -1,0 +1,440 @@
+// The reconciliation kind by kind: each row a live catalogue (as the reader
+// hands it over), a change of the synthetic definitions, and the exact
+// statements with their positions and descriptions
+// (position|table|item|description|statement).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "base/plgFormat.h"
+#include "core/plgAplikace.h"
+#include "install/schema/plgNormalizace.h"
+#include "tests/support/DefPomoc.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/HeadlessDriver.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/SchemaPomoc.h"
+
+namespace plg {
+namespace {
+
+constexpr int tMeny = 5, tVse = 6, tBezKlice = 7;
+
+std::vector<std::string> Zaznamy(const Tx& tx) {
+    std::vector<std::string> v;
+    for (const Tx::TZaznam& z : tx.Zaznamy())
+        v.push_back(Format("%d|%s|%s|%s|%s", {z.Pozice, z.Tabulka, z.Polozka, z.Popis, z.Prikaz}));
+    return v;
+}
+
+struct TxFixture {
+    explicit TxFixture(const std::function<void(TplgDefinice&)>& zmena = {}) {
+        d = test::SyntetickeDefinice();
+        if (zmena) zmena(d);
+        EXPECT_EQ(test::ChybaDefinic(d), "");
+        stav.Definitions(d);
+        tx = std::make_unique<Tx>(*host, false, "Helios", d, 0);
+    }
+    test::ProcessStateFixture stav;
+    test::ServicesFixture env;
+    test::HeadlessFixture headless;
+    std::shared_ptr<test::FakeHelios> host = std::make_shared<test::FakeHelios>();
+    TplgDefinice d;
+    std::unique_ptr<Tx> tx;
+};
+
+// ---------------------------------------------------------------- columns
+
+TplgSloupecDB S(const char* jmeno, const char* typ, int prec, bool nullable, int scale = 0, int xprec = 0,
+                const char* pocitany = "", bool identita = false) {
+    return {.Tabulka = "", .Jmeno = jmeno, .Typ = typ, .Identita = identita, .Nullable = nullable, .Prec = prec,
+            .XPrec = xprec, .Scale = scale, .Pocitany = pocitany};
+}
+
+// QTabMeny as installed.
+std::vector<TplgSloupecDB> Meny() { return {S("Kod", "nvarchar", 3, false), S("Nazev", "nvarchar", 40, true)}; }
+
+struct PripadSloupcu {
+    const char* Nazev;
+    int Tabulka;
+    std::vector<TplgSloupecDB> Zive;
+    std::vector<std::string> Ocekavane;
+    int32_t VerzeSQL = 0x0D0013F4;
+};
+
+TEST(SchemaTx, Sloupce) {
+    std::vector<TplgSloupecDB> vse = {
+        S("ID", "int", 10, false, 0, 10, "", true), S("Kod", "nvarchar", 20, false), S("Stav", "int", 10, false, 0, 10),
+        S("Cena", "numeric", 19, false, 6, 19),    S("Popis", "nvarchar", -1, true),  S("Mena", "nvarchar", 3, true),
+        S("Platnost", "datetime", 23, false, 3, 23), S("Aktivni", "bit", 1, false, 0, 1), S("Obrazek", "image", 2147483647, true),
+        S("Kratky", "char", 2, true),              S("Velky", "bigint", 19, true, 0, 19), S("Cas", "time", 16, true, 7, 16),
+        S("Pomer", "float", 53, true, 0, 53),      S("Data", "varbinary", -1, true),  S("Autor", "nvarchar", 128, false),
+        S("Celkem", "numeric", 38, true, 6, 38, "([Cena]*(2))")};
+    auto bez = [&](const char* jmeno) {
+        auto v = vse;
+        std::erase_if(v, [&](const TplgSloupecDB& s) { return std::string(s.Jmeno) == jmeno; });
+        return v;
+    };
+    auto plus = [&](std::vector<TplgSloupecDB> v, TplgSloupecDB s) {
+        v.push_back(s);
+        return v;
+    };
+    const std::vector<PripadSloupcu> pripady = {
+        {"JinaVelikostPismenJeTenSamSloupec", tMeny, {S("KOD", "NVARCHAR", 3, false), S("nazev", "nvarchar", 40, true)}, {}},
+        {"JenNullability", tMeny, {S("Kod", "nvarchar", 3, false), S("Nazev", "nvarchar", 40, false)},
+         {"0|QTabMeny|Nazev|NVARCHAR(40) NOT NULL -> NVARCHAR(40) NULL|ALTER TABLE QTabMeny ALTER COLUMN Nazev NVARCHAR(40) NULL"}},
+        {"VsechnyTypySouhlasi", tVse, vse, {}},
+        {"PocitanySeZavorkamiServeruJeStejny", tVse, bez("Celkem"),
+         {"2|QTabVse|Celkem|Počítaný atribut tohoto názvu v tabulce chybí|ALTER TABLE QTabVse ADD Celkem AS Cena*2"}},
+        {"PredSQL2005JenVelikostPismen", tVse, vse,
+         {"3|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (smazání)|ALTER TABLE QTabVse DROP COLUMN Celkem",
+          "2|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (přidání)|ALTER TABLE QTabVse ADD Celkem AS Cena*2",
+          "2|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (kód v DB)|/* ALTER TABLE QTabVse ADD Celkem AS ([Cena]*(2)) */"},
+         0x08000000},
+        {"ChybejiciNotNullSloupecSDefaultem", tVse, bez("Stav"),
+         {"0|QTabVse|Stav|Atribut tohoto názvu v tabulce chybí|ALTER TABLE QTabVse ADD Stav INT NOT NULL CONSTRAINT "
+          "DF__QTabVse__Stav DEFAULT 1"}},
+        {"NvarcharMaxSouhlasiAZmenaNaMax", tMeny, {S("Kod", "nvarchar", 3, false), S("Nazev", "nvarchar", -1, true)},
+         {"0|QTabMeny|Nazev|NVARCHAR(MAX) NULL -> NVARCHAR(40) NULL|ALTER TABLE QTabMeny ALTER COLUMN Nazev NVARCHAR(40) NULL"}},
+        {"SloupecJenVPrehleduPrebyva", tVse, plus(vse, S("JenVPrehledu", "int", 10, true, 0, 10)),
+         {"1|QTabVse|JenVPrehledu|Atribut tohoto názvu v tabulce přebývá|ALTER TABLE QTabVse DROP COLUMN JenVPrehledu"}},
+        {"ObycejnyMistoPocitaneho", tVse, plus(bez("Celkem"), S("Celkem", "numeric", 19, true, 6, 19)),
+         {"3|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (smazání)|ALTER TABLE QTabVse DROP COLUMN Celkem",
+          "2|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (přidání)|ALTER TABLE QTabVse ADD Celkem AS Cena*2",
+          "2|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (kód v DB)|/* ALTER TABLE QTabVse ADD Celkem AS  */"}},
+        {"PocitanyMistoObycejneho", tMeny, {S("Kod", "nvarchar", 3, false), S("Nazev", "nvarchar", 40, true, 0, 0, "([Kod])")},
+         {"3|QTabMeny|Nazev|Změna počítaného atributu Nazev -> Nazev (smazání)|ALTER TABLE QTabMeny DROP COLUMN Nazev",
+          "2|QTabMeny|Nazev|Změna počítaného atributu Nazev -> Nazev (přidání)|ALTER TABLE QTabMeny ADD Nazev NVARCHAR(40) NULL"}},
+        {"JmenoZKataloguJenVZavorkach", tMeny, plus(Meny(), S("x]; DROP TABLE QTabMeny--", "int", 10, true)),
+         {"1|QTabMeny|x]; DROP TABLE QTabMeny--|Atribut tohoto názvu v tabulce přebývá|ALTER TABLE QTabMeny DROP COLUMN "
+          "[x]]; DROP TABLE QTabMeny--]"}},
+    };
+    for (const PripadSloupcu& p : pripady) {
+        SCOPED_TRACE(p.Nazev);
+        TxFixture fx;
+        fx.host->SQLServerVersion = p.VerzeSQL;
+        fx.tx->SetTabulka(p.Tabulka);
+        for (const TplgSloupecDB& s : p.Zive) fx.tx->Kontrola(s);
+        fx.tx->SetTabulka(0);
+        EXPECT_EQ(Zaznamy(*fx.tx), p.Ocekavane);
+    }
+}
+
+TEST(SchemaTx, PoradiBlokuVXSL) {
+    TxFixture fx;
+    fx.tx->SetTabulka(tMeny);
+    fx.tx->Kontrola(S("Kod", "nvarchar", 5, false));                        // alter, position 0
+    fx.tx->Kontrola(S("Navic1", "int", 10, true));                          // drop, position 1
+    fx.tx->Kontrola(S("Pocitany1", "int", 10, true, 0, 0, "([Kod])"));      // drop computed, position 3
+    fx.tx->Kontrola(S("Navic2", "int", 10, true));
+    fx.tx->Kontrola(S("Pocitany2", "int", 10, true, 0, 0, "([Kod])"));
+    fx.tx->SetTabulka(tVse);
+    fx.tx->Kontrola(S("ID", "int", 10, false, 0, 10, "", true));
+    fx.tx->SetTabulka(0);  // QTabVse's other columns are added, Celkem at the end
+    EXPECT_EQ(fx.tx->IndexZacatek(), 2);
+    EXPECT_EQ(fx.tx->IndexKonec(), 1);
+    const std::vector<std::string>& x = fx.tx->XSL();
+    ASSERT_EQ(x.size(), 2u + 2u + 2u + 14u + 1u);
+    EXPECT_EQ(x[0], "ALTER TABLE QTabMeny DROP COLUMN Pocitany2");
+    EXPECT_EQ(x[1], "ALTER TABLE QTabMeny DROP COLUMN Pocitany1");
+    EXPECT_EQ(x[2], "ALTER TABLE QTabMeny DROP COLUMN Navic2");
+    EXPECT_EQ(x[3], "ALTER TABLE QTabMeny DROP COLUMN Navic1");
+    EXPECT_EQ(x[4], "ALTER TABLE QTabMeny ALTER COLUMN Kod NVARCHAR(3) NOT NULL");
+    EXPECT_EQ(x[5], "ALTER TABLE QTabMeny ADD Nazev NVARCHAR(40) NULL");
+    EXPECT_EQ(x[6], "ALTER TABLE QTabVse ADD Kod NVARCHAR(20) NOT NULL CONSTRAINT DF__QTabVse____HeliosPom DEFAULT ''\r"
+                    "ALTER TABLE QTabVse DROP CONSTRAINT DF__QTabVse____HeliosPom");
+    EXPECT_EQ(x.back(), "ALTER TABLE QTabVse ADD Celkem AS Cena*2");
+    // The tree has the same statements under table and item.
+    ASSERT_EQ(fx.tx->FSL_Tab().Tabulky.size(), 2u);
+    EXPECT_EQ(fx.tx->FSL_Tab().Tabulky[0].Nazev, "QTabMeny");
+    EXPECT_EQ(fx.tx->FSL_Tab().Tabulky[0].Polozky[0].Nazev, "Kod");
+    EXPECT_EQ(fx.tx->FSL_Tab().Tabulky[0].Polozky[0].Zmeny[0],
+              (TsqZmena{"NVARCHAR(5) NOT NULL -> NVARCHAR(3) NOT NULL", x[4]}));
+}
+
+// ---------------------------------------------------------------- constraints
+
+TSeznamOmezeni Om(std::vector<std::tuple<const char*, const char*, const char*, int>> radky) {
+    TSeznamOmezeni s;
+    for (auto& [jmeno, text, tabulka, vypnuto] : radky) s.push_back({jmeno, {text, vypnuto, tabulka}});
+    return s;
+}
+
+// The live defaults and checks of the synthetic tables as the server keeps them.
+std::vector<std::tuple<const char*, const char*, const char*, int>> Omezeni() {
+    return {{"CK__QTabVse__Cena", "([Cena]>=(0) AND [Cena]<=(1000))", "QTabVse", 0},
+            {"CK__QTabVse__Rozsah", "([Cena]>=(0) AND [Stav]<>(0))", "QTabVse", 0},
+            {"CK__QTabVse__Stav", "([Stav]=(3) OR [Stav]=(2) OR [Stav]=(1))", "QTabVse", 0},
+            {"DF__QTabVse__Aktivni", "((1))", "QTabVse", 0},
+            {"DF__QTabVse__Autor", "(suser_sname())", "QTabVse", 0},
+            {"DF__QTabVse__Cena", "((0.0))", "QTabVse", 0},
+            {"DF__QTabVse__Platnost", "(getdate())", "QTabVse", 0},
+            {"DF__QTabVse__Stav", "((1))", "QTabVse", 0},
+            {"CK__QTabObdobiPlanu__Norma", "([Norma]>(0))", "QTabObdobiPlanu", 0},
+            {"DF__QTabObdobiPlanu__Autor", "(suser_sname())", "QTabObdobiPlanu", 0},
+            {"DF__QTabObdobiPlanu__DatPorizeni", "(getdate())", "QTabObdobiPlanu", 0},
+            {"DF__QTabPlanPrace__Autor", "(suser_sname())", "QTabPlanPrace", 0},
+            {"DF__QTabPlanPrace__DatPorizeni", "(getdate())", "QTabPlanPrace", 0},
+            {"CK__QTabPlanPracConfig__Norma", "([Norma]>(0))", "QTabPlanPracConfig", 0}};
+}
+
+struct PripadOmezeni {
+    const char* Nazev;
+    std::function<void(TplgDefinice&)> Zmena;
+    std::function<void(std::vector<std::tuple<const char*, const char*, const char*, int>>&)> Zive;
+    std::vector<std::string> Ocekavane;
+    int32_t VerzeSQL = 0x0D0013F4;
+};
+
+auto Nahrad(const char* jmeno, const char* text, int vypnuto = 0) {
+    return [=](std::vector<std::tuple<const char*, const char*, const char*, int>>& v) {
+        for (auto& r : v)
+            if (std::string(std::get<0>(r)) == jmeno) r = {jmeno, text, std::get<2>(r), vypnuto};
+    };
+}
+
+TEST(SchemaTx, DefaultyAChecky) {
+    auto checkStav = [](const char* check) {
+        return [=](TplgDefinice& d) { d.Tabulka(tVse)->Atributy[2].CHECK = check; };
+    };
+    const std::vector<PripadOmezeni> pripady = {
+        {"VseSouhlasi", {}, {}, {}},
+        {"INSeTremiHodnotamiBezeZmeny", checkStav("IN (3, 1, 2)"), {}, {}},
+        {"INSeCtyrmiHodnotamiSeZmenil", checkStav("IN (1,2,3,4)"), {},
+         {"0|QTabVse|CK__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP CONSTRAINT "
+          "CK__QTabVse__Stav \rALTER TABLE QTabVse ADD CONSTRAINT CK__QTabVse__Stav CHECK (Stav IN (1,2,3,4))",
+          "0|QTabVse|CK__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE QTabVse ADD "
+          "CONSTRAINT CK__QTabVse__Stav CHECK (([Stav]=(3) OR [Stav]=(2) OR [Stav]=(1))) */"}},
+        {"INSJinouHodnotou", checkStav("IN(1,2,4)"), {},
+         {"0|QTabVse|CK__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP CONSTRAINT "
+          "CK__QTabVse__Stav \rALTER TABLE QTabVse ADD CONSTRAINT CK__QTabVse__Stav CHECK (Stav IN(1,2,4))",
+          "0|QTabVse|CK__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE QTabVse ADD "
+          "CONSTRAINT CK__QTabVse__Stav CHECK (([Stav]=(3) OR [Stav]=(2) OR [Stav]=(1))) */"}},
+        {"FormyPredSQL2005",
+         {},
+         [](auto& v) {
+             for (auto [jmeno, text] : std::vector<std::pair<const char*, const char*>>{
+                      {"CK__QTabVse__Stav", "([Stav] = 3 or [Stav] = 2 or [Stav] = 1)"},
+                      {"CK__QTabVse__Cena", "([Cena] >= 0 and [Cena] <= 1000)"},
+                      {"CK__QTabVse__Rozsah", "([Cena] >= 0 and [Stav] <> 0)"},
+                      {"DF__QTabVse__Aktivni", "(1)"},
+                      {"DF__QTabVse__Cena", "(0.0)"},
+                      {"DF__QTabVse__Stav", "(1)"},
+                      {"CK__QTabObdobiPlanu__Norma", "([Norma] > 0)"},
+                      {"CK__QTabPlanPracConfig__Norma", "([Norma] > 0)"}})
+                 Nahrad(jmeno, text)(v);
+         },
+         {},
+         0x08000000},
+        {"BETWEENZmeneny", [](TplgDefinice& d) { d.Tabulka(tVse)->Atributy[3].CHECK = "BETWEEN 0 AND 999"; }, {},
+         {"0|QTabVse|CK__QTabVse__Cena|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP CONSTRAINT "
+          "CK__QTabVse__Cena \rALTER TABLE QTabVse ADD CONSTRAINT CK__QTabVse__Cena CHECK (Cena BETWEEN 0 AND 999)",
+          "0|QTabVse|CK__QTabVse__Cena|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE QTabVse ADD "
+          "CONSTRAINT CK__QTabVse__Cena CHECK (([Cena]>=(0) AND [Cena]<=(1000))) */"}},
+        {"VypnutyCheckBezeZmenyZapnout", {}, Nahrad("CK__QTabVse__Rozsah", "([Cena]>=(0) AND [Stav]<>(0))", 1),
+         {"0|QTabVse|CK__QTabVse__Rozsah|Omezení je v databází vypnuto|ALTER TABLE QTabVse WITH CHECK CHECK CONSTRAINT "
+          "CK__QTabVse__Rozsah"}},
+        {"ZmenenyDefault", {}, Nahrad("DF__QTabVse__Platnost", "(getutcdate())"),
+         {"0|QTabVse|DF__QTabVse__Platnost|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP CONSTRAINT "
+          "DF__QTabVse__Platnost \rALTER TABLE QTabVse ADD CONSTRAINT DF__QTabVse__Platnost DEFAULT GETDATE() FOR Platnost",
+          "0|QTabVse|DF__QTabVse__Platnost|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE QTabVse ADD "
+          "CONSTRAINT DF__QTabVse__Platnost DEFAULT (getutcdate()) FOR Platnost */"}},
+        {"KomentarZKataloguNeukonci", {}, Nahrad("DF__QTabVse__Platnost", "(1 /* */ DROP TABLE x /*)"),
+         {"0|QTabVse|DF__QTabVse__Platnost|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP CONSTRAINT "
+          "DF__QTabVse__Platnost \rALTER TABLE QTabVse ADD CONSTRAINT DF__QTabVse__Platnost DEFAULT GETDATE() FOR Platnost",
+          "0|QTabVse|DF__QTabVse__Platnost|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE QTabVse ADD "
+          "CONSTRAINT DF__QTabVse__Platnost DEFAULT (1 /* * / DROP TABLE x /*) FOR Platnost */"}},
+        {"ChybiAPrebyva",
+         {},
+         [](auto& v) {
+             std::erase_if(v, [](auto& r) { return std::string(std::get<0>(r)) == "DF__QTabVse__Aktivni"; });
+             v.push_back({"DF__QTabVse__Aktivni__5A2B", "((0))", "QTabVse", 0});
+             v.push_back({"CK_bez_vlastnika", "([x]>(0))", "", 0});
+         },
+         {"1|??????|CK_bez_vlastnika|Omezení tohoto názvu v databázi přebývá|",
+          "0|QTabVse|DF__QTabVse__Aktivni|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabVse ADD CONSTRAINT "
+          "DF__QTabVse__Aktivni DEFAULT 1 FOR Aktivni",
+          "1|QTabVse|DF__QTabVse__Aktivni__5A2B|Omezení tohoto názvu v databázi přebývá|ALTER TABLE QTabVse DROP "
+          "CONSTRAINT DF__QTabVse__Aktivni__5A2B"}},
+    };
+    for (const PripadOmezeni& p : pripady) {
+        SCOPED_TRACE(p.Nazev);
+        TxFixture fx(p.Zmena);
+        fx.host->SQLServerVersion = p.VerzeSQL;
+        auto zive = Omezeni();
+        if (p.Zive) p.Zive(zive);
+        fx.tx->KontrolujDefaultyChecky(Om(zive));
+        EXPECT_EQ(Zaznamy(*fx.tx), p.Ocekavane);
+    }
+}
+
+TEST(SchemaTx, DefaultPridanySeSloupcemSeNepridaPodruhe) {
+    TxFixture fx;
+    fx.tx->SetTabulka(tVse);
+    fx.tx->SetTabulka(0);  // every column of QTabVse missing
+    const size_t pocet = fx.tx->Zaznamy().size();
+    auto zive = Omezeni();
+    std::erase_if(zive, [](auto& r) { return std::string(std::get<2>(r)) == "QTabVse"; });
+    fx.tx->KontrolujDefaultyChecky(Om(zive));
+    std::vector<std::string> pridane;
+    for (size_t i = pocet; i < fx.tx->Zaznamy().size(); ++i) pridane.push_back(fx.tx->Zaznamy()[i].Polozka);
+    EXPECT_EQ(pridane, (std::vector<std::string>{"CK__QTabVse__Cena", "CK__QTabVse__Rozsah", "CK__QTabVse__Stav"}));
+}
+
+TEST(SchemaTx, KliceACiziKlice) {
+    TxFixture fx;
+    TSeznamOmezeni klice = Om({{"PK__QTabMeny__Kod", "", "QTabMeny", 0},
+                               {"pk__qtabvse__id", "", "QTabVse", 0},
+                               {"UQ__QTabVse__Kod", "", "QTabJina", 0},
+                               {"PK__QTabObdobiPlanu__ID", "", "QTabObdobiPlanu", 0},
+                               {"UQ__QTabPlanPrace__IDObdobi__IDZam__IDPrikaz__Doklad__Alt", "", "QTabPlanPrace", 0},
+                               {"PK__QTabPlanPracConfig__ID", "", "QTabPlanPracConfig", 0}});
+    fx.tx->KontrolujOmezeni_PK_UQ(klice);
+    EXPECT_EQ(Zaznamy(*fx.tx),
+              (std::vector<std::string>{
+                  "0|QTabPlanPrace|PK__QTabPlanPrace__ID|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabPlanPrace "
+                  "ADD CONSTRAINT PK__QTabPlanPrace__ID PRIMARY KEY (ID)",
+                  "0|QTabVse|UQ__QTabVse__Kod|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabVse ADD CONSTRAINT "
+                  "UQ__QTabVse__Kod UNIQUE (Kod)",
+                  "1|QTabJina|UQ__QTabVse__Kod|Omezení tohoto názvu v databázi přebývá|ALTER TABLE QTabJina DROP "
+                  "CONSTRAINT UQ__QTabVse__Kod"}));
+
+    struct Pripad {
+        const char* Nazev;
+        TSeznamCizichKlicu Zive;
+        std::vector<std::string> Ocekavane;
+    };
+    const std::vector<Pripad> fk = {
+        {"Souhlasi", {{"FK__QTabVse__Mena", {"QTabMeny", "Kod", 0, "QTabVse"}}}, {}},
+        {"VypnutyZapnout", {{"FK__QTabVse__Mena", {"qtabmeny", "KOD", 1, "QTabVse"}}},
+         {"0|QTabVse|FK__QTabVse__Mena|Omezení je v databází vypnuto|ALTER TABLE QTabVse WITH CHECK CHECK CONSTRAINT "
+          "FK__QTabVse__Mena"}},
+        {"JinaCiziTabulka", {{"FK__QTabVse__Mena", {"TabKodMen", "Kod", 0, "QTabVse"}}},
+         {"0|QTabVse|FK__QTabVse__Mena|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabVse ADD CONSTRAINT "
+          "FK__QTabVse__Mena FOREIGN KEY (Mena) REFERENCES QTabMeny (Kod)",
+          "1|QTabVse|FK__QTabVse__Mena|Omezení tohoto názvu v databázi přebývá|ALTER TABLE QTabVse DROP CONSTRAINT "
+          "FK__QTabVse__Mena"}},
+    };
+    for (const Pripad& p : fk) {
+        SCOPED_TRACE(p.Nazev);
+        TxFixture f;
+        f.tx->KontrolujOmezeni_FK(p.Zive);
+        EXPECT_EQ(Zaznamy(*f.tx), p.Ocekavane);
+    }
+    // A composite key matches with its columns in another order.
+    TxFixture slozeny([](TplgDefinice& d) {
+        d.Tabulka(tBezKlice)->Constraints.push_back(
+            {.Typ = coForeignKey, .VlastniAtributy = "A", .CiziTabulka = "TabX", .CiziAtributy = "K1, K2"});
+    });
+    slozeny.tx->KontrolujOmezeni_FK({{"FK__QTabVse__Mena", {"QTabMeny", "Kod", 0, "QTabVse"}},
+                                     {"FK__QTabBezKlice__A", {"TabX", "K2,K1", 0, "QTabBezKlice"}}});
+    EXPECT_EQ(Zaznamy(*slozeny.tx), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------- triggers and indexes
+
+TEST(SchemaTx, TriggeryAIndexy) {
+    TxFixture fx;
+    const TSeznamObjektu popsane = plgPopsaneTriggery(fx.d, fx.tx->Tabulky(), 0, true);
+    TplgObjektDB navic{.Klic = "QTABMENYTR_NAVIC", .Text = "CREATE TRIGGER tr_Navic ON QTabMeny FOR DELETE AS RETURN",
+                       .Vypnuto = false, .Tabulka = "QTABMENY", .Jmeno = "TR_NAVIC"};
+    TplgObjektDB vlastni = popsane[0];
+    vlastni.Vypnuto = true;
+    fx.tx->KontrolujTriggers({navic, vlastni}, popsane);
+    EXPECT_EQ(Zaznamy(*fx.tx),
+              (std::vector<std::string>{
+                  "1|QTABMENY|$TRIGGER$TR_NAVIC|Trigger v databázi přebývá|DROP TRIGGER TR_NAVIC",
+                  "0|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger je v databázi vypnut|ALTER TABLE QTABVSE ENABLE TRIGGER "
+                  "TR_QTABVSE_ZMENA",
+                  "2|TABHOST|$TRIGGER$ET_TABHOST_QX|Trigger v databázi chybí|CREATE TRIGGER et_TabHost_QX ON TabHost FOR "
+                  "INSERT AS\rBEGIN\r  SET NOCOUNT ON\rEND"}));
+
+    TxFixture ix;
+    ix.tx->KontrolujIndex({{"QTabBezKlice", {"IX_Stare", "a, b", false}},
+                           {"QTabBezKlice", {"IC__QTabBezKlice__Cislo", "Cislo", false}},
+                           {"QTabCizi", {"IX_Cizi", "X", false}},
+                           {"QTabVse", {"IX_Vlastni", "Popis", false}}});
+    EXPECT_EQ(Zaznamy(*ix.tx),
+              (std::vector<std::string>{
+                  "0|QTabBezKlice|IC__QTabBezKlice__Cislo|Index se v databázi změnil|DROP INDEX "
+                  "QTabBezKlice.IC__QTabBezKlice__Cislo CREATE CLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)",
+                  "0|QTabBezKlice|IX_Stare|Index je v databázi přejmenován|EXEC sp_rename N'QTabBezKlice.IX_Stare', "
+                  "N'IX__QTabBezKlice__A__B', 'INDEX' ",
+                  "0|QTabVse|IX__QTabVse__Platnost|Index v databázi chybí| CREATE NONCLUSTERED INDEX IX__QTabVse__Platnost "
+                  "ON QTabVse (Platnost)",
+                  "0|QTabVse|IX__QTabVse__Stav__Kod|Index v databázi chybí| CREATE NONCLUSTERED INDEX "
+                  "IX__QTabVse__Stav__Kod ON QTabVse (Stav,Kod)"}));
+}
+
+TEST(SchemaTx, Rutiny) {
+    TxFixture fx;
+    const TSeznamObjektu popsane = plgPopsaneRutiny(fx.d, false, 0, "Helios", "Helios");
+    ASSERT_EQ(popsane.size(), 3u);
+    EXPECT_EQ(popsane[1].Klic, "DBO.QX_BEZVLASTNIKA");
+    EXPECT_EQ(popsane[1].Text, "CREATE PROCEDURE dbo.QX_BezVlastnika\rAS\rSELECT 1");
+    TSeznamObjektu zive = {
+        {.Klic = "DBO.QX_SOUCET", .Text = "CREATE PROCEDURE dbo.QX_Soucet @a INT, @b INT\r\nAS\r\nSELECT @a + @b \r\n\r\n"},
+        {.Klic = "DBO.QX_BEZVLASTNIKA", .Text = "CREATE PROCEDURE dbo.QX_BezVlastnika\rAS\rSELECT 2"},
+        {.Klic = "DBO.QX_NEPOPSANA", .Text = "CREATE PROCEDURE dbo.QX_Nepopsana AS SELECT 3"},
+    };
+    fx.tx->KontrolujUlozeneProcedury(zive, popsane);
+    EXPECT_EQ(Zaznamy(*fx.tx),
+              (std::vector<std::string>{
+                  "-1|DBO.QX_BEZVLASTNIKA||Uložená procedura se změnila|ALTER PROCEDURE dbo.QX_BezVlastnika\rAS\rSELECT 1",
+                  "-1|DBO.QX_DLOUHA||Uložená procedura tohoto názvu v databázi chybí|" + popsane[2].Text,
+                  "-1|DBO.QX_DLOUHA||$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON DBO.QX_DLOUHA TO PUBLIC"}));
+    // Routines leave the blocks alone.
+    EXPECT_EQ(fx.tx->IndexZacatek() + fx.tx->IndexKonec(), 0);
+    ASSERT_EQ(fx.tx->FSL_UProc().Polozky.size(), 2u);
+    EXPECT_EQ(fx.tx->FSL_UProc().Polozky[1].Zmeny.size(), 2u);
+}
+
+// ---------------------------------------------------------------- wrapping and the end of the block
+
+TEST(SchemaTx, VicDatabaziObaluje) {
+    TxFixture fx;
+    Tx tx(*fx.host, true, "Helios", fx.d, 0);
+    tx.FTestDB = "Druhá]DB";
+    tx.SetTabulka(tMeny);
+    tx.Kontrola(S("Kod", "nvarchar", 3, false));
+    tx.Kontrola(S("Nazev", "nvarchar", 40, true));
+    tx.Kontrola(S("Jmeno's", "int", 10, true));
+    tx.SetTabulka(0);
+    EXPECT_EQ(tx.XSL(), (std::vector<std::string>{"USE [Druhá]]DB]\rEXEC(N'ALTER TABLE QTabMeny DROP COLUMN [Jmeno''s]')"}));
+    EXPECT_EQ(tx.FSL_Tab().Tabulky[0].Polozky[0].Zmeny[0].Prikaz, tx.XSL()[0]);
+}
+
+TEST(SchemaTx, KonecBezZmenNeukazeDialog) {
+    TxFixture fx;
+    fx.tx->SetTabulka(tMeny);
+    for (const TplgSloupecDB& s : Meny()) fx.tx->Kontrola(s);
+    EXPECT_TRUE(fx.tx->Konec());
+    EXPECT_TRUE(fx.headless.backend.ShownForms.empty());
+    EXPECT_TRUE(fx.host->ExecTexts().empty());
+}
+
+TEST(SchemaTx, KonecUkazeDialogAOdpoviJakDopadl) {
+    {
+        TxFixture fx;
+        fx.tx->SetTabulka(tMeny);
+        fx.tx->Kontrola(S("Kod", "nvarchar", 5, false));
+        fx.headless.backend.WhenShown("sqAlterForm", [](ui::TCustomForm& f) { test::Driver(f).Click("ButtonStorno"); });
+        EXPECT_FALSE(fx.tx->Konec());
+        EXPECT_EQ(fx.headless.backend.ShownForms.size(), 1u);
+        EXPECT_TRUE(fx.host->ExecTexts().empty());
+    }
+    {
+        TxFixture fx;
+        plgNastavTichouInstalaci(true);
+        fx.tx->SetTabulka(tMeny);
+        fx.tx->Kontrola(S("Kod", "nvarchar", 5, false));
+        EXPECT_TRUE(fx.tx->Konec());
+        EXPECT_EQ(fx.host->ExecTexts(), (std::vector<std::string>{
+                                            "ALTER TABLE QTabMeny ALTER COLUMN Kod NVARCHAR(3) NOT NULL",
+                                            "ALTER TABLE QTabMeny ADD Nazev NVARCHAR(40) NULL"}));
+    }
+}
+
+}  // namespace
+}  // namespace plg
