@@ -1,6 +1,9 @@
 #include "tests/support/KatalogModel.h"
 
 #include <algorithm>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
 #include <optional>
 #include <set>
 
@@ -13,7 +16,25 @@ namespace {
 
 [[noreturn]] void Chyba(const std::string& text) { throw Error(text); }
 
-bool Stejne(std::string_view a, std::string_view b) { return SameText(a, b); }
+// Names compare without regard to case; plain ASCII names quickly, so that
+// catalogues of thousands of tables stay cheap.
+bool Stejne(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return SameText(a, b);
+    for (size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80) return SameText(a, b);
+        if (x != y && std::tolower(x) != std::tolower(y)) return false;
+    }
+    return true;
+}
+
+std::string Klic(std::string_view s) {
+    std::string k(s);
+    for (char& c : k)
+        if (static_cast<unsigned char>(c) >= 0x80) return UpperCase(s);
+    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return k;
+}
 
 // ---------------------------------------------------------------- tokens
 
@@ -240,23 +261,34 @@ ModelSloupec* ModelTabulka::Sloupec(std::string_view jmeno) {
     return nullptr;
 }
 
-ModelTabulka* ModelDatabaze::Tabulka(std::string_view jmeno) {
-    for (auto& t : Tabulky)
-        if (Stejne(t.Jmeno, jmeno)) return &t;
+namespace {
+
+// A look-up by name over a vector the tests may change directly: the index
+// is rebuilt whenever the vector's size differs from what it was built for
+// or a hit no longer carries the name.
+template <class T>
+T* Najdi(std::vector<T>& v, std::string_view jmeno, ModelDatabaze::Rejstrik& r) {
+    const std::string k = Klic(jmeno);
+    for (int pokus = 0; pokus < 2; ++pokus) {
+        if (r.Velikost != v.size() || pokus == 1) {
+            r.Pozice.clear();
+            for (size_t i = 0; i < v.size(); ++i) r.Pozice.emplace(Klic(v[i].Jmeno), i);
+            r.Velikost = v.size();
+        }
+        auto it = r.Pozice.find(k);
+        if (it == r.Pozice.end()) return nullptr;
+        if (it->second < v.size() && Stejne(v[it->second].Jmeno, jmeno)) return &v[it->second];
+    }
     return nullptr;
 }
 
-ModelOmezeni* ModelDatabaze::Omezeni_(std::string_view jmeno) {
-    for (auto& o : Omezeni)
-        if (Stejne(o.Jmeno, jmeno)) return &o;
-    return nullptr;
-}
+}  // namespace
 
-ModelModul* ModelDatabaze::Modul(std::string_view jmeno) {
-    for (auto& m : Moduly)
-        if (Stejne(m.Jmeno, jmeno)) return &m;
-    return nullptr;
-}
+ModelTabulka* ModelDatabaze::Tabulka(std::string_view jmeno) { return Najdi(Tabulky, jmeno, FRejstrikTabulek); }
+
+ModelOmezeni* ModelDatabaze::Omezeni_(std::string_view jmeno) { return Najdi(Omezeni, jmeno, FRejstrikOmezeni); }
+
+ModelModul* ModelDatabaze::Modul(std::string_view jmeno) { return Najdi(Moduly, jmeno, FRejstrikModulu); }
 
 ModelIndex* ModelDatabaze::Index(std::string_view tabulka, std::string_view jmeno) {
     for (auto& i : Indexy)
@@ -1065,10 +1097,6 @@ std::vector<std::string> Literaly(const std::string& seznam) {
     return jmena;
 }
 
-bool Obsahuje(const std::vector<std::string>& v, std::string_view s) {
-    return std::any_of(v.begin(), v.end(), [&](const std::string& x) { return Stejne(x, s); });
-}
-
 // LIKE with % and _, without regard to case.
 bool Like(std::string_view text, std::string_view vzor) {
     if (vzor.empty()) return text.empty();
@@ -1116,11 +1144,15 @@ FakeTable KatalogModel::Dotaz(const std::string& text) {
     FakeTable vysledek;
     const std::vector<std::string> seznam = druh == "indexy" ? std::vector<std::string>{} : Literaly(vyplne[0]);
 
-    std::vector<const ModelTabulka*> tabulky;
+    std::unordered_set<std::string> vybrane;
+    for (const std::string& s : seznam) vybrane.insert(Klic(s));
+    auto vybrana = [&](std::string_view jmeno) { return vybrane.count(Klic(jmeno)) > 0; };
+    std::vector<std::pair<std::string, const ModelTabulka*>> serazene;
     for (const auto& t : db.Tabulky)
-        if (Obsahuje(seznam, t.Jmeno)) tabulky.push_back(&t);
-    std::stable_sort(tabulky.begin(), tabulky.end(),
-                     [](const ModelTabulka* a, const ModelTabulka* b) { return CompareText(a->Jmeno, b->Jmeno) < 0; });
+        if (vybrana(t.Jmeno)) serazene.emplace_back(Klic(t.Jmeno), &t);
+    std::stable_sort(serazene.begin(), serazene.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const ModelTabulka*> tabulky;
+    for (const auto& [klic, t] : serazene) tabulky.push_back(t);
 
     if (druh == "tabulky") {
         for (const ModelTabulka* t : tabulky) vysledek.Rows.push_back({t->Jmeno});
@@ -1140,22 +1172,22 @@ FakeTable KatalogModel::Dotaz(const std::string& text) {
             }
     } else if (druh == "klice" || druh == "omezeni" || druh == "cizi_klice") {
         for (const ModelOmezeni& o : db.Omezeni) {
-            if (!Obsahuje(seznam, o.Tabulka)) continue;
+            if (!vybrana(o.Tabulka)) continue;
             const bool klic = o.Druh == DruhOmezeni::PrimaryKey || o.Druh == DruhOmezeni::Unique;
-            if (druh == "klice" && klic) vysledek.Rows.push_back({o.Jmeno, db.Tabulka(o.Tabulka)->Jmeno});
+            if (druh == "klice" && klic) vysledek.Rows.push_back({o.Jmeno, o.Tabulka});
             if (druh == "omezeni" && (o.Druh == DruhOmezeni::Check || o.Druh == DruhOmezeni::Default))
-                vysledek.Rows.push_back({o.Jmeno, o.Text, o.Vypnuto ? 1 : 0, db.Tabulka(o.Tabulka)->Jmeno});
+                vysledek.Rows.push_back({o.Jmeno, o.Text, o.Vypnuto ? 1 : 0, o.Tabulka});
             if (druh == "cizi_klice" && o.Druh == DruhOmezeni::ForeignKey) {
                 std::vector<Variant> r{o.Vypnuto ? 1 : 0, o.Jmeno, o.CiziTabulka};
                 for (size_t k = 0; k < 16; ++k) r.push_back(k < o.CiziSloupce.size() ? Variant(o.CiziSloupce[k]) : Variant::Null());
-                r.push_back(db.Tabulka(o.Tabulka)->Jmeno);
+                r.push_back(o.Tabulka);
                 vysledek.Rows.push_back(std::move(r));
             }
         }
     } else if (druh == "procedury" || druh == "funkce") {
         std::vector<const ModelModul*> moduly;
         for (const ModelModul& m : db.Moduly)
-            if (m.Druh == (druh == "procedury" ? "P" : "FN") && Obsahuje(seznam, m.Jmeno)) moduly.push_back(&m);
+            if (m.Druh == (druh == "procedury" ? "P" : "FN") && vybrana(m.Jmeno)) moduly.push_back(&m);
         std::sort(moduly.begin(), moduly.end(), [](const ModelModul* a, const ModelModul* b) { return a->Id < b->Id; });
         for (const ModelModul* m : moduly)
             for (const std::u32string& kus : Kusy(m->Text)) vysledek.Rows.push_back({m->Id, Oznaceny(kus, 0), Oznaceny(kus, 2000)});
@@ -1163,7 +1195,7 @@ FakeTable KatalogModel::Dotaz(const std::string& text) {
         const std::string pred = Literaly(vyplne[1]).at(0), po = Literaly(vyplne[2]).at(0);
         std::vector<const ModelModul*> moduly;
         for (const ModelModul& m : db.Moduly) {
-            if (m.Druh != "TR" || !Obsahuje(seznam, m.Tabulka)) continue;
+            if (m.Druh != "TR" || !vybrana(m.Tabulka)) continue;
             const bool externi = Like(m.Jmeno, pred + m.Tabulka + po);
             if (externi == (druh == "triggery_externi")) moduly.push_back(&m);
         }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tests/support/FakeHelios.h"
@@ -94,8 +95,14 @@ public:
     bool ExistujeObjekt(std::string_view jmeno);
     int NoveId() { return ++FPosledniId; }
 
+    struct Rejstrik {
+        size_t Velikost = static_cast<size_t>(-1);
+        std::unordered_multimap<std::string, size_t> Pozice;
+    };
+
 private:
     int FPosledniId = 1000;
+    Rejstrik FRejstrikTabulek, FRejstrikOmezeni, FRejstrikModulu;
 };
 
 class KatalogModel {

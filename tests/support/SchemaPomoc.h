@@ -84,6 +84,44 @@ inline TplgDefinice SyntetickeDefinice() {
     return d;
 }
 
+// A set of many plain tables for counting and timing: each has an identity
+// key and `sloupcu` columns in turns of type (a NOT NULL integer with a
+// default and a check, texts, numbers, dates), and an index. Fully written
+// out, so that it needs no preparation beyond the constraint lists (a set
+// this large does not fit the member enumeration the self-check verifies).
+inline TplgDefinice GenerovaneDefinice(int tabulek, int sloupcu) {
+    TplgDefinice d;
+    d.PrefixTabulek = "QTab";
+    d.Tabulky.resize(1);
+    d.UlozeneProcedury = {{}};
+    d.UzivatelskeFunkce = {{}};
+    d.ExterniTriggery = {{}};
+    for (int t = 1; t <= tabulek; ++t) {
+        TplgTabulkaDef def{.SelfIdent = static_cast<TplgTabulka>(t % 256), .JmenoSys = "QTabGen" + std::to_string(t)};
+        def.Atributy.push_back({.JmenoSys = "ID", .Typ = taIdentity, .NULL_ = nNOTNULL, .PK_UQ = puPrimaryKey});
+        for (int c = 1; c < sloupcu; ++c) {
+            TplgAtributTabulky a{.JmenoSys = "Sloupec" + std::to_string(c)};
+            switch (c % 4) {
+                case 0:
+                    a.Typ = taInt;
+                    a.NULL_ = nNOTNULL;
+                    if (c % 20 == 0) {
+                        a.ServerDEFAULT = "0";
+                        a.CHECK = ">=0";
+                    }
+                    break;
+                case 1: a.Typ = taNVarChar, a.Delka = 40, a.NULL_ = nNULL; break;
+                case 2: a.Typ = taNumeric_19_6, a.NULL_ = nNULL; break;
+                default: a.Typ = taDateTime, a.NULL_ = nNULL; break;
+            }
+            def.Atributy.push_back(std::move(a));
+        }
+        if (sloupcu > 1) def.Constraints.push_back({.Typ = coIndex, .Atributy = "Sloupec1"});
+        d.Tabulky.emplace_back(std::move(def));
+    }
+    return d;
+}
+
 // The host tables the synthetic set builds on.
 inline void HostitelskeTabulky(KatalogModel& db) {
     db.Proved("CREATE TABLE dbo.TabHost(\r\nID INT IDENTITY NOT NULL,\r\nKod NVARCHAR(10) NULL)");

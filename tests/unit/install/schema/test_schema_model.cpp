@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 
 #include "base/plgFormat.h"
 #include "base/plgText.h"
@@ -275,6 +276,84 @@ TEST(SchemaModel, KazdaZmenaSeOpraviAPakNicKeZmene) {
         if (std::string(o.Nazev) == "CiziIndexZustava" || std::string(o.Nazev) == "ZmenenaASmazanaProcedura") continue;
         EXPECT_EQ(fx.db.Snimek(), instalovano);
     }
+}
+
+// The catalogue statements of each step, counted by the model, for a
+// database of 3 tables and one of 300.
+std::map<std::string, int> DotazyKroku(int tabulek) {
+    SchemaFixture fx;
+    fx.d = test::GenerovaneDefinice(tabulek, 6);
+    fx.stav.Definitions(fx.d);
+    fx.db.Pripoj(*fx.host);
+    fx.Instaluj();
+    EXPECT_EQ(static_cast<int>(fx.db.Aktualni().Tabulky.size()), tabulek);
+    for (auto& [druh, pocet] : fx.db.PocetDotazu) pocet = 0;
+    const size_t predtim = fx.host->OpenTexts().size();
+    test::BehSchematu beh = fx.Kontrola();
+    EXPECT_TRUE(beh.Prazdny());
+    std::map<std::string, int> dotazy;
+    for (const auto& [druh, pocet] : fx.db.PocetDotazu)
+        if (pocet) dotazy[druh] = pocet;
+    dotazy["(host OpenSQL)"] = static_cast<int>(fx.host->OpenTexts().size() - predtim);
+    return dotazy;
+}
+
+TEST(SchemaModel, PocetDotazuKrokuNezavisiNaPoctuTabulek) {
+    const std::map<std::string, int> tri = DotazyKroku(3);
+    EXPECT_EQ(tri, (std::map<std::string, int>{{"(host OpenSQL)", 8},
+                                               {"cizi_klice", 1},
+                                               {"indexy", 1},
+                                               {"klice", 1},
+                                               {"omezeni", 1},
+                                               {"pocitane", 1},
+                                               {"sloupce", 1},
+                                               {"tabulky", 1},
+                                               {"triggery", 1}}));
+    EXPECT_EQ(DotazyKroku(300), tri);
+}
+
+TEST(SchemaModel, VicDatabaziKazdyPrikazVeSveDatabazi) {
+    SchemaFixture fx;
+    TplgDefinice d = test::SyntetickeDefinice();
+    d.Tabulka(7)->Databaze = "Archiv";  // QTabBezKlice lives elsewhere
+    fx.Definice(std::move(d));
+    test::HostitelskeTabulky(fx.db);
+    fx.db.Databaze("Archiv");
+    const std::vector<std::string> cile = {"Helios", "Archiv"};
+    test::BehSchematu prvni = test::SpustKontrolu(*fx.host, fx.d, "Helios", cile);
+    EXPECT_NE(fx.db.Databaze("Archiv").Tabulka("QTabBezKlice"), nullptr);
+    EXPECT_EQ(fx.db.Databaze("Helios").Tabulka("QTabBezKlice"), nullptr);
+    std::vector<std::string> archiv;
+    for (const std::string& s : prvni.Blok1->XSL())
+        if (StartsText("USE [Archiv]", s)) archiv.push_back(s);
+    EXPECT_EQ(archiv, (std::vector<std::string>{
+                          "USE [Archiv]\rEXEC(N' CREATE CLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)')",
+                          "USE [Archiv]\rEXEC(N' CREATE NONCLUSTERED INDEX IX__QTabBezKlice__A__B ON QTabBezKlice (A,B)')"}));
+    for (const std::string& s : prvni.XSL()) EXPECT_TRUE(StartsText("USE [", s)) << s;
+    test::ProvedVse(*fx.host, prvni.XSL());
+    fx.host->ExecSQL("USE [Helios]");
+    EXPECT_EQ(fx.db.Databaze("Archiv").Indexy.size(), 2u);
+    test::BehSchematu druhy = test::SpustKontrolu(*fx.host, fx.d, "Helios", cile);
+    EXPECT_TRUE(druhy.Prazdny()) << ::testing::PrintToString(Zaznamy(*druhy.Blok1));
+}
+
+TEST(SchemaModel, NecitelnyKatalogNicNezmeni) {
+    SchemaFixture fx;
+    fx.Definice(test::SyntetickeDefinice());
+    test::HostitelskeTabulky(fx.db);
+    fx.Instaluj();
+    const std::string snimek = fx.db.Snimek();
+    const int prikazu = fx.db.PocetPrikazu;
+    // An encrypted check: the server gives no text.
+    fx.db.PridejDotaz([](const std::string& t) { return StartsText("SELECT sysobjects.name,\rsyscomments.text", t); },
+                      [](const std::string&) { return test::FakeTable({{"CK__QTabVse__Stav", Variant::Null(), 0, "QTabVse"}}); });
+    Tx tx(*fx.host, false, "Helios", fx.d, 0);
+    EXPECT_TRUE(plgKrokAtributy(tx));
+    EXPECT_TRUE(plgKrokKlice(tx));
+    EXPECT_THROW(plgKrokOmezeni(tx), Error);
+    EXPECT_EQ(fx.db.PocetPrikazu, prikazu);
+    EXPECT_EQ(fx.db.Snimek(), snimek);
+    EXPECT_TRUE(tx.Prazdny());
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+// The catalogue reader: its statements as the server gets them, the rows
+// they give turned into the reconciliation's structures, and the name
+// parsers of routine and trigger texts.
+
+#include <gtest/gtest.h>
+
+#include "base/plgError.h"
+#include "base/plgText.h"
+#include "install/schema/plgKatalog.h"
+#include "install/schema/plgKatalogTexty.h"
+#include "tests/support/FakeHelios.h"
+
+namespace plg {
+namespace {
+
+TEST(SchemaKatalog, PrikazySloupcu) {
+    const std::string in = "N'QTabA',N'QTabB'";
+    EXPECT_EQ(Split(plgSqlSloupce(in), "\r"),
+              (std::vector<std::string>{
+                  "SELECT sysobjects.name,", "syscolumns.name,", "systypes.name,",
+                  "COLUMNPROPERTY(sysobjects.id,syscolumns.name,'IsIdentity'),", "syscolumns.isnullable,",
+                  "syscolumns.prec,", "syscolumns.xprec,", "syscolumns.scale", "FROM sysobjects",
+                  "JOIN syscolumns ON sysobjects.id=syscolumns.id",
+                  "JOIN systypes ON syscolumns.xusertype=systypes.xusertype",
+                  "WHERE syscolumns.iscomputed=0 and sysobjects.xtype='U' AND sysobjects.name IN(N'QTabA',N'QTabB')",
+                  "ORDER BY sysobjects.name"}));
+    const std::vector<std::string> pocitane = Split(plgSqlPocitaneSloupce(in), "\r");
+    ASSERT_EQ(pocitane.size(), 16u);
+    EXPECT_EQ(pocitane[7], "syscolumns.scale,");
+    EXPECT_EQ(pocitane[8], "substring(text,    1,2000) + '|',");
+    EXPECT_EQ(pocitane[9], "substring(text, 2001,2000) + '|'");
+    EXPECT_EQ(pocitane[13], "JOIN syscomments ON syscolumns.id=syscomments.id AND syscolumns.colid=syscomments.number");
+    EXPECT_EQ(pocitane[14], "WHERE syscolumns.iscomputed=1 and sysobjects.xtype='U' AND sysobjects.name IN(N'QTabA',N'QTabB')");
+}
+
+TEST(SchemaKatalog, PrikazyOmezeniTriggeruIndexuARutin) {
+    EXPECT_EQ(plgSqlExistujiciTabulky("N'QTabA'"), "SELECT name FROM sysobjects WHERE name IN(N'QTabA') AND xtype='U'");
+    EXPECT_EQ(plgSqlKlice("N'QTabA'"),
+              "SELECT sysobjects.name, o2.name FROM sysobjects, sysobjects o2 WHERE sysobjects.xtype IN('UQ','PK') AND "
+              "o2.id = sysobjects.parent_obj AND o2.name IN(N'QTabA')");
+    EXPECT_EQ(plgSqlDefaultyChecky("N'QTabA'"),
+              "SELECT sysobjects.name,\rsyscomments.text,\rOBJECTPROPERTY(sysobjects.id,'CnstIsDisabled'),\ro2.name\r"
+              "FROM sysobjects,syscomments,sysobjects o2\rWHERE sysobjects.id=syscomments.id\r"
+              "AND sysobjects.xtype IN('D','C')\rAND o2.id=sysobjects.parent_obj\rAND o2.name IN(N'QTabA')");
+    const std::vector<std::string> fk = Split(plgSqlCiziKlice("N'QTabA'"), "\r");
+    ASSERT_EQ(fk.size(), 22u);
+    EXPECT_EQ(fk[3], "COL_NAME(rkeyid,rkey1),");
+    EXPECT_EQ(fk[18], "COL_NAME(rkeyid,rkey16),");
+    EXPECT_EQ(fk[19], "OBJECT_NAME(fkeyid)");
+    EXPECT_EQ(fk[21], "JOIN sysobjects ON fkeyid=id WHERE name IN(N'QTabA')");
+    EXPECT_EQ(Split(plgSqlTriggery("N'QTabA'", false), "\r"),
+              (std::vector<std::string>{"SELECT syscomments.id,", "OBJECTPROPERTY(sysobjects.id,'ExecIsTriggerDisabled'),",
+                                        "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|'",
+                                        "FROM sysobjects, syscomments, sysobjects o2", "WHERE sysobjects.xtype='TR'",
+                                        "AND sysobjects.id=syscomments.id", "AND o2.id=sysobjects.parent_obj",
+                                        "AND o2.name IN(N'QTabA')", "AND sysobjects.name NOT LIKE N'et_'+o2.name+N'%'",
+                                        "ORDER BY syscomments.id,syscomments.colid"}));
+    EXPECT_NE(plgSqlTriggery("N'TabHost'", true).find("\rAND sysobjects.name LIKE N'et_'+o2.name+N'%'\r"), std::string::npos);
+    const std::vector<std::string> ix = Split(plgSqlIndexy("QTab"), "\r");
+    ASSERT_EQ(ix.size(), 15u);
+    EXPECT_EQ(ix[0], "SELECT name, OBJECT_NAME(id),");
+    EXPECT_EQ(ix[1], "INDEXPROPERTY(id,name,'IsClustered'),");
+    EXPECT_EQ(ix[2], "INDEX_COL(OBJECT_NAME(id),indid,1),");
+    EXPECT_EQ(ix[9], "INDEX_COL(OBJECT_NAME(id),indid,8)");
+    EXPECT_EQ(ix[10], "FROM sysindexes");
+    EXPECT_EQ(ix[14], "AND OBJECT_NAME(id) LIKE N'QTab%'");
+    EXPECT_EQ(plgSqlProcedury("N'QX_A'"),
+              "SELECT c.id,\rSUBSTRING(text,    1, 2000) + N'|',\rSUBSTRING(text, 2001, 2000) + N'|'\rFROM sysobjects\r"
+              "JOIN syscomments c ON sysobjects.id=c.id\rWHERE sysobjects.name IN(N'QX_A') AND sysobjects.xtype='P'\r"
+              "ORDER BY c.id,c.colid");
+    EXPECT_NE(plgSqlFunkce("N'QX_A'").find("\rWHERE sysobjects.name IN(N'QX_A') AND sysobjects.xtype IN('FN','IF','TF')\r"
+                                           "ORDER BY c.id, c.colid"),
+              std::string::npos);
+}
+
+TEST(SchemaKatalog, JmenaRutin) {
+    struct Pripad {
+        const char* Text;
+        bool Funkce;
+        const char* Jmeno;
+        const char* SVlastnikem;  // the text with the owner where it lacked
+    };
+    const std::vector<Pripad> pripady = {
+        {"CREATE PROCEDURE dbo.QX_A @x INT AS SELECT 1", false, "DBO.QX_A", nullptr},
+        {"CREATE PROC [dbo].[QX_A]\rAS SELECT 1", false, "DBO.QX_A", nullptr},
+        {"create procedure QX_A AS SELECT 1", false, "DBO.QX_A", "create procedure dbo.QX_A AS SELECT 1"},
+        {"CREATE PROCEDURE   QX_A(@x INT) AS SELECT 1", false, "DBO.QX_A", "CREATE PROCEDURE   dbo.QX_A(@x INT) AS SELECT 1"},
+        {"/* procedure for the report */\r-- PROC old\rCREATE PROCEDURE QX_A\rAS SELECT 1", false, "DBO.QX_A",
+         "/* procedure for the report */\r-- PROC old\rCREATE PROCEDURE dbo.QX_A\rAS SELECT 1"},
+        {"CREATE FUNCTION dbo.QX_F (@x INT) RETURNS INT", true, "DBO.QX_F", nullptr},
+        {"CREATE FUNCTION QX_F(@x INT) RETURNS INT", true, "DBO.QX_F", "CREATE FUNCTION dbo.QX_F(@x INT) RETURNS INT"},
+        {"CREATE FUNCTION [dbo].[QX Mezera](@x INT)", true, "DBO.QX MEZERA", nullptr},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.Text);
+        auto j = plgJmenoRutiny(p.Text, p.Funkce);
+        ASSERT_TRUE(j);
+        EXPECT_EQ(j->Jmeno, p.Jmeno);
+        EXPECT_EQ(plgSVlastnikem(p.Text, *j), p.SVlastnikem ? p.SVlastnikem : p.Text);
+    }
+    EXPECT_FALSE(plgJmenoRutiny("SELECT 1", false));
+    EXPECT_FALSE(plgJmenoRutiny("CREATE PROCEDURE", false));
+    EXPECT_FALSE(plgJmenoRutiny("CREATE FUNCTION   (", true));
+}
+
+TEST(SchemaKatalog, JmenaTriggeru) {
+    EXPECT_EQ(plgJmenoTriggeru("CREATE TRIGGER dbo.tr_X ON QTabX FOR UPDATE AS"), "TR_X");
+    EXPECT_EQ(plgJmenoTriggeru("create trigger [tr X]\ron [dbo].[QTabX] for update"), "TR");
+    EXPECT_EQ(plgTabulkaTriggeru("CREATE TRIGGER dbo.tr_X ON [QTabX]\rFOR UPDATE AS"), "QTABX");
+    EXPECT_FALSE(plgJmenoTriggeru("CREATE PROCEDURE x"));
+    EXPECT_FALSE(plgTabulkaTriggeru("CREATE TRIGGER tr_X"));
+}
+
+TEST(SchemaKatalog, TextyPoRadcichAZnacky) {
+    // The "|" keeps trailing blanks that the data access would trim.
+    EXPECT_EQ(plgSpojPulky(Variant("Cena*2  |"), Variant("|")), "Cena*2  ");
+    EXPECT_EQ(plgSpojPulky(Variant("A |"), Variant(" B|")), "A  B");
+    EXPECT_FALSE(plgSpojPulky(Variant::Null(), Variant("|")));
+    // Rows of one object are appended in row order, a new id starts at its CREATE.
+    TplgSkladacTextu s;
+    s.Pridej(7, "-- hlavička\rCREATE PROCEDURE dbo.QX_A AS\r");
+    s.Pridej(7, "SELECT 1");
+    s.Pridej(8, "ALTER nothing");
+    ASSERT_EQ(s.Objekty().size(), 2u);
+    EXPECT_EQ(s.Objekty()[0].Text, "CREATE PROCEDURE dbo.QX_A AS\rSELECT 1");
+    EXPECT_EQ(s.Objekty()[1].Text, "ALTER nothing");
+    std::vector<Variant> fk(16, Variant::Null());
+    fk[0] = Variant("Rok");
+    fk[1] = Variant("Cislo");
+    EXPECT_EQ(plgSloupceCizihoKlice(fk), "Rok,Cislo");
+    EXPECT_EQ(plgSloupceIndexu({Variant("A"), Variant("B"), Variant::Null()}), "A,B");
+}
+
+// Records what the reader hands to the reconciliation.
+struct Prijemce : IplgPrijemceSloupcu {
+    std::vector<std::string> Zaznam;
+    void SetTabulka(int t) override { Zaznam.push_back("tabulka " + std::to_string(t)); }
+    void Kontrola(const TplgSloupecDB& s) override {
+        Zaznam.push_back(s.Tabulka + "." + s.Jmeno + " " + s.Typ + (s.Pocitany.empty() ? "" : " AS [" + s.Pocitany + "]"));
+    }
+};
+
+TEST(SchemaKatalog, SloupceSePredavajiPoTabulkach) {
+    TplgDefinice d;
+    d.Tabulky.resize(4);
+    d.Tabulky[1] = TplgTabulkaDef{.SelfIdent = TplgTabulka(1), .JmenoSys = "QTabA"};
+    d.Tabulky[2] = TplgTabulkaDef{.SelfIdent = TplgTabulka(2), .JmenoSys = "QTabB"};
+    d.Tabulky[3] = TplgTabulkaDef{.SelfIdent = TplgTabulka(3), .JmenoSys = "QTabC"};
+    const TplgPouziteTabulky tabulky(d, 0, "Helios", "Helios");
+    EXPECT_EQ(tabulky.FTabWhere(), "N'QTabA',N'QTabB',N'QTabC'");
+    test::FakeHelios host;
+    host.StrictQueries = true;
+    host.OnQuery(plgSqlSloupce(tabulky.FTabWhere()),
+                 test::FakeTable({{"QTabA", "ID", "int", 1, 0, 10, 10, 0},
+                                  {"qtaba", "Kod", "nvarchar", 0, 1, 20, 0, 0},
+                                  {"QTabB", "X", "int", 0, 1, 10, 10, 0}}));
+    host.OnQuery(plgSqlPocitaneSloupce(tabulky.FTabWhere()),
+                 test::FakeTable({{"QTabA", "P", "int", 0, 1, 10, 10, 0, "([Kod])  |", "|"},
+                                  {"QTabC", "Q", "int", 0, 1, 10, 10, 0, "(1)|", "|"}}));
+    Prijemce p;
+    plgNactiSloupce(host, tabulky, p);
+    EXPECT_EQ(p.Zaznam, (std::vector<std::string>{"tabulka 1", "QTabA.ID int", "qtaba.Kod nvarchar", "QTabA.P int AS [([Kod])  ]",
+                                                  "tabulka 2", "QTabB.X int", "tabulka 3", "QTabC.Q int AS [(1)]",
+                                                  "tabulka 0"}));
+    EXPECT_EQ(host.OpenTexts().size(), 2u);
+}
+
+TEST(SchemaKatalog, NecitelnyRadekJeChybaSeJmenemObjektu) {
+    test::FakeHelios host;
+    host.OnQueryPrefix("SELECT sysobjects.name,\rsyscolumns.name", test::FakeTable());
+    host.OnQueryPrefix("SELECT sysobjects.name,\rsyscolumns.name,\rsystypes.name,\rCOLUMNPROPERTY(sysobjects.id,syscolumns.name,'IsIdentity'),\rsyscolumns.isnullable,\rsyscolumns.prec,\rsyscolumns.xprec,\rsyscolumns.scale,",
+                       test::FakeTable({{"QTabA", "P", "int", 0, 1, 10, 10, 0, Variant::Null(), Variant::Null()}}));
+    TplgDefinice d;
+    d.Tabulky.resize(2);
+    d.Tabulky[1] = TplgTabulkaDef{.SelfIdent = TplgTabulka(1), .JmenoSys = "QTabA"};
+    Prijemce p;
+    try {
+        plgNactiSloupce(host, TplgPouziteTabulky(d, 0, "H", "H"), p);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Message(), "Nelze přečíst definici počítaného atributu QTabA.P z katalogu databáze: text je prázdný. "
+                               "Kontrola struktury nic nezměnila.");
+    }
+    EXPECT_TRUE(p.Zaznam.empty());
+
+    host.OnQueryPrefix("SELECT sysobjects.name,\rsyscomments.text", test::FakeTable({{"CK__QTabA__X", Variant::Null(), 0, "QTabA"}}));
+    try {
+        plgNactiDefaultyChecky(host, "N'QTabA'");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Message(), "Nelze přečíst definici omezení CK__QTabA__X z katalogu databáze: text je prázdný. "
+                               "Kontrola struktury nic nezměnila.");
+    }
+    host.OnQueryPrefix("SELECT c.id", test::FakeTable({{41, "select 1 -- no header|", "|"}}));
+    try {
+        plgNactiRutiny(host, {{.Klic = "DBO.QX_A"}}, false);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Message(), "Nelze přečíst definici uložené procedury (objekt 41) z katalogu databáze: text nezačíná "
+                               "hlavičkou CREATE PROCEDURE. Kontrola struktury nic nezměnila.");
+    }
+    EXPECT_EQ(host.OpenTexts().back(), plgSqlProcedury("N'QX_A'"));
+    EXPECT_TRUE(host.ExecTexts().empty());
+}
+
+}  // namespace
+}  // namespace plg
