@@ -1,6 +1,8 @@
 #include "base/plgDateTime.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "base/plgError.h"
 
@@ -34,6 +36,17 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 
 const int64_t kEpoch = DaysFromCivil(1899, 12, 30);
 
+// The host's date range, 0001-01-01 to 9999-12-31, in days from the epoch.
+constexpr int64_t kPrvniDen = -693593;
+constexpr int64_t kPosledniDen = 2958465;
+
+[[noreturn]] void MimoRozsah(TDateTime value) {
+    if (std::isnan(value)) throw ConvertError("Invalid date value: not a number");
+    char text[48];
+    std::snprintf(text, sizeof text, "%g", value);
+    throw ConvertError(std::string("Invalid date value ") + text + ": dates lie between 1.1.0001 and 31.12.9999");
+}
+
 }  // namespace
 
 int DaysInMonth(int year, int month) {
@@ -66,6 +79,8 @@ TDateTime EncodeDateTime(const DateParts& p) {
 }
 
 DateParts DecodeDateTime(TDateTime value) {
+    // Checked before any conversion: a day count outside the range has no integer to become.
+    if (!(value > kPrvniDen - 1 && value < kPosledniDen + 1)) MimoRozsah(value);
     DateParts p;
     const double whole = std::trunc(value);
     double fraction = std::fabs(value - whole);
@@ -75,6 +90,7 @@ DateParts DecodeDateTime(TDateTime value) {
         ms -= 86400000;
         days += value >= 0 ? 1 : -1;
     }
+    if (days < kPrvniDen || days > kPosledniDen) MimoRozsah(value);  // the last millisecond rounded past the end
     CivilFromDays(days + kEpoch, p.Year, p.Month, p.Day);
     p.Hour = static_cast<int>(ms / 3600000);
     p.Minute = static_cast<int>(ms / 60000 % 60);
@@ -86,6 +102,7 @@ DateParts DecodeDateTime(TDateTime value) {
 TDateTime DateOf(TDateTime value) { return std::trunc(value); }
 
 int DayOfWeek(TDateTime value) {
+    if (!(value > kPrvniDen - 1 && value < kPosledniDen + 1)) MimoRozsah(value);
     const int64_t days = static_cast<int64_t>(std::floor(value));
     // 1899-12-30 was a Saturday (7).
     int64_t dow = (days + 6) % 7;

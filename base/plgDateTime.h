@@ -22,6 +22,9 @@ int DaysInMonth(int year, int month);
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int milliSecond);
 TDateTime EncodeDateTime(const DateParts& parts);
+// The helpers below that read a value's date (DecodeDateTime, DayOfWeek,
+// FormatDateTime) throw plg::ConvertError for NaN or a value outside the
+// host's dates, 0001-01-01 to 9999-12-31.
 DateParts DecodeDateTime(TDateTime value);
 // Whole days part (the date without time).
 TDateTime DateOf(TDateTime value);

@@ -37,6 +37,10 @@ FormatArg::FormatArg(const Variant& v) : fromVariant_(true) {
 
 namespace {
 
+// Widths and precisions above this are refused: no text the plug-in builds is near it,
+// and a runaway one would build a string of that many characters.
+constexpr int64_t kMaxWidth = 100000;
+
 // Digits of |x| rounded half-up at `decimals` places, from its 15
 // significant digits. Returns integer and fraction digit strings. On the
 // hot path of every figure a list shows: no stdio, one buffer.
@@ -190,13 +194,16 @@ private:
             ++i;
             const FormatArg& a = NextArg();
             if (a.kind() != FormatArg::Kind::Int && a.kind() != FormatArg::Kind::Int64) Fail();
-            return static_cast<int>(a.asInt());
+            // The same cap as a written width; below zero it means none, however far.
+            const int64_t v = a.asInt();
+            if (v > kMaxWidth) Fail();
+            return static_cast<int>(std::max<int64_t>(v, -1));
         }
         if (i >= fmt_.size() || fmt_[i] < '0' || fmt_[i] > '9') return -1;
         int v = 0;
         while (i < fmt_.size() && fmt_[i] >= '0' && fmt_[i] <= '9') {
             v = v * 10 + (fmt_[i] - '0');
-            if (v > 100000) Fail();
+            if (v > kMaxWidth) Fail();
             ++i;
         }
         return v;

@@ -12,7 +12,11 @@ namespace plg {
 void THGlob::NactiHGlob(IHelios& aHelios) {
     if (FNacteno) return;
     HeQueryPtr q = aHelios.OpenSQL("SELECT * FROM TabHGlob");
-    if (q->Eof()) return;  // nothing to fix the settings by yet
+    // A table without a row fixes the settings as they are, all 0: asking it again would not change that.
+    if (q->Eof()) {
+        FNacteno = true;
+        return;
+    }
     DelkaPoziceKV = q->GetFieldValueByName("DelkaPoziceKV").AsInteger();
     ZarovnaniPoziceKV = q->GetFieldValueByName("ZarovnaniPoziceKV").AsInteger();
     DelkaRegCislaZbozi = q->GetFieldValueByName("DelkaRegCislaZbozi").AsInteger();
@@ -143,6 +147,13 @@ const TKontrola kKontroly[] = {
      "Vybraná zakázková modifikace je blokovaná.", ""},
 };
 
+// A flag column: a number above 0, or a bit column that the host hands over as a true boolean
+// (whose integer would be -1). Null reads as 0.
+bool PriznakNastaven(const Variant& v) {
+    if (v.Type() == VarType::Bool) return v.AsBoolean();
+    return v.AsInteger() > 0;
+}
+
 // Rows of one kind (blocked or closed): the first five texts, then "..." once.
 struct TSeznamRadku {
     std::string Texty;
@@ -174,8 +185,8 @@ int ZkontrolujPolozku(IHelios& aHelios, const std::string& table, const std::str
     for (; !q->Eof(); q->Next()) {
         ++pocetRadku;
         radek = Trim(q->GetFieldValue(0).AsString()) + "\r";
-        if (q->GetFieldValue(1).AsInteger() > 0) blokovane.Pridej(radek);
-        if (q->GetFieldValue(2).AsInteger() > 0) uzavrene.Pridej(radek);
+        if (PriznakNastaven(q->GetFieldValue(1))) blokovane.Pridej(radek);
+        if (PriznakNastaven(q->GetFieldValue(2))) uzavrene.Pridej(radek);
         upozorneni = Trim(q->GetFieldValue(3).AsString());
     }
     if (pocetRadku > 1) {

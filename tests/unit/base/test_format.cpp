@@ -3,6 +3,10 @@
 #include "base/plgError.h"
 #include "base/plgFormat.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 using plg::Format;
 using plg::FormatArg;
 
@@ -95,6 +99,31 @@ TEST(Format, MismatchedOrMissingArgumentsRaiseTheConversionError) {
             EXPECT_STREQ(e.what(), c.expected);
         }
     }
+}
+
+TEST(Format, StarWidthAndPrecisionHaveTheCapOfWrittenOnes) {
+    const std::vector<FormatCase> refused = {
+        {"%*d", {1000000000, 5}, "Format '%*d' invalid or incompatible with argument"},
+        {"%.*d", {1000000000, 5}, "Format '%.*d' invalid or incompatible with argument"},
+        {"%-*s", {100001, "a"}, "Format '%-*s' invalid or incompatible with argument"},
+        {"%*.*f", {3, int64_t{1} << 40, 1.5}, "Format '%*.*f' invalid or incompatible with argument"},
+        // 2^32 + 5 must not wrap round to a width of 5.
+        {"%*d", {(int64_t{1} << 32) + 5, 7}, "Format '%*d' invalid or incompatible with argument"},
+        {"%100001d", {5}, "Format '%100001d' invalid or incompatible with argument"},
+    };
+    for (const auto& c : refused) {
+        try {
+            const std::string s = FormatWith(c.fmt, c.args);
+            ADD_FAILURE() << "no error for " << c.fmt << ", a text of " << s.size() << " characters";
+        } catch (const plg::ConvertError& e) {
+            EXPECT_STREQ(e.what(), c.expected);
+        }
+    }
+    EXPECT_EQ(FormatWith("%*d", {100000, 5}).size(), 100000u);
+    EXPECT_EQ(FormatWith("[%*d]", {3, 5}), "[  5]");
+    EXPECT_EQ(FormatWith("[%*d]", {-3, 5}), "[5]") << "a width below zero is none";
+    EXPECT_EQ(FormatWith("[%*d]", {-(int64_t{1} << 40), 5}), "[5]");
+    EXPECT_EQ(FormatWith("[%.*d]", {-(int64_t{1} << 40), 5}), "[5]");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/plgDateTime.h"
@@ -77,6 +80,50 @@ TEST(SqlLiterals, Dates) {
     EXPECT_EQ(plgDatumCasSQL(true, withTime), "'20201224 13:05:09.007'");
     EXPECT_EQ(plgDatumCasSQL(false, christmasEve), "20201224 00:00:00.000");
     EXPECT_EQ(SqlDate(christmasEve), "'20201224'");
+}
+
+TEST(SqlLiterals, DatesOutsideTheHostsRangeAreRefusedWithAClearError) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const std::vector<Case> refused = {
+        {std::nan(""), "Invalid date value: not a number"},
+        {6e198, "Invalid date value 6e+198: dates lie between 1.1.0001 and 31.12.9999"},
+        {-6e198, "Invalid date value -6e+198: dates lie between 1.1.0001 and 31.12.9999"},
+        {HUGE_VAL, "Invalid date value inf: dates lie between 1.1.0001 and 31.12.9999"},
+        {2958466, "Invalid date value 2.95847e+06: dates lie between 1.1.0001 and 31.12.9999"},
+        {-693594, "Invalid date value -693594: dates lie between 1.1.0001 and 31.12.9999"},
+    };
+    const std::vector<std::pair<const char*, std::function<std::string(double)>>> helpers = {
+        {"plgDatumSQL", [](double d) { return plgDatumSQL(d); }},
+        {"plgDatumCasSQL", [](double d) { return plgDatumCasSQL(true, d); }},
+        {"SqlDate", [](double d) { return SqlDate(d); }},
+        {"FormatDateTime", [](double d) { return FormatDateTime("d.m.yyyy", d); }},
+        {"DayOfWeek", [](double d) { return std::to_string(DayOfWeek(d)); }},
+        {"DecodeDateTime", [](double d) { return std::to_string(DecodeDateTime(d).Year); }},
+    };
+    for (const auto& [name, helper] : helpers) {
+        for (const Case& c : refused) {
+            try {
+                const std::string s = helper(c.value);
+                ADD_FAILURE() << name << " gave " << s << " for " << c.value;
+            } catch (const ConvertError& e) {
+                EXPECT_STREQ(e.what(), c.expected) << name;
+            }
+        }
+    }
+    // 23:59:59.9999 of the last day: its milliseconds round past the end.
+    try {
+        const std::string s = plgDatumCasSQL(true, 2958465.999999999);
+        ADD_FAILURE() << "the rounded last millisecond gave " << s;
+    } catch (const ConvertError& e) {
+        EXPECT_STREQ(e.what(), "Invalid date value 2.95847e+06: dates lie between 1.1.0001 and 31.12.9999");
+    }
+    // The first and the last day still work.
+    EXPECT_EQ(plgDatumSQL(-693593), "'00010101'");
+    EXPECT_EQ(plgDatumSQL(2958465.5), "'99991231'");
+    EXPECT_EQ(plgDatumCasSQL(false, 2958465.99998), "99991231 23:59:58.272");
 }
 
 TEST(SqlLiterals, NumbersIgnoreTheUsersSeparators) {

@@ -80,6 +80,20 @@ TEST(HGlob, ReadOnceAndTheOperationColumnOnlyWhenPresent) {
     EXPECT_EQ(g.ZarovnaniOperaceTechPos, 0);
 }
 
+TEST(HGlob, AnEmptyTableIsReadOnceAndLeavesTheSettingsAtZero) {
+    FakeHelios h;
+    h.OnQuery("SELECT * FROM TabHGlob", FakeTable({"DelkaPoziceKV", "ZarovnaniPoziceKV", "DelkaRegCislaZbozi",
+                                                   "ZarovnaniRegCislaZbozi"},
+                                                  {}));
+    plg::THGlob g;
+    g.NactiHGlob(h);
+    g.NactiHGlob(h);
+    EXPECT_TRUE(g.JeNacten());
+    EXPECT_EQ(h.OpenTexts().size(), 1u);
+    EXPECT_EQ(g.DelkaPoziceKV, 0);
+    EXPECT_EQ(g.ZarovnaniOperaceTechPos, 0);
+}
+
 struct Kontrola : ::testing::Test {
     FakeHelios h;
     int focused = 0;
@@ -109,6 +123,27 @@ TEST_F(Kontrola, BlockedWithoutAskingIsOnlyTold) {
     EXPECT_EQ(plg::ZkontrolujPolozku(h, "TabCisStroju", "X.Kod=N'A'", false, control, 0), 1);
     EXPECT_EQ(h.Messages, (std::vector<std::string>{"\001\003Upozornění\003\001\r\rA\r\rVybraný stroj je blokován."}));
     EXPECT_TRUE(h.Questions.empty());
+}
+
+TEST_F(Kontrola, ABitColumnArrivingAsATrueBooleanCountsAsSet) {
+    struct Case {
+        Variant blokovano, uzavreno;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {true, false, 1}, {false, true, 2}, {false, false, 0}, {Variant::Null(), Variant::Null(), 0}, {2, 0, 1},
+        {-1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Rows({{"Z-7 Zakázka", c.blokovano, c.uzavreno, Variant::Null()}});
+        EXPECT_EQ(plg::ZkontrolujPolozku(h, "TabZakazka", "X.ID=7", false, nullptr, 0), c.expected)
+            << c.blokovano.AsString() << " " << c.uzavreno.AsString();
+    }
+    EXPECT_EQ(h.Messages, (std::vector<std::string>{
+                              "\001\003Upozornění\003\001\r\rZ-7 Zakázka\r\rVybraná zakázka je blokovaná.",
+                              "\001\003Upozornění\003\001\r\rZ-7 Zakázka\r\rVybraná zakázka je uzavřená.",
+                              "\001\003Upozornění\003\001\r\rZ-7 Zakázka\r\rVybraná zakázka je blokovaná.",
+                          }));
 }
 
 TEST_F(Kontrola, SevenBlockedRowsListFiveThenDotsThenTheCount) {
