@@ -25,7 +25,13 @@ void TdmObdobiPlanu::OnNovaVeta(TplgQuery& AFields, bool& Prerusit, bool PrvniPr
 }
 
 void TdmObdobiPlanu::ZobrazPlanovani() {
-    auto form = ui::Create<TPlanovani>(nullptr, FHelios, AktualniID(*FHelios));
+    // An empty browse has no period to plan for: the form would save into period 0.
+    const int obdobi = AktualniID(*FHelios);
+    if (obdobi <= 0) {
+        FHelios->ShowError("Vyberte období plánu.");
+        return;
+    }
+    auto form = ui::Create<TPlanovani>(nullptr, FHelios, obdobi);
     form->ShowModal();
 }
 

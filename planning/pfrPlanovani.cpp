@@ -20,6 +20,10 @@ using namespace ui;
 namespace {
 
 const char* const kTecky = "...";
+const char* const kObdobiNeexistuje = "Období plánu neexistuje, plán do něj nelze uložit.";
+
+// Quantities are stored as numeric(16,9); +0.0 turns a rounded -0 into 0.
+double NaPresnostUlozeni(double x) { return RoundHalfUp(9, false, x) + 0.0; }
 
 // Everything in the planning form is read in the user's notation.
 std::string CisloProUzivatele(double x) { return FloatToStr(x, UserFormatSettings()); }
@@ -296,7 +300,7 @@ void TPlanovani::NactiOperaci() {
     query = helios->OpenSQL(
         Format("Select sum(mnozstvi) from QTabPlanPrace where IDPrikaz=%d and doklad=%d", {IDPrikaz, doklad}));
     if (!query->Eof()) kusyZive -= query->GetFieldValue(0).AsFloat();
-    if (kusyZive < 0) kusyZive = 0;
+    kusyZive = kusyZive < 0 ? 0 : NaPresnostUlozeni(kusyZive);
 
     LabelPrikazOperace->Caption = Format("%d/%s", {Prikaz, operace});
     LabelTextOperace->Caption = TextOperace;
@@ -323,9 +327,19 @@ void TPlanovani::UlozPrirazeni() {
     IDZam = query->GetFieldValue(0).AsInteger();
 
     kusy = RxCalcEditHeKusy->Value();
-    if (kusy > kusyZive) {
+    // At the precision the quantity is stored in: the rest the form proposes (1 - 0,9 is
+    // 0,0999... in binary, shown as 0,1) must be savable, one truly above it is not.
+    if (NaPresnostUlozeni(kusy) > kusyZive) {
         chybovaHlaska = "Požadovaný počet kusů je vyšší než kusy živé.";
         RxCalcEditHeKusy->SetFocus();
+        return;
+    }
+
+    // The period may have been deleted by another user since the form opened: its plan rows
+    // would be hidden by the views and yet still use up the live pieces.
+    query = helios->OpenSQL(Format("select ID from QTabObdobiPlanu where ID=%d", {IDObdobi}));
+    if (query->Eof()) {
+        chybovaHlaska = kObdobiNeexistuje;
         return;
     }
 
@@ -368,7 +382,7 @@ void TPlanovani::BitBtnUlozANovyZamestnanecClick(TObject*) {
         return;
     }
     // The rest is proposed to the next employee.
-    kusyZive -= kusy;
+    kusyZive = NaPresnostUlozeni(kusyZive - kusy);
     LabelKusyZive->Caption = CisloProUzivatele(kusyZive);
     RxCalcEditHeKusy->Text = LabelKusyZive->Caption();
     EditCisZam->Text = "";

@@ -31,6 +31,8 @@ inline std::string SqlObdobi(int id) {
     return Format("select datumOD, DatumDo, Norma from QTabObdobiPlanu where ID=%d", {id});
 }
 
+inline std::string SqlObdobiExistuje(int id) { return Format("select ID from QTabObdobiPlanu where ID=%d", {id}); }
+
 inline std::string SqlZamestnanci(int idObdobi) {
     return Format(
         "select Z.cislo,Z.prijmeni,Z.jmeno,P.PrirazenoNH,P.ProcVytizeni from tabCisZam Z \r"
@@ -226,6 +228,15 @@ private:
                             if (const Obdobi* o = NajdiObdobi(id))
                                 t.Rows.push_back(
                                     {Variant::FromDateTime(o->DatumOd), Variant::FromDateTime(o->DatumDo), o->Norma});
+                            return t;
+                        });
+        // Whether the period still has its row.
+        h_.OnQueryMatch([](const std::string& s) { return StartsText("select ID from QTabObdobiPlanu where ", s); },
+                        [this](const std::string& s) {
+                            const int id = CisloZa(s, "where ID=");
+                            EXPECT_EQ(s, SqlObdobiExistuje(id));
+                            FakeTable t;
+                            if (NajdiObdobi(id)) t.Rows.push_back({id});
                             return t;
                         });
         // Employees with a cost centre by number, with hvw_Pracovnici's figures for the period:

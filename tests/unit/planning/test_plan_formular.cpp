@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -281,6 +282,65 @@ TEST_F(PlanningForm, SavingRefusalsWriteNothingAndFocusTheCulprit) {
             EXPECT_NE(std::find(texty.begin(), texty.end(), c.query), texty.end()) << c.name;
         }
     }
+}
+
+TEST_F(PlanningForm, APeriodWithoutItsRowTakesNoPlan) {
+    const std::string chyba = "Období plánu neexistuje, plán do něj nelze uložit.";
+    struct Case {
+        const char* name;
+        int obdobi;
+        bool smazatPoOtevreni;
+    };
+    const std::vector<Case> cases = {
+        {"opened on a period that has no row", 99, false},
+        {"period deleted by another user while the form is open", 7, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        h->Errors.clear();
+        h->SqlLog.clear();
+        Otevri(
+            [&](Driver& user, TPlanovani& f) {
+                if (c.smazatPoOtevreni) db.Obdobi_.erase(db.Obdobi_.begin());
+                Nacti(user, "12345");
+                Zadej(user, "5", "2");
+                user.Click(*f.BitBtnUlozANovyZamestnanec);
+                EXPECT_EQ(f.LabelKusyZive->Caption(), "3") << c.name << ": nothing was taken from the live pieces";
+                EXPECT_EQ(f.EditCisZam->Text(), "5") << c.name;
+                user.Key(ui::VK_RETURN);  // and with Enter on the quantity
+                EXPECT_TRUE(f.operaceZadana) << c.name;
+            },
+            c.obdobi);
+        EXPECT_EQ(h->Errors, (std::vector<std::string>{chyba, chyba})) << c.name;
+        EXPECT_TRUE(h->ExecTexts().empty()) << c.name;
+        const auto texty = h->OpenTexts();
+        EXPECT_EQ(std::count(texty.begin(), texty.end(), SqlObdobiExistuje(c.obdobi)), 2) << c.name;
+        ASSERT_EQ(db.Plan.size(), 1u) << c.name;
+        EXPECT_EQ(db.Plan[0].Mnozstvi, 7) << c.name;
+    }
+}
+
+TEST_F(PlanningForm, TheProposedRestCanAlwaysBeSavedAndOneAboveItCannot) {
+    // 1 required, 0,9 planned: 1 - 0,9 is 0,0999... in binary, shown as 0,1.
+    db.Operace_[0].KusyPozadovane = 1;
+    db.Plan = {{1, 6, 106, 300, 20, "A", 0.9, std::nullopt}};
+    Otevri([&](Driver& user, TPlanovani& f) {
+        Nacti(user, "12345");
+        EXPECT_EQ(f.LabelKusyZive->Caption(), "0,1");
+        EXPECT_EQ(f.RxCalcEditHeKusy->Text(), "0,1");
+        Zadej(user, "5", "0,100001");
+        user.Click(*f.BitBtnUlozANovyZamestnanec);
+        EXPECT_EQ(h->Errors, (std::vector<std::string>{"Požadovaný počet kusů je vyšší než kusy živé."}));
+        f.RxCalcEditHeKusy->Text = "0,1";  // the proposal again
+        user.Click(*f.BitBtnUlozANovyZamestnanec);
+        EXPECT_EQ(h->Errors.size(), 1u) << "the proposal was refused";
+        EXPECT_EQ(f.LabelKusyZive->Caption(), "0") << "nothing is left, not a tiny negative rest";
+        user.Focus(*f.EditCisZam);
+        Zadej(user, "6", "0,000001");
+        user.Click(*f.BitBtnUlozANovyZamestnanec);
+        EXPECT_EQ(h->Errors.size(), 2u);
+    });
+    EXPECT_EQ(h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "0.1")}));
 }
 
 TEST_F(PlanningForm, AllTheLivePiecesMayBeSavedAndTheSameKeyAddsUp) {

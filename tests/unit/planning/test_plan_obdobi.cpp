@@ -123,6 +123,17 @@ TEST_F(Periods, BreakdownAndEmployeesOpenOnlyForACurrentPeriod) {
     }
 }
 
+TEST_F(Periods, PlanningOpensNoFormWithoutACurrentPeriod) {
+    for (const Variant& id : {Variant(), Variant::Null(), Variant(0)}) {
+        h->Errors.clear();
+        h->CurrentID = id;
+        Modul()->SpustAkci("{5D554877-3F93-454A-828C-B36ABE50E3E8}");
+        EXPECT_EQ(h->Errors, (std::vector<std::string>{"Vyberte období plánu."})) << id.TypeName();
+        EXPECT_TRUE(screen.backend.ShownForms.empty()) << id.TypeName();
+        for (const auto& s : h->SqlTexts()) EXPECT_EQ(s, "SELECT * FROM TabHGlob");
+    }
+}
+
 TEST_F(Periods, ANewPeriodGetsTheConfiguredNorm) {
     struct Case {
         const char* name;

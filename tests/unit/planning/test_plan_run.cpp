@@ -107,6 +107,7 @@ TEST_F(PlanningRun, ScanSaveForOneEmployeeAndOfferTheRestToTheNext) {
                              SqlOperace("N'A12345B'"),
                              SqlNaplanovano(300, 20),
                              SqlPlatnyZamestnanec(5),
+                             SqlObdobiExistuje(7),
                              SqlUlozeni(7, 105, 300, 20, "N'A'", "3"),
                              SqlZamestnanci(7),
                          }));
@@ -117,7 +118,7 @@ TEST_F(PlanningRun, ScanSaveForOneEmployeeAndOfferTheRestToTheNext) {
     EXPECT_TRUE(h->Errors.empty());
 }
 
-TEST_F(PlanningRun, OneAssignmentTakesExactlyItsFiveStatements) {
+TEST_F(PlanningRun, OneAssignmentTakesExactlyItsSixStatements) {
     Spust([&](Driver& user, TPlanovani&) {
         h->Calls.clear();
         h->SqlLog.clear();
@@ -130,11 +131,12 @@ TEST_F(PlanningRun, OneAssignmentTakesExactlyItsFiveStatements) {
         std::vector<std::string> hostCalls;
         for (const auto& c : h->Calls)
             if (c.rfind("IHeQuery.", 0) != 0) hostCalls.push_back(c);
-        EXPECT_EQ(hostCalls, (std::vector<std::string>{"OpenSQL", "OpenSQL", "OpenSQL", "ExecSQL", "OpenSQL"}));
+        EXPECT_EQ(hostCalls, (std::vector<std::string>{"OpenSQL", "OpenSQL", "OpenSQL", "OpenSQL", "ExecSQL", "OpenSQL"}));
         EXPECT_EQ(h->SqlTexts(), (std::vector<std::string>{
                                      SqlOperace("N'A12345B'"),
                                      SqlNaplanovano(300, 20),
                                      SqlPlatnyZamestnanec(5),
+                                     SqlObdobiExistuje(7),
                                      SqlUlozeni(7, 105, 300, 20, "N'A'", "2"),
                                      SqlZamestnanci(7),
                                  }));

@@ -459,7 +459,7 @@ TEST_F(PlanningForm, ScanLoadsTheOperationTheListIsColouredByLoadAndASaveAddsToT
             Key(VK_RETURN);
         })
         .Then([&] {
-            EXPECT_EQ(SqlSince(mark), (std::vector<std::string>{SqlPlatnyZamestnanec(6),
+            EXPECT_EQ(SqlSince(mark), (std::vector<std::string>{SqlPlatnyZamestnanec(6), SqlObdobiExistuje(7),
                                                                 SqlUlozeni(7, 106, 300, 20, "N'A'", "3"),
                                                                 SqlZamestnanci(7)}));
             const PlanRadek* r = db.Radek(7, 106, 300, 20, "A");
