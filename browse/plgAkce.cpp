@@ -415,9 +415,10 @@ void TplgAkcePrehledu::ZapisDoDB() {
             sloupce += "," + f.FieldName();
             hodnoty += "," + HodnotaProSQL(f);
         }
+        // Asked whether or not there is anything to insert: descendants may rely on the call.
+        const std::string poSkript = AfterInsertSkript();
         if (!sloupce.empty()) {
             prikaz = Format("INSERT %s(%s)VALUES(%s)", {tabulka, sloupce.substr(1), hodnoty.substr(1)});
-            const std::string poSkript = AfterInsertSkript();
             davka = poSkript.empty()
                         ? Format("%s\rSELECT SCOPE_IDENTITY()", {prikaz})
                         : Format("BEGIN TRANSACTION\rDECLARE @ID %s\r%s\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\r"

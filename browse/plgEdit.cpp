@@ -189,12 +189,9 @@ void TfrmPlgEditor::AfterConstruction() {
     FOriginalMaximized = WindowState() == ui::wsMaximized;
 
     const int cislo = FHelios->GetBrowseNumber();
-    std::string cast;
-    try {
-        cast = plgViewPrehledu(*FHelios, cislo);
-    } catch (const std::exception&) {
-        cast.clear();  // the size is then kept under the number
-    }
+    // A general overview the host no longer knows is an installation fault: said, not hidden
+    // behind a key of its number.
+    std::string cast = plgViewPrehledu(*FHelios, cislo);
     if (cast.empty()) cast = IntToStr(cislo);
     FKlicProRozmeryOkna = plgQuotedStrN(CharLeft(ClassName() + cast, 100));
     NactiVelikostOkna();
@@ -214,7 +211,8 @@ void TfrmPlgEditor::FormCreate() {
         A_Next->Caption = "";
         A_Next->ImageIndex = dm->FIdx.iiDBNext;
     }
-    NastavPosun(FHelios->GetBrowseQuery());
+    // A new record is not in the browse: its cursor is not asked.
+    NastavPosun(NovaVeta() ? nullptr : FHelios->GetBrowseQuery());
 }
 
 void TfrmPlgEditor::NastavPosun(const HeQueryPtr& kurzor) {

@@ -31,7 +31,8 @@ public:
     virtual std::vector<std::string> CommandLineArguments() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual void ShellOpen(const std::string& target) = 0;
-    // Work area of the monitor holding the rectangle; the primary one when none does.
+    // Work area of the monitor holding most of the rectangle, or the one nearest to it
+    // when none holds any; the primary one without a rectangle.
     virtual Rect WorkArea(const std::optional<Rect>& bounds) = 0;
 };
 

@@ -291,7 +291,7 @@ Rect Win32Services::WorkArea(const std::optional<Rect>& bounds) {
     HMONITOR monitor = nullptr;
     if (bounds) {
         const RECT r{bounds->Left, bounds->Top, bounds->Right, bounds->Bottom};
-        monitor = MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY);
+        monitor = MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
     } else {
         monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
     }

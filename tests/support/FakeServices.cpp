@@ -1,5 +1,10 @@
 #include "tests/support/FakeServices.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+
 #include "base/plgError.h"
 #include "base/plgText.h"
 
@@ -153,12 +158,26 @@ bool FakeFonts::FontExists(const std::string& faceName) {
 }
 
 platform::Rect FakeShell::WorkArea(const std::optional<platform::Rect>& bounds) {
-    if (bounds) {
-        const int cx = bounds->Left + bounds->Width() / 2, cy = bounds->Top + bounds->Height() / 2;
-        for (const auto& area : WorkAreas)
-            if (cx >= area.Left && cx < area.Right && cy >= area.Top && cy < area.Bottom) return area;
+    if (!bounds) return PrimaryWorkArea;
+    // The monitors' work areas stand for the monitors: most overlap wins, else the nearest.
+    std::vector<platform::Rect> areas{PrimaryWorkArea};
+    areas.insert(areas.end(), WorkAreas.begin(), WorkAreas.end());
+    const platform::Rect* best = &areas.front();
+    int64_t bestOverlap = -1, bestDistance = 0;
+    for (const auto& a : areas) {
+        const int64_t w = std::min(a.Right, bounds->Right) - std::max(a.Left, bounds->Left);
+        const int64_t h = std::min(a.Bottom, bounds->Bottom) - std::max(a.Top, bounds->Top);
+        const int64_t overlap = w > 0 && h > 0 ? w * h : 0;
+        const int64_t dx = std::max<int64_t>({0, a.Left - bounds->Right, bounds->Left - a.Right});
+        const int64_t dy = std::max<int64_t>({0, a.Top - bounds->Bottom, bounds->Top - a.Bottom});
+        const int64_t distance = dx * dx + dy * dy;
+        if (overlap > bestOverlap || (overlap == 0 && bestOverlap == 0 && distance < bestDistance)) {
+            best = &a;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
     }
-    return PrimaryWorkArea;
+    return *best;
 }
 
 }  // namespace plg::test

@@ -215,6 +215,25 @@ TEST_F(AkceZapis, ANewRecordWithOnlyAnIdentityValueInsertsNothing) {
     EXPECT_TRUE(h->Locates.empty());
 }
 
+TEST_F(AkceZapis, TheAfterInsertScriptIsAskedEvenWithNothingToInsert) {
+    class TdmPocitaDotazy : public TplgAkcePrehledu {
+    public:
+        using TplgAkcePrehledu::TplgAkcePrehledu;
+        int Dotazu = 0;
+        std::string AfterInsertSkript() override {
+            ++Dotazu;
+            return "EXEC dbo.ep_PoVlozeni @ID";
+        }
+    };
+    Tabulka().Atributy = {TestovaciTabulka().Atributy[0], TestovaciTabulka().Atributy[3]};  // ID, Poznamka
+    Stiskni("ButtonOK");
+    TdmPocitaDotazy m(h, bObdobiPlanu, defs.Browse[bObdobiPlanu].EditorClass);
+    m.SpustAkci(kGuidNew);
+    EXPECT_EQ(m.Dotazu, 1);
+    EXPECT_EQ(h->SqlTexts(), std::vector<std::string>{kVelikost});
+    EXPECT_TRUE(m.LastID().IsNull());
+}
+
 TEST_F(AkceZapis, InsertWithAnAfterScriptAndA64BitIdentity) {
     BezZamku();
     Tabulka().Atributy[0].Typ = taIdentity64;

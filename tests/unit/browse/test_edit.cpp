@@ -6,6 +6,8 @@
 #include "tests/support/FakeIconResources.h"
 #include "ui/plgDmGlob.h"
 
+#include <algorithm>
+
 namespace plg::test {
 namespace {
 
@@ -112,6 +114,24 @@ protected:
         return vysledek;
     }
 };
+
+TEST_F(Editor, OnlyARecordThatIsNotNewAsksTheBrowsesCursor) {
+    h->BrowseRows = FakeTable({{1}, {2}, {3}});
+    const auto dotazy = [&] { return std::count(h->Calls.begin(), h->Calls.end(), "GetBrowseQuery"); };
+    {
+        auto e = Vytvor();
+        EXPECT_EQ(dotazy(), 1);
+        EXPECT_TRUE(e->A_Next->Enabled());
+        e->BeforeDestruction();
+    }
+    h->Calls.clear();
+    q->Tag = kRezimNovaVeta;
+    auto e = Vytvor();
+    EXPECT_EQ(dotazy(), 0);
+    EXPECT_FALSE(e->A_Prior->Enabled());
+    EXPECT_FALSE(e->A_Next->Enabled());
+    e->BeforeDestruction();
+}
 
 TEST_F(Editor, CancelOfAnUnchangedRecordClosesWithoutAQuestion) {
     EXPECT_EQ(Ukaz([this](TfrmTestEditor& e) { Klikni(headless, *e.ButtonStorno); }), ui::mrCancel);
@@ -371,6 +391,28 @@ TEST_F(EditorVelikost, StoredPositionsOutsideTheWorkAreaAreClamped) {
         EXPECT_EQ(e->Top(), c.ocekavanyTop);
         EXPECT_EQ(e->Width(), 600);
     }
+}
+
+TEST_F(EditorVelikost, AStoredPositionOffEveryMonitorIsClampedToTheNearestOne) {
+    // The second monitor stands lower than the primary one; the stored form lies just below it.
+    env.fake.WorkAreas = {{1920, 200, 3840, 1240}};
+    Ulozeno(2500, 1300, 600, 500, 0);
+    auto e = Vytvor();
+    EXPECT_EQ(e->Left(), 2500) << "inside the nearest monitor's columns";
+    EXPECT_EQ(e->Top(), kTop) << "below its bottom: where the form is now";
+}
+
+TEST_F(EditorVelikost, AGeneralOverviewTheHostDoesNotKnowStopsTheEditorWithMessage87) {
+    h->BrowseNumber = 100124;
+    h->OnQuery("SELECT NazevSys FROM TabObecnyPrehled WHERE Cislo=124", FakeTable());
+    std::string chyba;
+    try {
+        Vytvor();
+    } catch (const Error& e) {
+        chyba = e.what();
+    }
+    EXPECT_EQ(chyba, "Nebyl nalezen def.přehled číslo \001124\001!\r\r\001Je třeba spustit instalaci pluginu!\001");
+    for (const auto& s : h->SqlTexts()) EXPECT_EQ(s.find("TabVelikostEditOkna"), std::string::npos) << s;
 }
 
 TEST_F(EditorVelikost, AStoredMaximizedStateIsRestoredAndTheKeyNamesTheBrowseView) {

@@ -38,6 +38,8 @@ protected:
     void SetUp() override {
         h->BrowseNumber = 100001;
         h->BrowseSystemName = "hvw_ObdobiPlanu";
+        // The editors keep their window size under the browse's view name.
+        h->OnQuery("SELECT NazevSys FROM TabObecnyPrehled WHERE Cislo=1", FakeTable::Scalar("hvw_ObdobiPlanu"));
         h->OnQuery("SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=N'hvw_Rozpis'", FakeTable::Scalar(2));
         h->OnQuery("SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=N'hvw_Pracovnici'", FakeTable::Scalar(3));
     }
@@ -254,6 +256,7 @@ TEST(PlanningClasses, EveryClassThePeriodAndConfigurationBrowsesNameIsRegistered
 TEST_F(Periods, TheConfigurationEditorShowsTheNormOfItsOneRow) {
     h->BrowseNumber = 100004;
     h->BrowseSystemName = "hvw_planPracConfig";
+    h->OnQuery("SELECT NazevSys FROM TabObecnyPrehled WHERE Cislo=4", FakeTable::Scalar("hvw_planPracConfig"));
     Zaznam("QTabPlanPracConfig", 1, {{"ID", 1}, {"Norma", 40.0}});
     screen.backend.WhenShown("TfrmPlgPlanPracConfig", [&](ui::TCustomForm& form) {
         auto& f = dynamic_cast<TfrmPlgPlanPracConfig&>(form);
