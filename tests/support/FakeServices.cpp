@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-
 #include "base/plgError.h"
 #include "base/plgText.h"
 

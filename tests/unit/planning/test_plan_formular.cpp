@@ -307,7 +307,7 @@ TEST_F(PlanningForm, APeriodWithoutItsRowTakesNoPlan) {
                 user.Click(*f.BitBtnUlozANovyZamestnanec);
                 EXPECT_EQ(f.LabelKusyZive->Caption(), "3") << c.name << ": nothing was taken from the live pieces";
                 EXPECT_EQ(f.EditCisZam->Text(), "5") << c.name;
-                user.Key(ui::VK_RETURN);  // and with Enter on the quantity
+                user.Key(ui::vkReturn);  // and with Enter on the quantity
                 EXPECT_TRUE(f.operaceZadana) << c.name;
             },
             c.obdobi);
