@@ -1,10 +1,11 @@
 #include "com/plgPluginObject.h"
 
 #include "com/plgComConvert.h"
-#include "com/plgComFaults.h"
 #include "com/plgComHelios.h"
 #include "core/plgAplikace.h"
 #include "core/plgKonfigBase.h"
+#include "platform/win32/plgWin32Faults.h"
+#include "platform/win32/ui/plgWin32Ui.h"
 #include "run/plgObjekt.h"
 
 namespace plg::com {
@@ -12,14 +13,16 @@ namespace plg::com {
 namespace {
 
 // The body of Run with hardware faults caught. A fault skips the run's own
-// clean-up on its way out, so what the run changed in the process and any
-// window-update lock are undone here.
+// clean-up on its way out, so what the run changed in the process, the modal
+// loops it left and any window-update lock are undone here.
 template <class Body>
 void RunGuarded(HeliosPtr& helios, Body&& body) {
     const TplgStavBehu pred = plgStavBehu();
+    const int modalDepth = win32ui::Backend().ModalDepth();
     try {
-        RunGuardingFaults(body);
-    } catch (const SystemFaultError&) {
+        win32::RunGuardingFaults(body);
+    } catch (const win32::SystemFaultError&) {
+        win32ui::Backend().AbandonModalLoops(modalDepth);
         plgObnovStavBehu(pred, helios.get());
         plgUvolniZamekOkna();
         throw;

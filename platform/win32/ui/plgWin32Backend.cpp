@@ -6,6 +6,7 @@
 
 #include "base/plgError.h"
 #include "core/plgAplikace.h"
+#include "platform/win32/plgWin32Faults.h"
 #include "platform/win32/plgWin32Handles.h"
 #include "platform/win32/ui/plgWin32Peers.h"
 
@@ -212,37 +213,36 @@ void RestoreWindows(std::vector<HWND>& windows) {
 
 ui::TModalResult Win32Backend::ShowModal(ui::TCustomForm& form) {
     if (form.Showing() || form.Visible()) throw Error("Cannot make a visible window modal");
-    ModalState state{&form};
-    Disabled disabled{{}, nullptr};
-    modal_.push_back(&state);
+    modal_.push_back(new ModalState{&form});
+    ModalState& state = *modal_.back();
     // Every way out: the loop's state goes, the disabled windows come back.
     struct Cleanup {
         Win32Backend& self;
-        ModalState& state;
-        Disabled& disabled;
+        ModalState* state;
         ~Cleanup() {
-            RestoreWindows(disabled.windows);
-            self.modal_.erase(std::remove(self.modal_.begin(), self.modal_.end(), &state), self.modal_.end());
+            RestoreWindows(state->Disabled);
+            self.modal_.erase(std::remove(self.modal_.begin(), self.modal_.end(), state), self.modal_.end());
+            delete state;
         }
-    } cleanup{*this, state, disabled};
+    } cleanup{*this, &state};
 
     const HWND owner = OwnerFor();
     Realise(form, owner);
     HWND hwnd = WindowOf(form);
     if (!hwnd) throw Error("The window of the form could not be created");
-    disabled.except = hwnd;
+    Disabled disabled{{}, hwnd};
     EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&disabled));
     if (owner && IsWindowEnabled(owner)) {
         EnableWindow(owner, FALSE);
         disabled.windows.push_back(owner);
     }
-    state.Disabled = &disabled.windows;
+    state.Disabled = std::move(disabled.windows);
 
     try {
-        form.BeginShow(true);
+        win32::RunGuardingFaults([&] { form.BeginShow(true); });
     } catch (...) {
         if (!state.FormGone) {
-            RestoreWindows(disabled.windows);
+            RestoreWindows(state.Disabled);
             if (form.Showing()) form.EndShow();
             Unrealise(form);
         }
@@ -260,7 +260,7 @@ ui::TModalResult Win32Backend::ShowModal(ui::TCustomForm& form) {
         if (form.ModalResult() != ui::mrNone) {
             bool close = false;
             try {
-                close = form.CloseModal();
+                win32::RunGuardingFaults([&] { close = form.CloseModal(); });
             } catch (...) {
                 HandleException();
             }
@@ -285,9 +285,9 @@ ui::TModalResult Win32Backend::ShowModal(ui::TCustomForm& form) {
     if (form.ModalResult() == ui::mrNone) form.ModalResult.SetQuietly(ui::mrCancel);
     const ui::TModalResult result = form.ModalResult();
     // The owner comes back before the form goes, so that it is the one activated.
-    RestoreWindows(disabled.windows);
+    RestoreWindows(state.Disabled);
     try {
-        form.EndShow();
+        win32::RunGuardingFaults([&] { form.EndShow(); });
     } catch (...) {
         HandleException();
     }
@@ -297,6 +297,18 @@ ui::TModalResult Win32Backend::ShowModal(ui::TCustomForm& form) {
     }
     if (quit) PostQuitMessage(quitCode);
     return result;
+}
+
+void Win32Backend::AbandonModalLoops(int keep) {
+    // Innermost first, so that the outermost owner is the last one enabled.
+    while (ModalDepth() > std::max(keep, 0)) {
+        ModalState* state = modal_.back();
+        modal_.pop_back();
+        RestoreWindows(state->Disabled);
+        if (!state->FormGone)
+            if (HWND h = WindowOf(*state->Form)) ShowWindow(h, SW_HIDE);
+        delete state;
+    }
 }
 
 void Win32Backend::Show(ui::TCustomForm& form) {
@@ -324,9 +336,17 @@ void Win32Backend::Hide(ui::TCustomForm& form) {
 }
 
 void Win32Backend::Dispatch(MSG& msg) {
-    if (PreTranslate(msg)) return;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    // The last frame of a loop of ours: whatever faults below it (a window
+    // procedure that is not a peer's, a timer callback) is shown, and the loop goes on.
+    try {
+        win32::RunGuardingFaults([&] {
+            if (PreTranslate(msg)) return;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        });
+    } catch (...) {
+        HandleException();
+    }
 }
 
 bool Win32Backend::PreTranslate(MSG& msg) {
@@ -349,7 +369,7 @@ bool Win32Backend::PreTranslate(MSG& msg) {
             uint16_t key = static_cast<uint16_t>(msg.wParam);
             bool consumed = false;
             try {
-                consumed = form->KeyDownMessage(key, shift);
+                win32::RunGuardingFaults([&] { consumed = form->KeyDownMessage(key, shift); });
             } catch (...) {
                 HandleException();
                 consumed = true;
@@ -367,7 +387,7 @@ bool Win32Backend::PreTranslate(MSG& msg) {
         case WM_SYSKEYUP: {
             uint16_t key = static_cast<uint16_t>(msg.wParam);
             try {
-                form->KeyUpMessage(key, shift);
+                win32::RunGuardingFaults([&] { form->KeyUpMessage(key, shift); });
             } catch (...) {
                 HandleException();
                 return true;
@@ -390,7 +410,7 @@ bool Win32Backend::PreTranslate(MSG& msg) {
             // The character belongs to the control whose window had the key down.
             auto* target = dynamic_cast<ui::TWinControl*>(&peer->Control());
             try {
-                form->CharMessage(ch, target);
+                win32::RunGuardingFaults([&] { form->CharMessage(ch, target); });
             } catch (...) {
                 HandleException();
                 return true;
@@ -405,7 +425,7 @@ bool Win32Backend::PreTranslate(MSG& msg) {
         case WM_SYSCHAR: {
             bool consumed = false;
             try {
-                consumed = form->SysCharMessage(static_cast<char32_t>(msg.wParam));
+                win32::RunGuardingFaults([&] { consumed = form->SysCharMessage(static_cast<char32_t>(msg.wParam)); });
             } catch (...) {
                 HandleException();
                 return true;
@@ -451,7 +471,7 @@ void Win32Backend::DeliverPosted() {
         auto [form, message] = queue_.front();
         queue_.pop_front();
         try {
-            form->Dispatch(message);
+            win32::RunGuardingFaults([&] { form->Dispatch(message); });
         } catch (...) {
             HandleException();
         }
@@ -466,7 +486,7 @@ void Win32Backend::FormDestroyed(ui::TCustomForm& form) {
         if (state->Form == &form) {
             state->FormGone = true;
             // The owner must not wait for the loop to unwind: its window comes back now.
-            if (state->Disabled) RestoreWindows(*state->Disabled);
+            RestoreWindows(state->Disabled);
         }
     if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) peer->destroyingOurselves_ = true;
 }

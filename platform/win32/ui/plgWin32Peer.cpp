@@ -182,58 +182,60 @@ void WinPeer::LayoutChildren() {
     const SIZE size{area.right - area.left, area.bottom - area.top};
     const std::vector<ui::TControl*> children(container->Controls());
     try {
-        // Anchored children keep their distance to the right and bottom edges.
-        if (lastArea_.cx >= 0 && (size.cx != lastArea_.cx || size.cy != lastArea_.cy)) {
-            const int dx = size.cx - lastArea_.cx, dy = size.cy - lastArea_.cy;
-            for (ui::TControl* c : children) {
-                if (c->Align() != ui::alNone) continue;
-                const ui::TAnchors a = c->Anchors();
-                int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
-                if (a.Contains(ui::akRight)) (a.Contains(ui::akLeft) ? w : l) += dx;
-                if (a.Contains(ui::akBottom)) (a.Contains(ui::akTop) ? h : t) += dy;
-                if (l != c->Left() || t != c->Top() || w != c->Width() || h != c->Height()) c->SetBounds(l, t, w, h);
+        win32::RunGuardingFaults([&] {
+            // Anchored children keep their distance to the right and bottom edges.
+            if (lastArea_.cx >= 0 && (size.cx != lastArea_.cx || size.cy != lastArea_.cy)) {
+                const int dx = size.cx - lastArea_.cx, dy = size.cy - lastArea_.cy;
+                for (ui::TControl* c : children) {
+                    if (c->Align() != ui::alNone) continue;
+                    const ui::TAnchors a = c->Anchors();
+                    int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+                    if (a.Contains(ui::akRight)) (a.Contains(ui::akLeft) ? w : l) += dx;
+                    if (a.Contains(ui::akBottom)) (a.Contains(ui::akTop) ? h : t) += dy;
+                    if (l != c->Left() || t != c->Top() || w != c->Width() || h != c->Height()) c->SetBounds(l, t, w, h);
+                }
             }
-        }
-        lastArea_ = size;
-        for (ui::TControl* c : children)
-            if (dynamic_cast<ui::TTabSheet*>(c) && dynamic_cast<ui::TPageControl*>(control_))
-                c->SetBounds(area.left, area.top, size.cx, size.cy);
-        for (ui::TAlign kind : {ui::alTop, ui::alBottom, ui::alLeft, ui::alRight, ui::alClient}) {
-            std::vector<ui::TControl*> aligned;
+            lastArea_ = size;
             for (ui::TControl* c : children)
-                if (c->Align() == kind && c->Visible()) aligned.push_back(c);
-            std::stable_sort(aligned.begin(), aligned.end(), [kind](ui::TControl* a, ui::TControl* b) {
-                switch (kind) {
-                    case ui::alTop: return a->Top() < b->Top();
-                    case ui::alBottom: return a->Top() + a->Height() > b->Top() + b->Height();
-                    case ui::alLeft: return a->Left() < b->Left();
-                    case ui::alRight: return a->Left() + a->Width() > b->Left() + b->Width();
-                    default: return false;
-                }
-            });
-            for (ui::TControl* c : aligned) {
-                const int w = area.right - area.left, h = area.bottom - area.top;
-                switch (kind) {
-                    case ui::alTop:
-                        c->SetBounds(area.left, area.top, w, c->Height());
-                        area.top += c->Height();
-                        break;
-                    case ui::alBottom:
-                        c->SetBounds(area.left, area.bottom - c->Height(), w, c->Height());
-                        area.bottom -= c->Height();
-                        break;
-                    case ui::alLeft:
-                        c->SetBounds(area.left, area.top, c->Width(), h);
-                        area.left += c->Width();
-                        break;
-                    case ui::alRight:
-                        c->SetBounds(area.right - c->Width(), area.top, c->Width(), h);
-                        area.right -= c->Width();
-                        break;
-                    default: c->SetBounds(area.left, area.top, std::max(w, 0), std::max(h, 0)); break;
+                if (dynamic_cast<ui::TTabSheet*>(c) && dynamic_cast<ui::TPageControl*>(control_))
+                    c->SetBounds(area.left, area.top, size.cx, size.cy);
+            for (ui::TAlign kind : {ui::alTop, ui::alBottom, ui::alLeft, ui::alRight, ui::alClient}) {
+                std::vector<ui::TControl*> aligned;
+                for (ui::TControl* c : children)
+                    if (c->Align() == kind && c->Visible()) aligned.push_back(c);
+                std::stable_sort(aligned.begin(), aligned.end(), [kind](ui::TControl* a, ui::TControl* b) {
+                    switch (kind) {
+                        case ui::alTop: return a->Top() < b->Top();
+                        case ui::alBottom: return a->Top() + a->Height() > b->Top() + b->Height();
+                        case ui::alLeft: return a->Left() < b->Left();
+                        case ui::alRight: return a->Left() + a->Width() > b->Left() + b->Width();
+                        default: return false;
+                    }
+                });
+                for (ui::TControl* c : aligned) {
+                    const int w = area.right - area.left, h = area.bottom - area.top;
+                    switch (kind) {
+                        case ui::alTop:
+                            c->SetBounds(area.left, area.top, w, c->Height());
+                            area.top += c->Height();
+                            break;
+                        case ui::alBottom:
+                            c->SetBounds(area.left, area.bottom - c->Height(), w, c->Height());
+                            area.bottom -= c->Height();
+                            break;
+                        case ui::alLeft:
+                            c->SetBounds(area.left, area.top, c->Width(), h);
+                            area.left += c->Width();
+                            break;
+                        case ui::alRight:
+                            c->SetBounds(area.right - c->Width(), area.top, c->Width(), h);
+                            area.right -= c->Width();
+                            break;
+                        default: c->SetBounds(area.left, area.top, std::max(w, 0), std::max(h, 0)); break;
+                    }
                 }
             }
-        }
+        });
     } catch (...) {
         HandleModelException();
     }
@@ -400,13 +402,16 @@ LRESULT CALLBACK WinPeer::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         peer->hwnd_ = nullptr;
         return r;
     }
-    // Nothing thrown may cross the system's frames.
+    // Nothing thrown may cross the system's frames, and no processor fault
+    // may jump past the modal loop that dispatched the message.
+    LRESULT result = 0;
     try {
-        return peer->Proc(message, wParam, lParam);
+        win32::RunGuardingFaults([&] { result = peer->Proc(message, wParam, lParam); });
     } catch (...) {
         HandleModelException();
         return 0;
     }
+    return result;
 }
 
 // ================================================================ creating peers

@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/plgWin32Faults.h"
 #include "platform/win32/plgWin32Text.h"
 #include "ui/plgUiControls.h"
 #include "ui/plgUiLists.h"
@@ -47,13 +48,14 @@ public:
 
     void Changed(ui::TComponent& component, std::string_view what) override;
 
-    // Runs model code; an exception goes to the application's handler.
-    // False when this peer was destroyed meanwhile (touch nothing then).
+    // Runs model code; an exception, or a processor fault as the fault
+    // exception, goes to the application's handler. False when this peer was
+    // destroyed meanwhile (touch nothing then).
     template <class F>
     bool Call(F&& f) {
         std::shared_ptr<bool> alive = alive_;
         try {
-            f();
+            win32::RunGuardingFaults(f);
         } catch (...) {
             HandleModelException();
         }

@@ -66,12 +66,18 @@ public:
     // Depth of modal loops running now.
     int ModalDepth() const { return static_cast<int>(modal_.size()); }
 
+    // A processor fault jumped past the modal loops above the depth `keep`
+    // (their frames and clean-ups are gone): every window they disabled is
+    // enabled again, their forms' windows are hidden, and the loops are forgotten.
+    void AbandonModalLoops(int keep);
+
 private:
+    // On the heap, so that it outlives a loop whose frame a fault skipped.
     struct ModalState {
         ui::TCustomForm* Form;
         bool FormGone = false;     // destroyed by an event handler
         bool WindowLost = false;   // its window went (the owner closed)
-        std::vector<HWND>* Disabled = nullptr;  // what the loop disabled
+        std::vector<HWND> Disabled;  // what the loop disabled
     };
     friend class FormPeer;
 

@@ -10,15 +10,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "com/plgComFaults.h"
 #include "com/plgPluginObject.h"
 #include "core/plgAplikace.h"
+#include "platform/win32/plgWin32Faults.h"
 #include "run/plgSpravce.h"
 #include "tests/support/FakeServices.h"
 #include "tests/win32/support/plgTestHost.h"
 
 namespace plg::com {
 namespace {
+
+using win32::RunGuardingFaults;
+using win32::SystemFault;
+using win32::SystemFaultError;
 
 EXCEPTION_REGISTRATION_RECORD* ChainHead() {
     EXCEPTION_REGISTRATION_RECORD* head;

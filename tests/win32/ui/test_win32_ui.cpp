@@ -16,12 +16,17 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "base/plgError.h"
 #include "core/plgAplikace.h"
+#include "base/plgScopeExit.h"
 #include "platform/win32/plgWin32Services.h"
+#include "run/plgObjekt.h"
+#include "run/plgSpravce.h"
+#include "tests/support/FakeHelios.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
 
@@ -636,6 +641,65 @@ TEST_F(Win32UiTest, ExceptionInAnEventHandlerGoesToThePluginAndTheLoopRuns) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1], "tlačítko selhalo");
     EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+// Through a volatile, so that the compiler sees no constant address to judge.
+void ReadAt(uintptr_t address) {
+    volatile uintptr_t a = address;
+    (void)*reinterpret_cast<volatile int*>(a);
+}
+
+std::string FaultText(const char* target) {
+    return std::string("Access violation at address 0x[0-9A-F]{8} in module 'plg_win32_ui_tests\\.exe' reading address ") +
+           target;
+}
+
+TEST_F(Win32UiTest, AProcessorFaultInAHandlerIsShownThroughShowErrorAndTheFormStaysUsable) {
+    // The plug-in's own handler, showing through the host of the run in progress.
+    auto helios = std::make_shared<test::FakeHelios>();
+    plgObnovStavBehu({helios, SpravceHeliosu().Pocet()}, nullptr);
+    ScopeExit konec([] { plgObnovStavBehu({nullptr, SpravceHeliosu().Pocet()}, nullptr); });
+    Aplikace().OnException = plgZobrazVyjimku;
+    const int uvolneni = Aplikace().UvolneniZamkuOkna;
+
+    auto form = Create<TSampleForm>(nullptr);
+    form->ButtonOK->ModalResult = mrNone;
+    int clicks = 0, delivered = 0;
+    form->ButtonOK->OnClick = [&](TObject*) {
+        if (++clicks == 1) ReadAt(0x10);
+    };
+    form->OnMessage = [&](TMessage& m) {
+        if (m.Msg == WM_USER + 9 && ++delivered == 1) ReadAt(0x20);
+    };
+    Script user;
+    user.Then([&] { form->Post(WM_USER + 9); })
+        .Then([&] {
+            ASSERT_EQ(helios->Errors.size(), 1u);
+            EXPECT_TRUE(std::regex_match(helios->Errors[0], std::regex(FaultText("0x00000020")))) << helios->Errors[0];
+            EXPECT_TRUE(form->Showing());
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            ClickCenter(Hwnd(*form->ButtonOK));
+        })
+        .Then([&] {
+            ASSERT_EQ(helios->Errors.size(), 2u);
+            EXPECT_TRUE(std::regex_match(helios->Errors[1], std::regex(FaultText("0x00000010")))) << helios->Errors[1];
+            EXPECT_EQ(win32ui::Backend().ModalDepth(), 1);
+            // Both handlers run again, now without a fault.
+            form->Post(WM_USER + 9);
+            ClickCenter(Hwnd(*form->ButtonOK));
+        })
+        .Then([&] {
+            EXPECT_EQ(delivered, 2);
+            EXPECT_EQ(clicks, 2);
+            EXPECT_EQ(helios->Errors.size(), 2u);
+            Key(VK_ESCAPE);
+        });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
+    EXPECT_FALSE(form->Showing());
+    // The handler released the window-update lock once for each fault it showed.
+    EXPECT_EQ(Aplikace().UvolneniZamkuOkna, uvolneni + 2);
 }
 
 TEST_F(Win32UiTest, ExceptionInTheCloseQueryKeepsTheFormAndTheLoop) {

@@ -1,4 +1,4 @@
-#include "com/plgComFaults.h"
+#include "platform/win32/plgWin32Faults.h"
 
 #include <cxxabi.h>
 #include <malloc.h>
@@ -6,13 +6,13 @@
 #include <exception>
 
 #include "base/plgText.h"
-#include "com/plgComConvert.h"
+#include "platform/win32/plgWin32Text.h"
 
 #if !defined(__i386__)
 #error "The fault guard keeps an x86 structured-exception frame; other targets need their own."
 #endif
 
-namespace plg::com {
+namespace plg::win32 {
 
 namespace {
 
@@ -129,7 +129,7 @@ std::string ModuleNameAt(uintptr_t address) {
     if (n == 0 || n >= MAX_PATH) return {};
     const std::wstring_view full(path, n);
     const size_t slash = full.find_last_of(L"\\/");
-    return win32::Utf8(slash == std::wstring_view::npos ? full : full.substr(slash + 1));
+    return Utf8(slash == std::wstring_view::npos ? full : full.substr(slash + 1));
 }
 
 const char* FaultName(DWORD code) {
@@ -209,4 +209,4 @@ void RunGuardingFaults(void (*body)(void*), void* context) {
     throw SystemFaultError(frame.Fault);
 }
 
-}  // namespace plg::com
+}  // namespace plg::win32

@@ -1,7 +1,8 @@
 #pragma once
 
 // Hardware faults (access violation, division by zero, stack overflow and
-// the like) inside the plug-in must not take the host down with it.
+// the like) inside the plug-in must not take the host down with it. The run
+// sequence and every event dispatch of the window backend run guarded.
 // RunGuardingFaults puts a structured-exception frame of its own on the
 // calling thread for the time of one call: a fault that no frame below
 // handles ends the call at once and comes back as SystemFaultError, a plain
@@ -24,7 +25,7 @@
 #include "base/plgError.h"
 #include "platform/win32/plgWindows.h"
 
-namespace plg::com {
+namespace plg::win32 {
 
 struct SystemFault {
     DWORD Code = 0;
@@ -61,4 +62,4 @@ void RunGuardingFaults(F&& body) {
                       const_cast<void*>(static_cast<const void*>(callable)));
 }
 
-}  // namespace plg::com
+}  // namespace plg::win32
