@@ -172,7 +172,7 @@ protected:
     }
 
     platform::Win32Services services;
-    platform::ScopedServices scopedServices{services};
+    platform::ScopedWin32Services scopedServices{services};
     HWND owner = nullptr;
     std::shared_ptr<test::FakeHelios> host = std::make_shared<test::FakeHelios>();
     std::vector<SelectFromBrowseArgs> browses;
