@@ -13,7 +13,7 @@
 #include "core/plgHlasky.h"
 #include "core/plgKonfigBase.h"
 #include "core/plgMain.h"
-#include "install/plgAlterIkony.h"
+#include "ui/plgDmGlob.h"
 
 namespace plg {
 
@@ -27,6 +27,23 @@ constexpr int kPrehledZaloh = 138;
 
 // The root's data: the marker value -1.
 void* const kKoren = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
+
+}  // namespace
+
+// What a change's node carries: its one-element statement list and its mark.
+// The mark is kept here, not read back from the state image, so that a
+// missing icon (index -1) can never make a node look cleared.
+struct TsqAlterForm::TUzelZmeny {
+    std::vector<std::string> Seznam;
+    bool Zaskrtnuto = true;
+};
+
+namespace {
+
+TsqAlterForm::TUzelZmeny* UzelZmeny(const ui::TTreeNode* node) {
+    if (!node || !node->Data || node->Data == kKoren) return nullptr;
+    return static_cast<TsqAlterForm::TUzelZmeny*>(node->Data);
+}
 
 // ---- data loss ----
 
@@ -174,17 +191,17 @@ std::string BezKonce(std::string_view text, size_t n) { return std::string(text.
 
 struct MarkerIkony {
     std::string_view Marker;
-    int TsqAlterIkony::*Ikona;
+    int ui::TImageIndexes::*Ikona;
 };
 
 const std::array<MarkerIkony, 7> kMarkery{{
-    {"$VIEW$", &TsqAlterIkony::iiSestavy},
-    {"$AKCE$", &TsqAlterIkony::iiSystem},
-    {"$VZTAH$", &TsqAlterIkony::iiSystem},
-    {"$EXATR$", &TsqAlterIkony::iiSystem},
-    {"$VLASTNI$", &TsqAlterIkony::iiSystem},
-    {"$SOUDEK$", &TsqAlterIkony::iiDatabaseExt},
-    {"$HLASKY$", &TsqAlterIkony::iiChar},
+    {"$VIEW$", &ui::TImageIndexes::iiSestavy},
+    {"$AKCE$", &ui::TImageIndexes::iiSystem},
+    {"$VZTAH$", &ui::TImageIndexes::iiSystem},
+    {"$EXATR$", &ui::TImageIndexes::iiSystem},
+    {"$VLASTNI$", &ui::TImageIndexes::iiSystem},
+    {"$SOUDEK$", &ui::TImageIndexes::iiDatabaseExt},
+    {"$HLASKY$", &ui::TImageIndexes::iiChar},
 }};
 
 bool ZtraciNektera(const std::vector<TsqZmena>& zmeny) {
@@ -263,7 +280,13 @@ void TsqSeznamPolozek::PridejPolozku(std::string nazev) { Polozky.push_back({std
 
 TsqAlterForm::TsqAlterForm(ui::TComponent* owner) : ui::TForm(owner) {
     using namespace ui;
-    const TsqAlterIkony& ikony = sqAlterIkony();
+    // The host's icons; without the global data module the dialog goes without them.
+    if (TplgDmGlob* dm = plgDmGlob()) {
+        FMale = &dm->ImageList16_16;
+        FIdx = dm->FIdx;
+        if (FIdx.iiDBChange >= 0 && FIdx.iiDBChange < dm->ImageList32_32.Count())
+            FObrazek = dm->ImageList32_32.Image(FIdx.iiDBChange);
+    }
     Name = "sqAlterForm";
     Caption = plgHlaska(39);
     Position = poScreenCenter;
@@ -277,8 +300,7 @@ TsqAlterForm::TsqAlterForm(ui::TComponent* owner) : ui::TForm(owner) {
     ImageZmena->SetParent(this);
     ImageZmena->SetBounds(8, 8, 32, 32);
     ImageZmena->Transparent = true;
-    if (ikony.Velke && ikony.iiDBChange >= 0 && ikony.iiDBChange < ikony.Velke->Count())
-        ImageZmena->Picture = ikony.Velke->Image(ikony.iiDBChange);
+    ImageZmena->Picture = FObrazek;
 
     Label1 = new TLabel(this);
     Label1->Name = "Label1";
@@ -312,7 +334,7 @@ TsqAlterForm::TsqAlterForm(ui::TComponent* owner) : ui::TForm(owner) {
 
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->Name = "PopupMenu1";
-    PopupMenu1->Images = ikony.Male;
+    PopupMenu1->Images = FMale;
     MenuUkazSQL = new TMenuItem(this);
     MenuUkazSQL->Name = "MenuUkazSQL";
     MenuUkazSQL->Action = A;
@@ -330,12 +352,11 @@ TsqAlterForm::TsqAlterForm(ui::TComponent* owner) : ui::TForm(owner) {
     TreeView1->ReadOnly = true;
     TreeView1->ShowRoot = false;
     TreeView1->HideSelection = false;
-    TreeView1->Images = ikony.Male;
+    TreeView1->Images = FMale;
     TreeView1->PopupMenu = PopupMenu1;
-    TreeView1->OnChange = [this](TObject*, TTreeNode* node) { A->Enabled = node && node->Data && node->Data != kKoren; };
-    TreeView1->OnStateIconClick = [](TObject*, TTreeNode* node) {
-        const TsqAlterIkony& ik = sqAlterIkony();
-        node->SetStateIndex(node->StateIndex() == ik.iiChecked ? ik.iiNotChecked : ik.iiChecked);
+    TreeView1->OnChange = [this](TObject*, TTreeNode* node) { A->Enabled = UzelZmeny(node) != nullptr; };
+    TreeView1->OnStateIconClick = [this](TObject*, TTreeNode* node) {
+        if (TUzelZmeny* u = UzelZmeny(node)) Oznac(node, !u->Zaskrtnuto);
     };
 
     ProgressBar = new TProgressBar(this);
@@ -444,15 +465,15 @@ void TsqAlterForm::Dispatch(ui::TMessage& message) {
 }
 
 void TsqAlterForm::PostavStrom() {
-    const TsqAlterIkony& ik = sqAlterIkony();
+    const ui::TImageIndexes& ik = FIdx;
     TreeView1->BeginUpdate();
     TreeView1->ClearNodes();
-    FSeznamyNodu.clear();
+    FUzly.clear();
     std::vector<ui::TTreeNode*> rizikove;
 
     auto zmena = [&](ui::TTreeNode* parent, const TsqZmena& z, std::string text, int ikona) {
-        FSeznamyNodu.push_back(std::make_unique<std::vector<std::string>>(std::vector<std::string>{z.Prikaz}));
-        ui::TTreeNode* node = TreeView1->AddChild(parent, text, FSeznamyNodu.back().get());
+        FUzly.push_back(std::make_unique<TUzelZmeny>(TUzelZmeny{{z.Prikaz}}));
+        ui::TTreeNode* node = TreeView1->AddChild(parent, text, FUzly.back().get());
         const bool riziko = sqMuzeZtratitData(z);
         SetIkonu(node, riziko ? ik.iiVykricnik : ikona);
         node->SetStateIndex(ik.iiChecked);
@@ -539,11 +560,10 @@ void TsqAlterForm::PostavStrom() {
 }
 
 void TsqAlterForm::PrepniZaskrtavani() {
-    const TsqAlterIkony& ik = sqAlterIkony();
-    TreeView1->StateImages = ik.Male;
+    TreeView1->StateImages = FMale;
     bool nejaky = false;
     for (ui::TTreeNode* node : TreeView1->AllNodes()) {
-        if (node->StateIndex() < 0) continue;
+        if (!UzelZmeny(node)) continue;
         nejaky = true;
         RozbalRodice(node);
     }
@@ -554,18 +574,21 @@ void TsqAlterForm::PrepniZaskrtavani() {
     }
 }
 
+void TsqAlterForm::Oznac(ui::TTreeNode* node, bool zaskrtnuto) {
+    UzelZmeny(node)->Zaskrtnuto = zaskrtnuto;
+    node->SetStateIndex(zaskrtnuto ? FIdx.iiChecked : FIdx.iiNotChecked);
+}
+
 void TsqAlterForm::OdznacVse() {
-    const int neni = sqAlterIkony().iiNotChecked;
     for (ui::TTreeNode* node : TreeView1->AllNodes())
-        if (node->StateIndex() >= 0) node->SetStateIndex(neni);
+        if (UzelZmeny(node)) Oznac(node, false);
 }
 
 void TsqAlterForm::UkazSQL() {
-    ui::TTreeNode* node = TreeView1->Selected();
-    if (!node || !node->Data || node->Data == kKoren || !FHelios) return;
-    const auto* seznam = static_cast<const std::vector<std::string>*>(node->Data);
+    const TUzelZmeny* u = UzelZmeny(TreeView1->Selected());
+    if (!u || !FHelios) return;
     std::string text;
-    for (const std::string& radek : *seznam) text += radek + "\r\n";
+    for (const std::string& radek : u->Seznam) text += radek + "\r\n";
     FHelios->ShowMessage(text);
 }
 
@@ -589,13 +612,11 @@ void TsqAlterForm::Provest() {
 
     std::vector<std::string> zbyva = FXSL;
     if (TreeView1->StateImages()) {
-        const int neni = sqAlterIkony().iiNotChecked;
         for (ui::TTreeNode* node : TreeView1->AllNodes()) {
-            if (node->StateIndex() != neni || !node->Data || node->Data == kKoren) continue;
-            const auto* seznam = static_cast<const std::vector<std::string>*>(node->Data);
-            if (seznam->empty()) continue;
+            const TUzelZmeny* u = UzelZmeny(node);
+            if (!u || u->Zaskrtnuto || u->Seznam.empty()) continue;
             auto it = std::find_if(zbyva.begin(), zbyva.end(),
-                                   [&](const std::string& s) { return SameText(s, seznam->front()); });
+                                   [&](const std::string& s) { return SameText(s, u->Seznam.front()); });
             if (it != zbyva.end()) zbyva.erase(it);
         }
     }
@@ -679,11 +700,6 @@ bool plgAlterRegistrace(IHelios& helios, const TsqSeznamPolozek& polozky, const 
     vstup.Seznam = polozky;
     vstup.Prikazy = skripty;
     return Ukaz(helios, std::move(vstup));
-}
-
-TsqAlterIkony& sqAlterIkony() {
-    static TsqAlterIkony ikony;
-    return ikony;
 }
 
 }  // namespace plg

@@ -47,6 +47,7 @@
 
 #include "core/ddPlugin_TLB.h"
 #include "ui/plgUi.h"
+#include "ui/sqIcons.h"
 
 namespace plg {
 
@@ -203,9 +204,12 @@ public:
 
     void Dispatch(ui::TMessage& message) override;
 
+    struct TUzelZmeny;
+
 private:
     void PostavStrom();
     void PrepniZaskrtavani();
+    void Oznac(ui::TTreeNode* node, bool zaskrtnuto);
     void OdznacVse();
     void UkazSQL();
     void Zalohovani();
@@ -215,8 +219,13 @@ private:
     std::vector<std::string> FXSL;
     std::vector<std::string> FProvedene;
     TsqAlterVstup FVstup;
-    // Statement lists of the change nodes (node data points into it).
-    std::vector<std::unique_ptr<std::vector<std::string>>> FSeznamyNodu;
+    // The change nodes' data (node data points into it).
+    std::vector<std::unique_ptr<TUzelZmeny>> FUzly;
+    // The host's 16-pixel icons (null without the global data module), the
+    // indexes the tree uses and the "database change" picture.
+    ui::TImageList* FMale = nullptr;
+    ui::TImageIndexes FIdx;
+    ui::TImageData FObrazek;
     bool FBezim = false;
     bool FTestujGermany = true;
     bool FByloOnActivate = false;

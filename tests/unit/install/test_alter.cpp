@@ -5,8 +5,9 @@
 #include "base/plgError.h"
 #include "core/plgAplikace.h"
 #include "install/plgAlter.h"
-#include "install/plgAlterIkony.h"
+#include "ui/plgDmGlob.h"
 #include "tests/support/FakeHelios.h"
+#include "tests/support/FakeIconResources.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/ProcessState.h"
@@ -16,47 +17,45 @@ using namespace plg::ui;
 
 namespace {
 
-// The dialog's icons as small lists of distinct one-colour images, so that
-// a node's index names exactly one icon.
+// The host's icons the dialog uses, each one colour of its own, loaded
+// from fake resources into the global icon lists; a node's index then names
+// exactly one icon.
 class IconsFixture {
 public:
-    IconsFixture() : saved_(sqAlterIkony()), male_(nullptr), velke_(nullptr) {
-        male_.Width = 16;
-        male_.Height = 16;
-        velke_.Width = 32;
-        velke_.Height = 32;
-        TsqAlterIkony& ik = sqAlterIkony();
-        ik = TsqAlterIkony{};
-        ik.Male = &male_;
-        ik.Velke = &velke_;
-        const std::pair<const char*, int TsqAlterIkony::*> pole[] = {
-            {"database", &TsqAlterIkony::iiDatabase},   {"table", &TsqAlterIkony::iiTabulka},
-            {"attribute", &TsqAlterIkony::iiAtribut},   {"trigger", &TsqAlterIkony::iiTrigger},
-            {"change", &TsqAlterIkony::iiChange},       {"lock", &TsqAlterIkony::iiLock},
-            {"info", &TsqAlterIkony::iiInfo},           {"reports", &TsqAlterIkony::iiSestavy},
-            {"system", &TsqAlterIkony::iiSystem},       {"dbext", &TsqAlterIkony::iiDatabaseExt},
-            {"text", &TsqAlterIkony::iiChar},           {"proc", &TsqAlterIkony::iiStoredProc},
-            {"checked", &TsqAlterIkony::iiChecked},     {"unchecked", &TsqAlterIkony::iiNotChecked},
-            {"dbchange", &TsqAlterIkony::iiDBChange},   {"warning", &TsqAlterIkony::iiVykricnik},
+    IconsFixture() {
+        const char* const names[] = {"X_DATABASE", "X_TABULKA", "X_ATRIBUT", "X_TRIGGER",    "X_CHANGE",
+                                     "X_LOCK",     "X_INFO",    "X_SESTAVY", "X_SYSTEM",     "X_DATABASEEXT",
+                                     "X_CHAR",     "X_STOREDPROC", "X_CHECKED", "X_NOTCHECKED", "X_DBCHANGE",
+                                     "X__VYKRICNIK"};
+        uint32_t colour = 0xFF102030;
+        for (const char* name : names) {
+            colour += 0x00080808;
+            resources.fake.AddIcon(name, {{16, 32}, {24, 32}, {32, 32}}, [colour](int, int) { return colour; });
+        }
+        plgZrusDmGlob();
+        const ui::TImageIndexes& idx = plgVytvorDmGlob().FIdx;
+        const std::pair<int, const char*> known[] = {
+            {idx.iiDatabase, "database"}, {idx.iiTabulka, "table"},   {idx.iiAtribut, "attribute"},
+            {idx.iiTrigger, "trigger"},   {idx.iiChange, "change"},   {idx.iiLock, "lock"},
+            {idx.iiInfo, "info"},         {idx.iiSestavy, "reports"}, {idx.iiSystem, "system"},
+            {idx.iiDatabaseExt, "dbext"}, {idx.iiChar, "text"},       {idx.iiStoredProc, "proc"},
+            {idx.iiChecked, "checked"},   {idx.iiNotChecked, "unchecked"}, {idx.iiDBChange, "dbchange"},
+            {idx.iiVykricnik, "warning"},
         };
-        for (const auto& [name, field] : pole) {
-            const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(names_.size() * 0x101010u);
-            const int index = male_.Add(TImageData{16, 16, std::vector<uint32_t>(256, colour)});
-            velke_.Add(TImageData{32, 32, std::vector<uint32_t>(1024, colour)});
-            ik.*field = index;
+        for (const auto& [index, name] : known) {
+            EXPECT_GE(index, 0) << name;
             names_[index] = name;
         }
     }
-    ~IconsFixture() { sqAlterIkony() = saved_; }
+    ~IconsFixture() { plgZrusDmGlob(); }
     std::string Name(int index) const {
         auto it = names_.find(index);
         return it == names_.end() ? "none" : it->second;
     }
+    static const ui::TImageIndexes& Idx() { return plgDmGlob()->FIdx; }
 
 private:
-    TsqAlterIkony saved_;
-    TImageList male_;
-    TImageList velke_;
+    test::IconResourcesFixture resources;
     std::map<int, std::string> names_;
 };
 
@@ -77,7 +76,7 @@ struct AlterFixture {
     // "+" for an expanded node with children, "*" for a bold one.
     std::string Tree(TTreeView& tree) const {
         std::string out;
-        const TsqAlterIkony& ik = sqAlterIkony();
+        const ui::TImageIndexes& ik = IconsFixture::Idx();
         for (TTreeNode* n : tree.AllNodes()) {
             out += std::string(static_cast<size_t>(n->Level()) * 2, ' ') + n->Text() + " [" + icons.Name(n->ImageIndex()) + "]";
             if (n->SelectedIndex() != n->ImageIndex()) out += " selected:" + icons.Name(n->SelectedIndex());
@@ -160,7 +159,7 @@ TEST(AlterDialog, TheFormCarriesItsTextsAndLayout) {
                EXPECT_EQ(form.ProgressBar->Step(), 1);
                EXPECT_TRUE(form.PanelZaloha->Visible());
                EXPECT_FALSE(form.ProgressBar->Visible());
-               EXPECT_EQ(form.ImageZmena->Picture(), sqAlterIkony().Velke->Image(sqAlterIkony().iiDBChange));
+               EXPECT_EQ(form.ImageZmena->Picture(), plgDmGlob()->ImageList32_32.Image(IconsFixture::Idx().iiDBChange));
                user.Click("ButtonStorno");
            });
 }
@@ -274,9 +273,9 @@ TEST(AlterDialog, WithoutAltCTheMarksCannotBeClickedAndEveryStatementRuns) {
                            [](test::Driver& user, TsqAlterForm& form) {
                                TTreeNode* node = NodeByText(*form.TreeView1, "Atribut tohoto názvu v tabulce chybí");
                                user.ClickStateIcon(*form.TreeView1, node);
-                               EXPECT_EQ(node->StateIndex(), sqAlterIkony().iiChecked);
+                               EXPECT_EQ(node->StateIndex(), IconsFixture::Idx().iiChecked);
                                user.Key('D', ssCtrl);
-                               EXPECT_EQ(node->StateIndex(), sqAlterIkony().iiChecked) << "Ctrl+D waits for Alt+C";
+                               EXPECT_EQ(node->StateIndex(), IconsFixture::Idx().iiChecked) << "Ctrl+D waits for Alt+C";
                                user.Click("ButtonProvest");
                            });
     EXPECT_TRUE(ok);
@@ -289,7 +288,7 @@ TEST(AlterDialog, AfterAltCAClearedMarkSkipsExactlyThatStatement) {
     const bool ok = fx.Run([&] { return plgAlterStruktury(*fx.host, r.tables, r.xsl, r.routines); },
                            [&](test::Driver& user, TsqAlterForm& form) {
                                user.Key('C', ssAlt);
-                               EXPECT_EQ(form.TreeView1->StateImages(), sqAlterIkony().Male);
+                               EXPECT_EQ(form.TreeView1->StateImages(), &plgDmGlob()->ImageList16_16);
                                EXPECT_TRUE(form.A_UnselAll->Visible());
                                EXPECT_TRUE(form.A_UnselAll->Enabled());
                                // Every change can be seen now.
@@ -298,7 +297,7 @@ TEST(AlterDialog, AfterAltCAClearedMarkSkipsExactlyThatStatement) {
                                EXPECT_TRUE(NodeByText(*form.TreeView1, "DBO.EP_PLAN")->Expanded());
                                TTreeNode* node = NodeByText(*form.TreeView1, "Trigger je v databázi vypnut");
                                user.ClickStateIcon(*form.TreeView1, node);
-                               EXPECT_EQ(node->StateIndex(), sqAlterIkony().iiNotChecked);
+                               EXPECT_EQ(node->StateIndex(), IconsFixture::Idx().iiNotChecked);
                                // Table and item nodes carry no mark; a click on them changes nothing.
                                user.ClickStateIcon(*form.TreeView1, NodeByText(*form.TreeView1, "QTabObdobiPlanu"));
                                user.ClickStateIcon(*form.TreeView1, NodeByText(*form.TreeView1, "Stary"));
@@ -308,6 +307,25 @@ TEST(AlterDialog, AfterAltCAClearedMarkSkipsExactlyThatStatement) {
     std::vector<std::string> expected = r.xsl;
     expected.erase(expected.begin() + 2);
     EXPECT_EQ(fx.host->ExecTexts(), expected);
+}
+
+TEST(AlterDialog, WithoutTheHostsIconsNoChangeLooksClearedAndEveryStatementRuns) {
+    test::ProcessStateFixture state;
+    test::ServicesFixture env;
+    test::HeadlessFixture headless;
+    auto host = std::make_shared<test::FakeHelios>();
+    plgVytvorDmGlob();  // no icon resources: every index is -1
+    Reconciliation r;
+    headless.backend.WhenShown("sqAlterForm", [](TCustomForm& f) {
+        test::Driver user(f);
+        auto& form = dynamic_cast<TsqAlterForm&>(f);
+        user.Key('C', ssAlt);
+        EXPECT_NE(form.TreeView1->StateImages(), nullptr);
+        user.ClickStateIcon(*form.TreeView1, NodeByText(*form.TreeView1, "Trigger je v databázi vypnut"));
+        user.Click("ButtonProvest");
+    });
+    EXPECT_TRUE(plgAlterStruktury(*host, r.tables, r.xsl, r.routines));
+    EXPECT_EQ(host->ExecTexts(), r.xsl);
 }
 
 TEST(AlterDialog, ClickingAMarkTwiceKeepsTheStatementAndCtrlDClearsEveryMark) {
@@ -320,11 +338,11 @@ TEST(AlterDialog, ClickingAMarkTwiceKeepsTheStatementAndCtrlDClearsEveryMark) {
                TTreeNode* node = NodeByText(*form.TreeView1, "Trigger je v databázi vypnut");
                user.ClickStateIcon(*form.TreeView1, node);
                user.ClickStateIcon(*form.TreeView1, node);
-               EXPECT_EQ(node->StateIndex(), sqAlterIkony().iiChecked);
+               EXPECT_EQ(node->StateIndex(), IconsFixture::Idx().iiChecked);
                user.Key('D', ssCtrl);
                for (TTreeNode* n : form.TreeView1->AllNodes())
                    if (n->StateIndex() >= 0) {
-                       EXPECT_EQ(n->StateIndex(), sqAlterIkony().iiNotChecked) << n->Text();
+                       EXPECT_EQ(n->StateIndex(), IconsFixture::Idx().iiNotChecked) << n->Text();
                    }
                user.Click("ButtonProvest");
            });
@@ -352,7 +370,7 @@ TEST(AlterDialog, AltCWithoutAnyMarkKeepsTheUnselectActionHidden) {
     fx.Run([&] { return plgAlterChybejiciTabulky(*fx.host, {"QTabA"}, {"CREATE TABLE QTabA(ID INT)"}); },
            [](test::Driver& user, TsqAlterForm& form) {
                user.Key('C', ssAlt);
-               EXPECT_EQ(form.TreeView1->StateImages(), sqAlterIkony().Male);
+               EXPECT_EQ(form.TreeView1->StateImages(), &plgDmGlob()->ImageList16_16);
                EXPECT_FALSE(form.A_UnselAll->Visible());
                user.Key('B', ssAlt);
                user.Click("ButtonProvest");

@@ -6,7 +6,7 @@
 
 // The model's headers come before the Windows ones (their names would be macros).
 #include "install/plgAlter.h"
-#include "install/plgAlterIkony.h"
+#include "ui/plgDmGlob.h"
 
 #include "platform/win32/ui/plgWin32Peers.h"
 
@@ -24,6 +24,7 @@
 #include "core/plgAplikace.h"
 #include "platform/win32/plgWin32Services.h"
 #include "tests/support/FakeHelios.h"
+#include "tests/support/FakeIconResources.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
 
@@ -133,8 +134,10 @@ TImageData Box(int size, COLORREF fill) {
     });
 }
 
-TImageData Mark(bool checked) {
-    return Picture(16, [&](int x, int y) {
+// Drawn on a 16-pixel grid and scaled to the size.
+TImageData Mark(int size, bool checked) {
+    return Picture(size, [&](int px, int py) {
+        const int x = px * 16 / size, y = py * 16 / size;
         if (x < 2 || y < 2 || x > 13 || y > 13) return 0u;
         if (x == 2 || y == 2 || x == 13 || y == 13) return Argb(RGB(0, 0, 0));
         // A tick: down from (4,8) to (7,11), then up to (11,4).
@@ -144,13 +147,29 @@ TImageData Mark(bool checked) {
     });
 }
 
-TImageData Warning() {
-    return Picture(16, [](int x, int y) {
+TImageData Warning(int size) {
+    return Picture(size, [&](int px, int py) {
+        const int x = px * 16 / size, y = py * 16 / size;
         const int half = y / 2 + 1;
         if (y < 1 || y > 14 || x < 8 - half || x > 7 + half) return 0u;
         if ((x == 7 || x == 8) && ((y >= 5 && y <= 10) || y == 12 || y == 13)) return Argb(RGB(0, 0, 0));
         return Argb(RGB(255, 200, 0));
     });
+}
+
+// An icon group of 16, 24 and 32 pixel images drawn by the function of the size.
+void AddIcon(test::FakeIconResources& fake, const std::string& name, const std::function<TImageData(int)>& draw) {
+    std::vector<test::GroupEntry> entries;
+    for (int size : {16, 24, 32}) {
+        const TImageData image = draw(size);
+        const int id = fake.NextId++;
+        std::string data = test::IconImage(size, size, 32, [&](int x, int y) {
+            return image.Pixels[static_cast<size_t>(y * size + x)];
+        });
+        entries.push_back({size, size, 0, 1, 32, static_cast<uint32_t>(data.size()), id});
+        fake.Numbered[{platform::kResIcon, id}] = std::move(data);
+    }
+    fake.Named[{platform::kResGroupIcon, name}] = test::IconGroup(entries);
 }
 
 class AlterWin32Test : public ::testing::Test {
@@ -175,29 +194,24 @@ protected:
             }
         };
 
-        saved = sqAlterIkony();
-        male.Width = 16;
-        male.Height = 16;
-        velke.Width = 32;
-        velke.Height = 32;
-        TsqAlterIkony& ik = sqAlterIkony();
-        ik = TsqAlterIkony{};
-        ik.Male = &male;
-        ik.Velke = &velke;
-        ik.iiDatabase = male.Add(Box(16, RGB(70, 110, 200)));
-        ik.iiTabulka = male.Add(Box(16, RGB(230, 230, 150)));
-        ik.iiAtribut = male.Add(Box(16, RGB(150, 200, 150)));
-        ik.iiTrigger = male.Add(Box(16, RGB(200, 90, 200)));
-        ik.iiChange = male.Add(Box(16, RGB(90, 190, 220)));
-        ik.iiLock = male.Add(Box(16, RGB(140, 140, 140)));
-        ik.iiStoredProc = male.Add(Box(16, RGB(220, 140, 60)));
-        ik.iiChecked = male.Add(Mark(true));
-        ik.iiNotChecked = male.Add(Mark(false));
-        ik.iiVykricnik = male.Add(Warning());
-        ik.iiDBChange = velke.Add(Box(32, RGB(70, 110, 200)));
+        // The host's icons the dialog uses, drawn here, loaded through the icon codec.
+        auto box = [](COLORREF fill) { return [fill](int size) { return Box(size, fill); }; };
+        AddIcon(icons.fake, "X_DATABASE", box(RGB(70, 110, 200)));
+        AddIcon(icons.fake, "X_TABULKA", box(RGB(230, 230, 150)));
+        AddIcon(icons.fake, "X_ATRIBUT", box(RGB(150, 200, 150)));
+        AddIcon(icons.fake, "X_TRIGGER", box(RGB(200, 90, 200)));
+        AddIcon(icons.fake, "X_CHANGE", box(RGB(90, 190, 220)));
+        AddIcon(icons.fake, "X_LOCK", box(RGB(140, 140, 140)));
+        AddIcon(icons.fake, "X_STOREDPROC", box(RGB(220, 140, 60)));
+        AddIcon(icons.fake, "X_DBCHANGE", box(RGB(70, 110, 200)));
+        AddIcon(icons.fake, "X_CHECKED", [](int size) { return Mark(size, true); });
+        AddIcon(icons.fake, "X_NOTCHECKED", [](int size) { return Mark(size, false); });
+        AddIcon(icons.fake, "X__VYKRICNIK", [](int size) { return Warning(size); });
+        plgZrusDmGlob();
+        plgVytvorDmGlob();
     }
     void TearDown() override {
-        sqAlterIkony() = saved;
+        plgZrusDmGlob();
         Aplikace().OnException = nullptr;
         Aplikace().OwnerWindow = 0;
         if (IsWindow(owner)) DestroyWindow(owner);
@@ -208,9 +222,7 @@ protected:
     platform::ScopedWin32Services scopedServices{services};
     HWND owner = nullptr;
     std::vector<std::string> shown;
-    TsqAlterIkony saved;
-    TImageList male{nullptr};
-    TImageList velke{nullptr};
+    test::IconResourcesFixture icons;
 };
 
 HTREEITEM FindItem(HWND tree, const std::wstring& text) {
@@ -262,7 +274,9 @@ TEST_F(AlterWin32Test, AltCShowsTheMarksAndAClickedStateImageLeavesItsStatementO
     TsqAlterForm* form = nullptr;
     HWND tree = nullptr;
     HTREEITEM trigger = nullptr;
-    const int checked = sqAlterIkony().iiChecked + 1, unchecked = sqAlterIkony().iiNotChecked + 1;
+    const int checked = plgDmGlob()->FIdx.iiChecked + 1, unchecked = plgDmGlob()->FIdx.iiNotChecked + 1;
+    ASSERT_GE(checked, 1);
+    ASSERT_GE(unchecked, 1);
     Script user;
     user.Then([&] {
             form = dynamic_cast<TsqAlterForm*>(Screen().ActiveForm());
