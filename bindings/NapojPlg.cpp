@@ -4,6 +4,7 @@
 
 #include "base/plgError.h"
 #include "base/plgFormat.h"
+#include "base/plgScopeExit.h"
 #include "base/plgSql.h"
 #include "base/plgText.h"
 #include "bindings/PomFunk.h"
@@ -13,18 +14,6 @@ namespace plg {
 namespace {
 
 bool JeCelociselna(const Variant& v) { return v.Type() == VarType::Int; }
-
-// Sets a flag for the lifetime of the guard, also when an exception leaves.
-class Pocitadlo {
-public:
-    explicit Pocitadlo(int& c) : c_(c) { ++c_; }
-    ~Pocitadlo() { --c_; }
-    Pocitadlo(const Pocitadlo&) = delete;
-    Pocitadlo& operator=(const Pocitadlo&) = delete;
-
-private:
-    int& c_;
-};
 
 void VsechnyKomponenty(ui::TComponent* c, std::vector<ui::TComponent*>& out) {
     for (ui::TComponent* child : c->Components()) {
@@ -90,14 +79,12 @@ void TLocalField::SetAsVariant(const Variant& value) {
     FPriNextSETOffOpti = false;
     const Variant puvodni = data;
     data = plovouci && value.IsNumeric() ? Variant(RoundHalfUp(Precision(), false, value.AsFloat())) : value;
-    try {
-        updateField(false);
-    } catch (...) {
-        // What failed on the way (the host, the notification) keeps the old value.
+    // What fails on the way (the host, the notification) keeps the old value.
+    ScopeFail vrat([&] {
         data = puvodni;
         if (ui::TField* f = Field(); f && f->CanModify() && f->DataSet().Editing()) f->SetValue(puvodni);
-        throw;
-    }
+    });
+    updateField(false);
 }
 
 void TLocalField::updateField(bool bezNaplneni) {
@@ -242,13 +229,8 @@ void TComboContrN::KeyDown(uint16_t& key, ui::TShiftState shift) {
 void TComboContrN::ClickFiltered() {
     if (!FOnButtonClick) return;
     FObjNapoj->FFiltrovatNaLike = true;
-    try {
-        FOnButtonClick(FControl);
-    } catch (...) {
-        FObjNapoj->FFiltrovatNaLike = false;
-        throw;
-    }
-    FObjNapoj->FFiltrovatNaLike = false;
+    ScopeExit konec([this] { FObjNapoj->FFiltrovatNaLike = false; });
+    FOnButtonClick(FControl);
 }
 
 void TComboContrN::SetOnButtonClick(ui::TNotifyEvent handler) {
@@ -292,7 +274,8 @@ void TComboContrN::SetText(const std::string& text) {
 }
 
 void TComboContrN::SetTextQuietly(const std::string& text) {
-    Pocitadlo ticho(FTicho);
+    ++FTicho;
+    ScopeExit konec([this] { --FTicho; });
     SetText(text);
 }
 
@@ -370,7 +353,8 @@ double TCalcContrN::Value() const {
 }
 
 void TCalcContrN::SetValueQuietly(double value) {
-    Pocitadlo ticho(FTicho);
+    ++FTicho;
+    ScopeExit konec([this] { --FTicho; });
     if (TRxCalcEditHe* c = Calc()) c->SetValue(value);
 }
 
@@ -851,11 +835,9 @@ void TObjNapojStandard::ComboButton(int i) {
                                    fieldID->isNull() ? Variant::Null() : Variant(fieldID->GetAsString()), podminka,
                                    Titulek(), ComboJeRO(c), selectMode());
     bool vybrano = false;
-    try {
+    {
+        ScopeFail vrat([&] { c->SetTextQuietly(puvodni); });
         vybrano = Helios->SelectFromBrowse(a);
-    } catch (...) {
-        c->SetTextQuietly(puvodni);
-        throw;
     }
     if (vybrano) {
         const std::string klic = a.ReturnValue.AsString();
@@ -900,11 +882,9 @@ void TObjNapojStandard::RadaButton() {
     SelectFromBrowseArgs a =
         Vyber(Rada_Browse, Rada_SysNazev, "", Variant(c->Text()), Variant::Null(), PodminkaRady(), "", ComboJeRO(c), 1);
     bool vybrano = false;
-    try {
+    {
+        ScopeFail vrat([&] { c->SetTextQuietly(puvodni); });
         vybrano = Helios->SelectFromBrowse(a);
-    } catch (...) {
-        c->SetTextQuietly(puvodni);
-        throw;
     }
     if (vybrano) {
         const std::string rada = a.SearchValue.AsString();

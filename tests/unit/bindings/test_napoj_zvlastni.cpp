@@ -338,7 +338,13 @@ TEST_F(Special, TheDefectCodeListBindsTheCodeOrTheID) {
 }
 
 TEST_F(Special, ThePlannedOrderIsSearchedByItsIDAsANumber) {
-    f->napojovatko->napoj_PlanPrikazFr(f.get(), 11200, "", "", f->cDoklad, FIDZam);
+    test::MemoryDataSet set;
+    set.AddField("IDPlanPrikaz", ui::TFieldType::ftInteger);
+    ui::TDataSource source(nullptr);
+    source.DataSet = &set;
+    auto* n = f->napojovatko->napoj_PlanPrikazDB(f.get(), 11200, "", "", f->cDoklad, "IDPlanPrikaz", &source);
+    EXPECT_EQ(n->SysNazevComboX[1], "ID");
+    EXPECT_EQ(n->ZarovnaniComboX[1], TZarovnani::zrNumber);
     h->OnQuery(Hledani("ID", "TabPlanPrikaz", "ID", "N'12'", "N'12%'"), FakeTable::Scalar(12));
     h->OnQuery("SELECT ID FROM TabPlanPrikaz WHERE ID=12 ", FakeTable::Scalar(12));
     Uzivatel([&](Driver& user) {
@@ -346,7 +352,8 @@ TEST_F(Special, ThePlannedOrderIsSearchedByItsIDAsANumber) {
         user.Type(" 12");
         user.Tab();
     });
-    EXPECT_EQ(FIDZam->GetAsInteger(), 12);
+    EXPECT_EQ(n->fieldID->GetAsInteger(), 12);
+    EXPECT_EQ(set.FindField("IDPlanPrikaz")->Value(), Variant(12));
     EXPECT_EQ(f->cDoklad->Text(), "12");
 }
 
