@@ -2,6 +2,8 @@
 # test host and the tests that run under Wine.
 
 set(PLG_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX)
+# Resource scripts (the test executables that carry icons) go through windres.
+enable_language(RC)
 set(PLG_WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 shell32 advapi32 comctl32 uxtheme)
 # Everything the DLL and the test programs need comes with them: no
 # libgcc, libstdc++ or winpthread DLL next to the plug-in.

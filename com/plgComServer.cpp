@@ -16,6 +16,7 @@
 #include "platform/plgFiles.h"
 #include "platform/plgRegional.h"
 #include "platform/plgService.h"
+#include "platform/win32/plgWin32IconResources.h"
 #include "platform/win32/plgWin32Services.h"
 
 namespace plg::com {
@@ -24,8 +25,13 @@ namespace {
 // The services go in before any other static initialiser of the DLL runs,
 // so that whatever touches the configuration can show its message box.
 platform::Win32Services gServices __attribute__((init_priority(101)));
+// The host's icons come from the executable that loaded the DLL.
+platform::Win32IconResources gIconResources __attribute__((init_priority(101)));
 struct ServicesInstaller {
-    ServicesInstaller() { platform::InstallWin32Services(gServices); }
+    ServicesInstaller() {
+        platform::InstallWin32Services(gServices);
+        platform::SetService<platform::IconResources>(&gIconResources);
+    }
 } gServicesInstaller __attribute__((init_priority(101)));
 
 GUID ToGuid(const TGUID& g) {

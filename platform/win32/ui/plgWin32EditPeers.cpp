@@ -355,7 +355,9 @@ private:
     ui::TCheckBox& box_;
 };
 
-// A control drawn as a button that never keeps the focus (speed and tool buttons).
+// A control drawn as a button that never keeps the focus (speed and tool
+// buttons). A tool button with an image of its tool bar's list is painted
+// here: the icon, then the caption beside it.
 class FlatButtonPeer : public WinPeer {
 public:
     FlatButtonPeer(ui::TControl& control, const std::string& caption) : WinPeer(control), caption_(caption) {}
@@ -366,13 +368,65 @@ public:
 
 protected:
     HWND CreateNative(HWND parent) override { return Child(parent, L"BUTTON", caption_, BS_PUSHBUTTON); }
+    void ApplyAll() override {
+        WinPeer::ApplyAll();
+        if (ui::TImageList* images = ToolImages()) RepaintOnImageChange(images, hwnd_);
+    }
     void Update(std::string_view what) override {
+        if (what == "ImageIndex") InvalidateRect(hwnd_, nullptr, TRUE);
         if (what != "Caption") return;
-        if (auto* b = As<ui::TSpeedButton>(*control_)) SetTextOf(hwnd_, b->Caption());
-        if (auto* b = As<ui::TToolButton>(*control_)) SetTextOf(hwnd_, b->Caption());
+        if (auto* b = As<ui::TSpeedButton>(*control_)) caption_ = b->Caption();
+        if (auto* b = As<ui::TToolButton>(*control_)) caption_ = b->Caption();
+        SetTextOf(hwnd_, caption_);
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT && ImageIndex() >= 0) {
+            Paint();
+            return 0;
+        }
+        return WinPeer::Proc(message, wParam, lParam);
     }
 
 private:
+    ui::TImageList* ToolImages() const {
+        auto* tool = As<ui::TToolButton>(*control_);
+        auto* bar = tool ? dynamic_cast<ui::TToolBar*>(tool->Parent()) : nullptr;
+        return bar ? bar->Images() : nullptr;
+    }
+    int ImageIndex() const {
+        ui::TImageList* images = ToolImages();
+        if (!images) return -1;
+        const int index = As<ui::TToolButton>(*control_)->ImageIndex();
+        return index < images->Count() ? index : -1;
+    }
+    void Paint() {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd_, &ps);
+        RECT r{};
+        GetClientRect(hwnd_, &r);
+        const bool pushed = (SendMessageW(hwnd_, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+        const bool enabled = IsWindowEnabled(hwnd_) != FALSE;
+        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+        ui::TImageList* images = ToolImages();
+        const int w = images->Width(), h = images->Height();
+        const int shift = pushed ? 1 : 0;
+        const int x = caption_.empty() ? (r.right - r.left - w) / 2 : r.left + 4;
+        ImageList_DrawEx(NativeImages(images), ImageIndex(), dc, x + shift, (r.bottom - r.top - h) / 2 + shift, w, h,
+                         CLR_NONE, CLR_NONE, enabled ? ILD_TRANSPARENT : (ILD_TRANSPARENT | ILD_BLEND50));
+        if (!caption_.empty()) {
+            RECT text = r;
+            text.left = x + w + 4 + shift;
+            text.top += shift;
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+            const std::wstring wide = Wide(caption_);
+            DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+            SelectObject(dc, old);
+        }
+        EndPaint(hwnd_, &ps);
+    }
     std::string caption_;
 };
 }  // namespace

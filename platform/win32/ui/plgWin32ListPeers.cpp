@@ -1,5 +1,4 @@
-// Peers of combo boxes, list views and tree views, and the native image
-// lists they show.
+// Peers of combo boxes, list views and tree views.
 
 #include "platform/win32/ui/plgWin32PeerKinds.h"
 
@@ -13,38 +12,6 @@ namespace plg::win32ui {
 
 namespace {
 
-// An image list of the model as a native one (32-bit with alpha).
-win32::ImageList MakeImageList(const ui::TImageList* list, bool blankFirst) {
-    if (!list) return {};
-    const int w = list->Width(), h = list->Height();
-    win32::ImageList native(ImageList_Create(w, h, ILC_COLOR32 | ILC_MASK, list->Count() + 1, 4));
-    auto add = [&](const ui::TImageData* image) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        const win32::Bitmap color(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!color || !bits) return;
-        std::vector<uint8_t> maskBits(static_cast<size_t>(((w + 15) / 16) * 2 * h), 0xFF);
-        auto* px = static_cast<uint32_t*>(bits);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint32_t v = 0;
-                if (image && x < image->Width && y < image->Height)
-                    v = image->Pixels[static_cast<size_t>(y * image->Width + x)];
-                px[y * w + x] = v;
-                if ((v >> 24) >= 0x80) maskBits[static_cast<size_t>(y * ((w + 15) / 16) * 2 + x / 8)] &= ~(0x80 >> (x % 8));
-            }
-        const win32::Bitmap mask(CreateBitmap(w, h, 1, 1, maskBits.data()));
-        ImageList_Add(native.Get(), color.Get(), mask.Get());
-    };
-    if (blankFirst) add(nullptr);
-    for (int i = 0; i < list->Count(); ++i) add(&list->Image(i));
-    return native;
-}
 // ---------------------------------------------------------------- combo boxes
 
 class ComboBoxPeer : public WinPeer {
@@ -260,10 +227,10 @@ protected:
             if (list_.GridLines()) ex |= LVS_EX_GRIDLINES;
             SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES, ex);
         } else if (what == "SmallImages") {
-            // The list shares the images (LVS_SHAREIMAGELISTS): the old ones go after it let them go.
-            win32::ImageList images = MakeImageList(list_.SmallImages(), false);
-            SendMessageW(hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images.Get()));
-            images_ = std::move(images);
+            // The list shares the images (LVS_SHAREIMAGELISTS): they belong to the model's list.
+            RepaintOnImageChange(list_.SmallImages(), hwnd_);
+            SendMessageW(hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL,
+                         reinterpret_cast<LPARAM>(NativeImages(list_.SmallImages())));
         } else if (what == "Color") {
             SendMessageW(hwnd_, LVM_SETBKCOLOR, 0, ColorToRGB(list_.Color()));
             SendMessageW(hwnd_, LVM_SETTEXTBKCOLOR, 0, ColorToRGB(list_.Color()));
@@ -338,7 +305,6 @@ private:
     }
 
     ui::TListView& list_;
-    win32::ImageList images_;
     std::wstring dispText_;
     const std::string empty_;
 };
@@ -426,14 +392,13 @@ protected:
         } else if (what == "Selected") {
             ShowSelection();
         } else if (what == "Images") {
-            win32::ImageList images = MakeImageList(tree_.Images(), false);
-            SendMessageW(hwnd_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images.Get()));
-            images_ = std::move(images);
+            RepaintOnImageChange(tree_.Images(), hwnd_);
+            SendMessageW(hwnd_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(NativeImages(tree_.Images())));
         } else if (what == "StateImages") {
             // Native state image 0 means none: the model's images start at 1.
-            win32::ImageList images = MakeImageList(tree_.StateImages(), true);
-            SendMessageW(hwnd_, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(images.Get()));
-            stateImages_ = std::move(images);
+            RepaintOnImageChange(tree_.StateImages(), hwnd_);
+            SendMessageW(hwnd_, TVM_SETIMAGELIST, TVSIL_STATE,
+                         reinterpret_cast<LPARAM>(NativeStateImages(tree_.StateImages())));
             if (!Refresh()) Rebuild();
         } else if (what == "Color" || what == "Font") {
             SendMessageW(hwnd_, TVM_SETBKCOLOR, 0, ColorToRGB(tree_.Color()));
@@ -542,8 +507,6 @@ private:
     }
 
     ui::TTreeView& tree_;
-    win32::ImageList images_;
-    win32::ImageList stateImages_;
     std::map<HTREEITEM, ui::TTreeNode*> nodes_;
     std::vector<ui::TTreeNode*> order_;
     std::vector<HTREEITEM> handles_;

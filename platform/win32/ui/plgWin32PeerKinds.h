@@ -34,6 +34,15 @@ std::unique_ptr<WinPeer> MakeContainerPeer(ui::TControl& control);
 std::unique_ptr<WinPeer> MakeProgressPeer(ui::TControl& control);
 // Combo boxes, list views and tree views.
 std::unique_ptr<WinPeer> MakeListPeer(ui::TControl& control);
+// The native 32-bit image list realising a model image list: one per list,
+// shared by every control that shows it and kept in step with its images
+// (the same handle throughout). Null for no list.
+HIMAGELIST NativeImages(ui::TImageList* list);
+// Its images after a blank one, for state images (native state 0 is none).
+HIMAGELIST NativeStateImages(ui::TImageList* list);
+// The window is repainted whenever the list's images change.
+void RepaintOnImageChange(ui::TImageList* list, HWND hwnd);
+
 // A panel, or any other control drawn as a plain window of ours.
 std::unique_ptr<WinPeer> MakePanelPeer(ui::TControl& control);
 
