@@ -63,6 +63,8 @@ protected:
         h->BrowseSystemName = "hvw_Rozpis";
         h->OnQuery("SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=N'hvw_Rozpis'", FakeTable::Scalar(2));
         h->OnQuery("SELECT Cislo FROM TabObecnyPrehled WHERE NazevSys=N'hvw_Pracovnici'", FakeTable::Scalar(3));
+        // The editor's window size is kept under its browse's name.
+        h->OnQuery("SELECT NazevSys FROM TabObecnyPrehled WHERE Cislo=2", FakeTable::Scalar("hvw_Rozpis"));
     }
 
     // Plan item 11 as the record read answers it: the columns asked for, by name.
