@@ -415,3 +415,46 @@ TEST_F(Special, TheSeriesBrowseFillsTheSeriesAndKeepsItWhileTheNumberIsTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Special, ACostCentreOfTheStandardCatalogueIsCheckedInTheCurrentPeriod) {
+    h->PeriodID = 9;
+    f->napojovatko->napoj_StromFr(f.get(), 11006, "", "", f->cZamCislo, f->cZamPrij, FIDZam);
+    h->OnQuery(Hledani("Cislo", "TabStrom", "Cislo", "N'012'", "N'012%'"), FakeTable::Scalar("012"));
+    h->OnQueryPrefix("SELECT X.Cislo+N' '+X.Nazev", test::Radky({{"012 Lisovna", 1, 0, Variant::Null()}}));
+    h->QuestionAnswers = {false};
+    Uzivatel([&](Driver& user) {
+        user.Focus(*f->cZamCislo);
+        user.Type("012");
+        user.Tab();
+    });
+    // Blocked in period 9 and refused by the user: not taken.
+    EXPECT_TRUE(FIDZam->isNull());
+    EXPECT_EQ(h->OpenTexts().back(),
+              "SELECT X.Cislo+N' '+X.Nazev, convert(int,D.Blokovano), convert(int,D.Zakazano), NULL FROM TabStrom X "
+              "INNER JOIN TabStromDef D ON (D.IdStrom=X.ID AND D.IdObdobi=9) WHERE X.Cislo=N'012'");
+    EXPECT_EQ(h->Questions.size(), 1u);
+}
+
+TEST_F(Special, UpdatingFromTheDataSetNotifiesOnceWithTheNewValue) {
+    test::MemoryDataSet set;
+    test::MemoryField& pole = set.AddField("IDZam", ui::TFieldType::ftInteger);
+    pole.Load(105);
+    ui::TDataSource source(nullptr);
+    source.DataSet = &set;
+    std::vector<int> videno;
+    TObjNapojStandard* n = nullptr;
+    n = f->napojovatko->napoj_CisZamDB(f.get(), 86, "", "", f->cZamCislo, f->cZamPrij, f->cZamJmeno, "IDZam", &source,
+                                       [&] { videno.push_back(n->fieldID->GetAsInteger()); });
+    f->napojovatko->UpdateAtr("idzam", true, true);
+    EXPECT_TRUE(videno.empty());
+    pole.Load(106);
+    f->napojovatko->UpdateAtr("Jiny", true, true);
+    EXPECT_TRUE(videno.empty());
+    f->napojovatko->UpdateAtr("IDZAM", true, true);
+    EXPECT_EQ(videno, std::vector<int>{106});
+    EXPECT_EQ(f->napojovatko->GetObjNapojeniAtr("idZam"), n);
+}
+
+}  // namespace
