@@ -232,18 +232,28 @@ void RozbalRodice(ui::TTreeNode* node) {
 bool sqMuzeZtratitData(const TsqZmena& zmena) {
     const std::vector<std::string> w = Slova(Rozbal(zmena.Prikaz));
     auto je = [&](size_t i, std::string_view slovo) { return i < w.size() && w[i] == slovo; };
+    // Constraints the batch itself creates: dropping one later in the same
+    // batch (the temporary default of a new NOT NULL column) loses nothing.
+    std::vector<std::string> vytvorene;
+    auto vytvorena = [&](const std::string& jmeno) {
+        const std::string n = UpperCase(PosledniCast(jmeno));
+        return std::find(vytvorene.begin(), vytvorene.end(), n) != vytvorene.end();
+    };
+    auto ztraciConstraint = [&](const std::string& jmeno) { return !vytvorena(jmeno) && ZtraciConstraint(jmeno); };
     for (size_t i = 0; i < w.size(); ++i) {
+        if (w[i] == "CONSTRAINT" && i + 1 < w.size() && !(i >= 1 && (w[i - 1] == "DROP" || w[i - 1] == "CHECK")))
+            vytvorene.push_back(UpperCase(PosledniCast(w[i + 1])));
         if (w[i] == "DROP") {
             if (je(i + 1, "TABLE") && i + 2 < w.size()) {
                 const std::string jmeno = BezZavorek(w[i + 2]);
                 if (!StartsText("#", jmeno) && !StartsText("TEMPDB.", jmeno)) return true;
             }
             if (je(i + 1, "COLUMN") || je(i + 1, "TRIGGER")) return true;
-            if (je(i + 1, "CONSTRAINT") && i + 2 < w.size() && ZtraciConstraint(w[i + 2])) return true;
+            if (je(i + 1, "CONSTRAINT") && i + 2 < w.size() && ztraciConstraint(w[i + 2])) return true;
             // "ALTER TABLE t DROP name" drops a constraint of that name.
             if (i >= 3 && w[i - 3] == "ALTER" && w[i - 2] == "TABLE" && i + 1 < w.size() && !je(i + 1, "TABLE") &&
                 !je(i + 1, "COLUMN") && !je(i + 1, "TRIGGER") && !je(i + 1, "CONSTRAINT") &&
-                ZtraciConstraint(w[i + 1]))
+                ztraciConstraint(w[i + 1]))
                 return true;
         }
         if (w[i] == "ALTER" && je(i + 1, "COLUMN") && ZtraciZmenaSloupce(zmena.Popis)) return true;
