@@ -370,5 +370,18 @@ TEST_F(AlterWin32Test, AFailingStatementKeepsTheDialogOpenWithTheRunButtonDisabl
     EXPECT_EQ(host->ExecTexts(), (std::vector<std::string>{"S1", "S2", "S3"}));
 }
 
+TEST_F(AlterWin32Test, ASilentInstallationRunsTheDialogWithoutInput) {
+    auto host = std::make_shared<test::FakeHelios>();
+    plgNastavTichouInstalaci(true);
+    struct Reset {
+        ~Reset() { plgNastavTichouInstalaci(false); }
+    } reset;
+    // No scripted user: the dialog's own posted message presses the run button.
+    EXPECT_TRUE(plgAlterChybejiciTabulky(*host, {"QTabA"}, {"CREATE TABLE QTabA(ID INT)", "SELECT 1"}));
+    EXPECT_EQ(host->ExecTexts(), (std::vector<std::string>{"CREATE TABLE QTabA(ID INT)", "SELECT 1"}));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 }  // namespace
 }  // namespace plg::wintest
