@@ -4,7 +4,7 @@
 set(PLG_WIN32_DEFINITIONS UNICODE _UNICODE NOMINMAX)
 # Resource scripts (the test executables that carry icons) go through windres.
 enable_language(RC)
-set(PLG_WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 shell32 advapi32 comctl32 uxtheme)
+set(PLG_WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 shell32 advapi32 comctl32 uxtheme winhttp crypt32)
 # Everything the DLL and the test programs need comes with them: no
 # libgcc, libstdc++ or winpthread DLL next to the plug-in.
 set(PLG_WIN32_STATIC_LINK -static -static-libgcc -static-libstdc++)
@@ -71,6 +71,7 @@ set(PLG_WINE_ENVIRONMENT
   WINEDEBUG=-all
   "WINEDLLOVERRIDES=mscoree,mshtml=")
 find_program(PLG_XVFB_RUN xvfb-run)
+find_package(Python3 COMPONENTS Interpreter)
 find_program(PLG_WINESERVER wineserver)
 
 # Creates the prefix once (it takes a while) before any Wine test starts.
@@ -82,7 +83,8 @@ set_tests_properties(wineprefix_setup PROPERTIES
   TIMEOUT 300)
 
 # plg_add_wine_test(NAME <name> SOURCES <files...> [NEEDS_DISPLAY]
-#                   [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>] [DEPENDS <targets...>])
+#                   [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>] [DEPENDS <targets...>]
+#                   [WRAPPER <command...>])
 #
 # Builds the i686 GoogleTest program <name> from SOURCES, linked with
 # plg_win32_gtest (gtest, gtest_main, gmock) and plg_win32_testhost (the COM
@@ -92,9 +94,10 @@ set_tests_properties(wineprefix_setup PROPERTIES
 # it DISPLAY is cleared). The test finds the built plug-in DLL through the
 # environment variable PLG_PLUGIN_DLL (a Unix path; plg::wintest::PluginDllPath()
 # gives it as a Windows path). ENVIRONMENT adds variables; DEPENDS adds build
-# dependencies (e.g. DLLs the test loads).
+# dependencies (e.g. DLLs the test loads). WRAPPER runs the whole command
+# line through a program of the build machine (a server the test talks to).
 function(plg_add_wine_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "NEEDS_DISPLAY" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "NEEDS_DISPLAY" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT;DEPENDS;WRAPPER")
   if(NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "plg_add_wine_test needs NAME and SOURCES")
   endif()
@@ -112,6 +115,9 @@ function(plg_add_wine_test)
     set(command "${PLG_XVFB_RUN}" -a ${command})
   else()
     list(APPEND environment DISPLAY=)
+  endif()
+  if(arg_WRAPPER)
+    set(command ${arg_WRAPPER} ${command})
   endif()
   add_test(NAME ${arg_NAME} COMMAND ${command})
   set_tests_properties(${arg_NAME} PROPERTIES

@@ -17,6 +17,7 @@
 #include "platform/plgRegional.h"
 #include "platform/plgService.h"
 #include "platform/win32/plgWin32IconResources.h"
+#include "platform/win32/plgWin32Net.h"
 #include "platform/win32/plgWin32Services.h"
 
 namespace plg::com {
@@ -31,6 +32,7 @@ struct ServicesInstaller {
     ServicesInstaller() {
         platform::InstallWin32Services(gServices);
         platform::SetService<platform::IconResources>(&gIconResources);
+        platform::InstallWin32NetServices();
     }
 } gServicesInstaller __attribute__((init_priority(101)));
 

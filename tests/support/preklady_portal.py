@@ -69,7 +69,7 @@ class Portal:
     def __init__(self, scenario, log_path):
         self.s = scenario
         self.ns = scenario["namespace"]
-        self.log_file = open(log_path, "a", encoding="utf-8")
+        self.log_file = open(log_path, "w", encoding="utf-8")
         self.lock = threading.Lock()
         self.sessions = set()
         self.calls = {}

@@ -1,0 +1,160 @@
+#include "platform/win32/plgWindows.h"
+
+#include <winhttp.h>
+
+#include <string>
+
+#include "base/plgError.h"
+#include "base/plgText.h"
+#include "platform/win32/plgWin32Net.h"
+
+namespace plg::platform {
+
+namespace {
+
+std::wstring Wide(std::string_view text) {
+    const std::u16string u = Utf8ToUtf16(text);
+    return std::wstring(reinterpret_cast<const wchar_t*>(u.data()), u.size());
+}
+
+std::string Utf8(std::wstring_view text) {
+    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+// Owns a WinHTTP handle.
+class HInternet {
+public:
+    explicit HInternet(HINTERNET h = nullptr) : h_(h) {}
+    ~HInternet() {
+        if (h_) WinHttpCloseHandle(h_);
+    }
+    HInternet(const HInternet&) = delete;
+    HInternet& operator=(const HInternet&) = delete;
+    HINTERNET get() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+
+private:
+    HINTERNET h_;
+};
+
+std::string WinHttpMessage(DWORD code) {
+    switch (code) {
+        case ERROR_WINHTTP_SECURE_FAILURE:
+        case ERROR_WINHTTP_SECURE_INVALID_CA:
+        case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+        case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+        case ERROR_WINHTTP_SECURE_INVALID_CERT:
+        case ERROR_WINHTTP_SECURE_CERT_REVOKED:
+            return "certifikát serveru není platný nebo mu nelze důvěřovat";
+        case ERROR_WINHTTP_CANNOT_CONNECT: return "k serveru se nelze připojit";
+        case ERROR_WINHTTP_TIMEOUT: return "server neodpověděl včas";
+        case ERROR_WINHTTP_NAME_NOT_RESOLVED: return "jméno serveru nelze přeložit";
+        case ERROR_WINHTTP_CONNECTION_ERROR: return "spojení se serverem bylo přerušeno";
+        case ERROR_WINHTTP_INVALID_URL:
+        case ERROR_WINHTTP_UNRECOGNIZED_SCHEME: return "adresa není platná";
+        default: break;
+    }
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
+                                       FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   GetModuleHandleW(L"winhttp.dll"), code, 0, reinterpret_cast<wchar_t*>(&buffer), 0,
+                                   nullptr);
+    if (n == 0 || !buffer) return "chyba WinHTTP " + std::to_string(code);
+    std::string text = Trim(Utf8(std::wstring_view(buffer, n)));
+    LocalFree(buffer);
+    return text + " (" + std::to_string(code) + ")";
+}
+
+[[noreturn]] void Fail(const std::string& url) {
+    const DWORD code = GetLastError();
+    throw Error("HTTP: " + WinHttpMessage(code) + " (" + url + ")");
+}
+
+class WinHttpSession : public HttpSession {
+public:
+    explicit WinHttpSession(const std::string& userAgent)
+        : session_(WinHttpOpen(Wide(userAgent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                               WINHTTP_NO_PROXY_BYPASS, 0)) {
+        if (!session_) Fail("WinHttpOpen");
+        // A minute to connect and to send; a stalled answer ends after two.
+        WinHttpSetTimeouts(session_.get(), 30000, 30000, 60000, 120000);
+        DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+        WinHttpSetOption(session_.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+        DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+#ifdef WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3
+        protocols |= WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+#endif
+        // Older systems without TLS 1.3 keep their own choice of the strong ones.
+        if (!WinHttpSetOption(session_.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
+            protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+            WinHttpSetOption(session_.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
+        }
+    }
+
+    HttpResponse Post(const std::string& url, const std::string& contentType, const std::string& body) override {
+        const std::wstring wurl = Wide(url);
+        URL_COMPONENTS parts{};
+        parts.dwStructSize = sizeof parts;
+        parts.dwSchemeLength = static_cast<DWORD>(-1);
+        parts.dwHostNameLength = static_cast<DWORD>(-1);
+        parts.dwUrlPathLength = static_cast<DWORD>(-1);
+        parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+        if (!WinHttpCrackUrl(wurl.c_str(), static_cast<DWORD>(wurl.size()), 0, &parts)) Fail(url);
+        const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+        const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+        std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
+        if (parts.lpszExtraInfo) path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+        if (path.empty()) path = L"/";
+
+        HInternet connection(WinHttpConnect(session_.get(), host.c_str(), parts.nPort, 0));
+        if (!connection) Fail(url);
+        HInternet request(WinHttpOpenRequest(connection.get(), L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                             WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
+        if (!request) Fail(url);
+        DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
+        WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
+
+        const std::wstring headers = L"Content-Type: " + Wide(contentType) + L"\r\n";
+        if (!WinHttpSendRequest(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                                const_cast<char*>(body.data()), static_cast<DWORD>(body.size()),
+                                static_cast<DWORD>(body.size()), 0))
+            Fail(url);
+        if (!WinHttpReceiveResponse(request.get(), nullptr)) Fail(url);
+
+        HttpResponse response;
+        DWORD status = 0, size = sizeof status;
+        if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                                 WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
+            Fail(url);
+        response.Status = static_cast<int>(status);
+        wchar_t type[256] = L"";
+        size = sizeof type;
+        if (WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_CONTENT_TYPE, WINHTTP_HEADER_NAME_BY_INDEX, type, &size,
+                                WINHTTP_NO_HEADER_INDEX))
+            response.ContentType = Utf8(type);
+        for (;;) {
+            DWORD available = 0;
+            if (!WinHttpQueryDataAvailable(request.get(), &available)) Fail(url);
+            if (available == 0) break;
+            const size_t at = response.Body.size();
+            response.Body.resize(at + available);
+            DWORD read = 0;
+            if (!WinHttpReadData(request.get(), response.Body.data() + at, available, &read)) Fail(url);
+            response.Body.resize(at + read);
+            if (read == 0) break;
+        }
+        return response;
+    }
+
+private:
+    // Cookies the server sets live in this handle, for this session only.
+    HInternet session_;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpSession> Win32Http::OpenSession(const std::string& userAgent) {
+    return std::make_unique<WinHttpSession>(userAgent);
+}
+
+}  // namespace plg::platform

@@ -1,0 +1,468 @@
+// The translation dialog through the built DLL against the test portal on
+// loopback: the host's plug-in browse asks for the language files (-6), the
+// dialog opens over the host's window, the password is typed (masked, then
+// shown and masked again), the folder is chosen in the shell's folder
+// browser, OK fetches both languages into it; sending (-5) with the plug-in's
+// own table adds its notice and connects nowhere, and the rows of a test
+// table go out through the same WinHTTP, XmlLite and CryptoAPI services.
+// The run leaves screenshots of the dialog in the build folder.
+
+// The portable headers come first: the Windows headers would turn their names into macros.
+#include "tests/support/FakeHelios.h"
+#include "tests/support/RunTexty.h"
+#include "translations/plgPreklady.h"
+#include "translations/wsTranslationPortal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/plgKonfigBase.h"
+#include "platform/plgService.h"
+#include "platform/win32/plgWin32Net.h"
+#include "platform/win32/plgWin32Services.h"
+#include "tests/win32/support/plgScreenshot.h"
+#include "tests/win32/support/plgTestHost.h"
+
+#include <commctrl.h>
+
+namespace plg::wintest {
+namespace {
+
+using com::ComPtr;
+using test::FakeTable;
+
+const wchar_t* const kKlic = L"Software\\PlugVorlenPlanPrace\\Preklady";
+const std::string kNamespace = "http://preklady.test/ws/";
+const std::wstring kHeslo = L"tajneheslo42";
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buffer[4096] = L"";
+    GetWindowTextW(hwnd, buffer, 4096);
+    return buffer;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t buffer[64] = L"";
+    GetClassNameW(hwnd, buffer, 64);
+    return buffer;
+}
+
+BOOL CALLBACK Collect(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+std::vector<HWND> Children(HWND form) {
+    std::vector<HWND> out;
+    EnumChildWindows(form, &Collect, reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+HWND WithText(HWND form, const std::wstring& text) {
+    for (HWND c : Children(form))
+        if (Text(c) == text) return c;
+    return nullptr;
+}
+
+// The edits of the dialog by their style: the password, the folder (it has
+// its ellipsis button as a child) and the memo.
+struct Edits {
+    HWND Heslo = nullptr, Cesta = nullptr, Memo = nullptr;
+};
+Edits FindEdits(HWND form) {
+    Edits e;
+    for (HWND c : Children(form)) {
+        if (lstrcmpiW(ClassOf(c).c_str(), L"Edit") != 0) continue;
+        const LONG style = GetWindowLongW(c, GWL_STYLE);
+        if (style & ES_MULTILINE)
+            e.Memo = c;
+        else if (GetWindow(c, GW_CHILD))
+            e.Cesta = c;
+        else
+            e.Heslo = c;
+    }
+    return e;
+}
+
+// Characters as the keyboard's translation delivers them to the focused window.
+void TypeInto(HWND edit, const std::wstring& text) {
+    SetFocus(edit);
+    for (wchar_t ch : text) PostMessageW(edit, WM_CHAR, ch, 1);
+}
+
+void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+// The caption of the folder selected in the shell's folder browser.
+std::wstring SelectedFolder(HWND browser) {
+    HWND tree = nullptr;
+    for (HWND c : Children(browser))
+        if (ClassOf(c) == WC_TREEVIEWW) tree = c;
+    if (!tree) return L"";
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item) return L"";
+    wchar_t text[MAX_PATH] = L"";
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    return text;
+}
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::vector<std::string> PortalLog() {
+    std::vector<std::string> lines;
+    std::ifstream in(Env("PLG_PORTAL_LOG"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void SetSetting(const wchar_t* name, const std::string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKlic, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring w = Wide(value);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(w.c_str()),
+                   static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+// ---- the user: one step per timer tick inside the plug-in's modal loop ----
+
+class User {
+public:
+    using Step = std::function<void()>;
+    User& Then(Step step) {
+        steps_.push_back({std::move(step), nullptr});
+        return *this;
+    }
+    // The next step waits until the condition holds.
+    User& Until(std::function<bool()> condition) {
+        steps_.push_back({nullptr, std::move(condition)});
+        return *this;
+    }
+    void Start() {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 40, &User::Tick);
+    }
+    void Stop() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    struct Entry {
+        Step step;
+        std::function<bool()> wait;
+    };
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        User* u = current_;
+        if (!u || u->busy_) return;
+        if (u->next_ < u->steps_.size()) {
+            Entry& e = u->steps_[u->next_];
+            if (e.wait) {
+                if (e.wait()) {
+                    ++u->next_;
+                    u->waited_ = 0;
+                } else if (++u->waited_ == 400) {
+                    ADD_FAILURE() << "step " << u->next_ << " waited in vain";
+                    ++u->next_;
+                }
+                return;
+            }
+            u->busy_ = true;
+            ++u->next_;
+            e.step();
+            u->busy_ = false;
+            return;
+        }
+        if (++u->idle_ == 150) {
+            ADD_FAILURE() << "the dialog stayed open after the last step";
+            if (HWND form = FindWindowW(L"plgForm", nullptr)) PostMessageW(form, WM_CLOSE, 0, 0);
+        }
+    }
+    static inline User* current_ = nullptr;
+    std::vector<Entry> steps_;
+    size_t next_ = 0;
+    int waited_ = 0;
+    int idle_ = 0;
+    bool busy_ = false;
+    UINT_PTR timer_ = 0;
+};
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
+
+class TranslationDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(Env("PLG_PORTAL_URL").empty()) << "the test portal did not start this test";
+        SetSetting(L"Adresa", Env("PLG_PORTAL_URL"));
+        SetSetting(L"Namespace", kNamespace);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"plgHeliosMainWindow";
+        RegisterClassW(&wc);
+        owner = CreateWindowExW(0, wc.lpszClassName, L"Helios Orange", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
+                                700, nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(owner, nullptr);
+        test::FakeHelios& h = host->Fake();
+        h.StrictQueries = false;
+        h.OnQuery(test::kLegislativaSQL, FakeTable::Scalar(0));
+        h.BrowseNumber = 871;
+        h.MainWindowHandle = reinterpret_cast<intptr_t>(owner);
+    }
+    void TearDown() override {
+        if (IsWindow(owner)) DestroyWindow(owner);
+    }
+
+    HRESULT Run(User& user) {
+        user.Start();
+        const HRESULT hr = plugin->Run(host.Get());
+        user.Stop();
+        return hr;
+    }
+
+    PluginDll dll;
+    ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
+    ComPtr<TestHelios> host = TestHelios::Create();
+    HWND owner = nullptr;
+};
+
+TEST_F(TranslationDialog, FetchesBothLanguageFilesIntoTheFolderChosenInTheShellsBrowser) {
+    ASSERT_TRUE(plugin);
+    const std::wstring folder = FromUnixPath(Env("PLG_TRANSLATIONS_OUT"));
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file2 = folder + L"\\PlugVorlenPlanPraceLng2.zip";
+    const std::wstring file1031 = folder + L"\\PlugVorlenPlanPraceLng1031.zip";
+    DeleteFileW(file1031.c_str());
+    {
+        // An older file of language 2 is replaced.
+        HANDLE f = CreateFileW(file2.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD n = 0;
+        WriteFile(f, "an older and longer file of language 2", 38, &n, nullptr);
+        CloseHandle(f);
+    }
+    host->Fake().ExtKomID = -6;
+    const std::string shots = Env("PLG_TRANSLATIONS_SCREENSHOT");
+
+    HWND form = nullptr, browser = nullptr;
+    Edits e;
+    std::wstring memo;
+    bool shot1 = false, shot2 = false;
+    User user;
+    user.Until([] { return FindWindowW(L"plgForm", nullptr) != nullptr; })
+        .Then([&] {
+            form = FindWindowW(L"plgForm", L"PlugVorlenPlanPrace");
+            ASSERT_NE(form, nullptr) << "the dialog's caption is the system name";
+            EXPECT_EQ(GetWindow(form, GW_OWNER), owner);
+            e = FindEdits(form);
+            ASSERT_NE(e.Heslo, nullptr);
+            ASSERT_NE(e.Cesta, nullptr);
+            ASSERT_NE(e.Memo, nullptr);
+            EXPECT_EQ(GetFocus(), e.Heslo) << "the dialog opens in the password";
+            EXPECT_NE(WithText(form, L"Heslo:"), nullptr);
+            EXPECT_NE(WithText(form, L"Adresář pro uložení jazykových DLL:"), nullptr);
+            EXPECT_NE(WithText(form, L"Výsledek:"), nullptr);
+            EXPECT_NE(WithText(form, L"Storno"), nullptr);
+            EXPECT_TRUE(GetWindowLongW(e.Memo, GWL_STYLE) & ES_READONLY);
+            EXPECT_TRUE(GetWindowLongW(e.Memo, GWL_STYLE) & WS_VSCROLL);
+            EXPECT_EQ(SendMessageW(e.Heslo, EM_GETPASSWORDCHAR, 0, 0), L'*');
+            TypeInto(e.Heslo, kHeslo);
+        })
+        .Then([&] {
+            EXPECT_EQ(Text(e.Heslo), kHeslo);
+            Click(WithText(form, L"Zobrazit heslo"));
+        })
+        .Until([&] { return SendMessageW(e.Heslo, EM_GETPASSWORDCHAR, 0, 0) == 0; })
+        .Then([&] {
+            shot1 = SaveWindowPng(form, FromUnixPath(shots + "_password_shown.png"));
+            Click(WithText(form, L"Zobrazit heslo"));
+        })
+        .Until([&] { return SendMessageW(e.Heslo, EM_GETPASSWORDCHAR, 0, 0) == L'*'; })
+        .Then([&] {
+            // The folder typed so far is where the browser starts; its OK gives it back.
+            TypeInto(e.Cesta, folder);
+        })
+        .Then([&] {
+            HWND button = GetWindow(e.Cesta, GW_CHILD);
+            PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        })
+        .Until([&] {
+            browser = nullptr;
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+                if (ClassOf(w) == L"#32770" && IsWindowVisible(w) && WithText(w, L"Adresář pro uložení jazykových DLL"))
+                    browser = w;
+            return browser != nullptr;
+        })
+        // The browser walks its tree down to the start folder before it settles there.
+        .Until([&] { return SelectedFolder(browser) == L"languages"; })
+        .Then([&] {
+            SaveWindowPng(browser, FromUnixPath(shots + "_folder_browser.png"));
+            PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(browser, IDOK)));
+        })
+        .Until([&] { return !IsWindow(browser); })
+        .Then([&] {
+            if (lstrcmpiW(Text(e.Cesta).c_str(), folder.c_str()) != 0) {
+                // Nothing is fetched into a folder the test did not mean.
+                ADD_FAILURE() << "the folder browser gave " << Utf8(Text(e.Cesta));
+                Click(WithText(form, L"Storno"));
+                return;
+            }
+            Click(WithText(form, L"OK"));
+        })
+        .Until([&] { return WithText(form, L"Zavřít") != nullptr; })
+        .Then([&] {
+            memo = Text(e.Memo);
+            HWND ok = WithText(form, L"OK");
+            EXPECT_TRUE(!ok || !IsWindowVisible(ok)) << "OK is hidden after the transfer";
+            shot2 = SaveWindowPng(form, FromUnixPath(shots + ".png"));
+            Click(WithText(form, L"Zavřít"));
+        });
+    EXPECT_EQ(Run(user), S_OK) << TakeErrorDescription();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(host->Fake().Errors.empty()) << host->Fake().Errors.front();
+    EXPECT_TRUE(shot1);
+    EXPECT_TRUE(shot2);
+
+    platform::Win32Services files;
+    EXPECT_EQ(files.ReadFile(Utf8(file2)), std::string("PK\x03\x04\x14\0\0\0\x08\0\0\0\0\0\xde\xad\xbe\xef\0\xff", 20));
+    EXPECT_EQ(files.ReadFile(Utf8(file1031)), std::string("PK\x03\x04\x01\x02\x03\x04\x05\x06\x07\x08\x09", 13));
+    EXPECT_EQ(memo, L"English (2)\r\n" + file2 + L" (20 bytes)\r\n\r\nDeutsch (1031)\r\n" + file1031 +
+                        L" (13 bytes)\r\n\r\n");
+    EXPECT_EQ(PortalLog(), (std::vector<std::string>{"Login LoginName=PlugVorlenPlanPrace ApiVer=2 Password=ok",
+                                                     "GetLanguages",
+                                                     "GetLanguageFile Language=2 Typ=HeliosOrangePluginLangDll",
+                                                     "GetLanguageFile Language=1031 Typ=HeliosOrangePluginLangDll",
+                                                     "Logoff"}));
+    for (const std::string& line : PortalLog()) EXPECT_EQ(line.find(Utf8(kHeslo)), std::string::npos);
+}
+
+TEST_F(TranslationDialog, SendingWithThePluginsOwnTableAddsTheNoticeAndConnectsNowhere) {
+    ASSERT_TRUE(plugin);
+    const size_t before = PortalLog().size();
+    host->Fake().ExtKomID = -5;
+    HWND form = nullptr;
+    std::wstring memo;
+    User user;
+    user.Until([] { return FindWindowW(L"plgForm", nullptr) != nullptr; })
+        .Then([&] {
+            form = FindWindowW(L"plgForm", L"PlugVorlenPlanPrace");
+            ASSERT_NE(form, nullptr);
+            const Edits e = FindEdits(form);
+            EXPECT_EQ(e.Cesta == nullptr || !IsWindowVisible(e.Cesta), true) << "no folder for sending";
+            TypeInto(e.Heslo, kHeslo);
+        })
+        .Then([&] { Click(WithText(form, L"OK")); })
+        .Until([&] { return WithText(form, L"Zavřít") != nullptr; })
+        .Then([&] {
+            memo = Text(FindEdits(form).Memo);
+            Click(WithText(form, L"Zavřít"));
+        });
+    EXPECT_EQ(Run(user), S_OK) << TakeErrorDescription();
+    EXPECT_EQ(memo, L"Plugin neobsahuje žádné hlášky!\r\n");
+    EXPECT_EQ(PortalLog().size(), before) << "nothing went to the portal";
+}
+
+// The same services the DLL installs, here in the test process: the rows of
+// a test table of our own go out through WinHTTP, XmlLite and CryptoAPI.
+TEST(TranslationServices, TheRowsOfATestTableArePutCheckedAndCommitted) {
+    SetSetting(L"Adresa", Env("PLG_PORTAL_URL"));
+    SetSetting(L"Namespace", kNamespace);
+    platform::Win32Services services;
+    platform::ScopedServices useServices(services);
+    platform::InstallWin32NetServices();
+    const size_t before = PortalLog().size();
+    const TplgHlaska vlastni[] = {
+        {173, "Plán práce", "Plán práce SK", 5000173, "", "poznámka", "Work plan", "Arbeitsplan"},
+        {174, "Jen česky", "", 5000174, "", "", "", ""},
+    };
+    std::vector<std::string> radky;
+    plgOdesliTexty(vlastni, Utf8(kHeslo), [&](const std::string& r) { radky.push_back(r); });
+    const auto log = PortalLog();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(before), log.end()),
+              (std::vector<std::string>{
+                  "Login LoginName=PlugVorlenPlanPrace ApiVer=2 Password=ok",
+                  "PutTexts Text ID=5000173 CZ=Plán práce I=poznámka EN=Work plan DE=Arbeitsplan SK=Plán práce SK",
+                  "PutTexts Text ID=5000174 CZ=Jen česky", "PutTexts 2", "CheckTexts",
+                  "Commit ResolveByDeleting=5000900 ResolveByPreserving=", "Logoff"}));
+    EXPECT_EQ(radky, (std::vector<std::string>{"New texts: 2", "Changed texts: 0", "Activated texts: 1",
+                                               "Deactivated texts: 1", "InfosChanged texts: 0",
+                                               "AuthorsChanged texts: 0", "CategoriesChanged texts: 0"}));
+}
+
+TEST(TranslationServices, XmlLiteAndCryptoApiReadWhatTheyShouldAndRefuseTheRest) {
+    platform::Win32Xml xml;
+    platform::Win32Base64 base64;
+    struct Case {
+        const char* text;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"", std::string()},
+        {"Zm9v", std::string("foo")},
+        {"Zm9vYg==", std::string("foob")},
+        {"Zm9v\r\nYmFy\n", std::string("foobar")},
+        {"Zm9v!", std::nullopt},
+        {"Zm*9v", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(base64.Decode(c.text), c.bytes) << c.text;
+    EXPECT_EQ(base64.Encode("foob"), "Zm9vYg==");
+
+    const platform::XmlElement e =
+        xml.Parse("<?xml version='1.0' encoding='utf-8'?><r xmlns='urn:a' xmlns:b='urn:b'><b:x b:at='1'>"
+                  "t&amp;<![CDATA[<c>]]>\xC4\x8D</b:x><y/></r>");
+    EXPECT_EQ(e.NamespaceUri, "urn:a");
+    ASSERT_EQ(e.Children.size(), 2u);
+    EXPECT_EQ(e.Children[0].NamespaceUri, "urn:b");
+    EXPECT_EQ(e.Children[0].Text, "t&<c>\xC4\x8D");
+    ASSERT_EQ(e.Children[0].Attributes.size(), 1u);
+    EXPECT_EQ(e.Children[0].Attributes[0].Value, "1");
+    EXPECT_EQ(e.Children[1].LocalName, "y");
+
+    // (Wine's XmlLite lets an undeclared entity pass unexpanded where Windows refuses it; with
+    // document types refused, nothing of the sender's can be expanded either way.)
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "<a>";
+    for (int i = 0; i < 300; ++i) deep += "</a>";
+    for (const std::string& doc :
+         {std::string("<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaa\">]><l>&a;</l>"), deep,
+          std::string("<a><b></a>"), std::string("")})
+        EXPECT_THROW(xml.Parse(doc), Error) << doc.substr(0, 60);
+
+    platform::ScopedService<platform::Xml> useXml(xml);
+    std::vector<platform::XmlElement> p(1);
+    p[0].NamespaceUri = kNamespace;
+    p[0].LocalName = "Language";
+    p[0].Text = "<2&>";
+    const std::string envelope = ws::SoapRequest(kNamespace, "GetTexts", p);
+    // Written by XmlLite, read back by it: the same tree.
+    const platform::XmlElement back = xml.Parse(envelope);
+    EXPECT_EQ(envelope.rfind("<?xml", 0), 0u) << envelope;
+    EXPECT_EQ(back.NamespaceUri, ws::kSoap12Namespace);
+    ASSERT_EQ(back.Children.size(), 1u);
+    ASSERT_EQ(back.Children[0].Children.size(), 1u);
+    const platform::XmlElement& op = back.Children[0].Children[0];
+    EXPECT_EQ(op.NamespaceUri, kNamespace);
+    EXPECT_EQ(op.LocalName, "GetTexts");
+    ASSERT_EQ(op.Children.size(), 1u);
+    EXPECT_EQ(op.Children[0].NamespaceUri, kNamespace);
+    EXPECT_EQ(op.Children[0].Text, "<2&>");
+}
+
+}  // namespace
+}  // namespace plg::wintest
