@@ -29,6 +29,9 @@ file(GLOB_RECURSE PLG_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/uni
 add_executable(plg_unit_tests ${PLG_UNIT_TESTS})
 target_link_libraries(plg_unit_tests PRIVATE ${PLG_LAYERS} plg_test_support plg_posix
                       GTest::gtest_main GTest::gmock Threads::Threads)
+# Unit tests that drive a fuzz target start from its seed answers.
+target_compile_definitions(plg_unit_tests PRIVATE
+  PLG_SOAP_READER_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/soap_reader")
 include(GoogleTest)
 gtest_discover_tests(plg_unit_tests DISCOVERY_TIMEOUT 60)
 

@@ -21,6 +21,8 @@ constexpr const char* kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance
 // What an error text may quote of the portal's answer.
 std::string Ukazka(std::string_view text) {
     std::string s = Trim(std::string(text.substr(0, 60)));
+    for (char& c : s)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
     if (text.size() > 60) s += "...";
     return s;
 }

@@ -6,36 +6,19 @@
 
 #include "base/plgError.h"
 #include "base/plgText.h"
+#include "platform/win32/plgWin32Handles.h"
 #include "platform/win32/plgWin32Net.h"
+#include "platform/win32/plgWin32Text.h"
 
 namespace plg::platform {
 
 namespace {
 
-std::wstring Wide(std::string_view text) {
-    const std::u16string u = Utf8ToUtf16(text);
-    return std::wstring(reinterpret_cast<const wchar_t*>(u.data()), u.size());
-}
-
-std::string Utf8(std::wstring_view text) {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
+using win32::Utf8;
+using win32::Wide;
 
 // Owns a WinHTTP handle.
-class HInternet {
-public:
-    explicit HInternet(HINTERNET h = nullptr) : h_(h) {}
-    ~HInternet() {
-        if (h_) WinHttpCloseHandle(h_);
-    }
-    HInternet(const HInternet&) = delete;
-    HInternet& operator=(const HInternet&) = delete;
-    HINTERNET get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-
-private:
-    HINTERNET h_;
-};
+using HInternet = win32::Owned<HINTERNET, win32::NullTraits<HINTERNET, &WinHttpCloseHandle>>;
 
 std::string WinHttpMessage(DWORD code) {
     switch (code) {
@@ -77,17 +60,17 @@ public:
                                WINHTTP_NO_PROXY_BYPASS, 0)) {
         if (!session_) Fail("WinHttpOpen");
         // A minute to connect and to send; a stalled answer ends after two.
-        WinHttpSetTimeouts(session_.get(), 30000, 30000, 60000, 120000);
+        WinHttpSetTimeouts(session_.Get(), 30000, 30000, 60000, 120000);
         DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-        WinHttpSetOption(session_.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+        WinHttpSetOption(session_.Get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
         DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
 #ifdef WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3
         protocols |= WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
 #endif
         // Older systems without TLS 1.3 keep their own choice of the strong ones.
-        if (!WinHttpSetOption(session_.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
+        if (!WinHttpSetOption(session_.Get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols)) {
             protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-            WinHttpSetOption(session_.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
+            WinHttpSetOption(session_.Get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof protocols);
         }
     }
 
@@ -106,40 +89,40 @@ public:
         if (parts.lpszExtraInfo) path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
         if (path.empty()) path = L"/";
 
-        HInternet connection(WinHttpConnect(session_.get(), host.c_str(), parts.nPort, 0));
+        HInternet connection(WinHttpConnect(session_.Get(), host.c_str(), parts.nPort, 0));
         if (!connection) Fail(url);
-        HInternet request(WinHttpOpenRequest(connection.get(), L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+        HInternet request(WinHttpOpenRequest(connection.Get(), L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                              WINHTTP_DEFAULT_ACCEPT_TYPES, secure ? WINHTTP_FLAG_SECURE : 0));
         if (!request) Fail(url);
         DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
-        WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
+        WinHttpSetOption(request.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
 
         const std::wstring headers = L"Content-Type: " + Wide(contentType) + L"\r\n";
-        if (!WinHttpSendRequest(request.get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+        if (!WinHttpSendRequest(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
                                 const_cast<char*>(body.data()), static_cast<DWORD>(body.size()),
                                 static_cast<DWORD>(body.size()), 0))
             Fail(url);
-        if (!WinHttpReceiveResponse(request.get(), nullptr)) Fail(url);
+        if (!WinHttpReceiveResponse(request.Get(), nullptr)) Fail(url);
 
         HttpResponse response;
         DWORD status = 0, size = sizeof status;
-        if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+        if (!WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                                  WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
             Fail(url);
         response.Status = static_cast<int>(status);
         wchar_t type[256] = L"";
         size = sizeof type;
-        if (WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_CONTENT_TYPE, WINHTTP_HEADER_NAME_BY_INDEX, type, &size,
+        if (WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_CONTENT_TYPE, WINHTTP_HEADER_NAME_BY_INDEX, type, &size,
                                 WINHTTP_NO_HEADER_INDEX))
             response.ContentType = Utf8(type);
         for (;;) {
             DWORD available = 0;
-            if (!WinHttpQueryDataAvailable(request.get(), &available)) Fail(url);
+            if (!WinHttpQueryDataAvailable(request.Get(), &available)) Fail(url);
             if (available == 0) break;
             const size_t at = response.Body.size();
             response.Body.resize(at + available);
             DWORD read = 0;
-            if (!WinHttpReadData(request.get(), response.Body.data() + at, available, &read)) Fail(url);
+            if (!WinHttpReadData(request.Get(), response.Body.data() + at, available, &read)) Fail(url);
             response.Body.resize(at + read);
             if (read == 0) break;
         }

@@ -4,20 +4,16 @@
 
 #include "base/plgText.h"
 #include "platform/plgService.h"
+#include "platform/win32/plgWin32Handles.h"
 #include "platform/win32/plgWin32Net.h"
+#include "platform/win32/plgWin32Text.h"
 
 namespace plg::platform {
 
 namespace {
 
-std::wstring Wide(std::string_view text) {
-    const std::u16string u = Utf8ToUtf16(text);
-    return std::wstring(reinterpret_cast<const wchar_t*>(u.data()), u.size());
-}
-
-std::string Utf8(std::wstring_view text) {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
+using win32::Utf8;
+using win32::Wide;
 
 int CALLBACK StartIn(HWND dialog, UINT message, LPARAM, LPARAM folder) {
     if (message == BFFM_INITIALIZED && folder && *reinterpret_cast<const wchar_t*>(folder))
@@ -28,6 +24,7 @@ int CALLBACK StartIn(HWND dialog, UINT message, LPARAM, LPARAM folder) {
 std::optional<std::string> ReadValue(HKEY root, const std::wstring& key, const std::wstring& name) {
     HKEY opened = nullptr;
     if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return std::nullopt;
+    const win32::RegistryKey owner(opened);
     std::optional<std::string> value;
     DWORD type = 0, size = 0;
     if (RegQueryValueExW(opened, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
@@ -40,7 +37,6 @@ std::optional<std::string> ReadValue(HKEY root, const std::wstring& key, const s
             value = Utf8(text);
         }
     }
-    RegCloseKey(opened);
     return value;
 }
 

@@ -10,24 +10,20 @@
 #include "base/plgError.h"
 #include "base/plgText.h"
 #include "platform/win32/plgWin32Net.h"
+#include "platform/win32/plgWin32Text.h"
 
 namespace plg::platform {
 
 namespace {
+
+using win32::Wide;
 
 // Not in MinGW's import libraries: taken from the system's xmllite.dll.
 constexpr IID kIID_IXmlReader = {0x7279fc81, 0x709d, 0x4095, {0xb6, 0x3d, 0x69, 0xfe, 0x4b, 0x0d, 0x90, 0x30}};
 constexpr IID kIID_IXmlWriter = {0x7279fc88, 0x709d, 0x4095, {0xb6, 0x3d, 0x69, 0xfe, 0x4b, 0x0d, 0x90, 0x30}};
 constexpr const wchar_t* kXmlnsNamespace = L"http://www.w3.org/2000/xmlns/";
 
-std::wstring Wide(std::string_view text) {
-    const std::u16string u = Utf8ToUtf16(text);
-    return std::wstring(reinterpret_cast<const wchar_t*>(u.data()), u.size());
-}
-
-std::string Utf8(const wchar_t* text, UINT length) {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
-}
+std::string Utf8(const wchar_t* text, UINT length) { return win32::Utf8(std::wstring_view(text, length)); }
 
 template <class T>
 class ComRef {
