@@ -6,6 +6,7 @@
 #include "base/plgFormat.h"
 #include "base/plgText.h"
 #include "core/plgKonfigBase.h"
+#include "platform/plgFiles.h"
 #include "platform/plgFolderDialog.h"
 #include "platform/plgFiles.h"
 #include "platform/plgService.h"

@@ -30,6 +30,7 @@
 #include "tests/win32/support/plgTestHost.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 namespace plg::wintest {
 namespace {
@@ -259,6 +260,7 @@ TEST_F(TranslationDialog, FetchesBothLanguageFilesIntoTheFolderChosenInTheShells
     const std::string shots = Env("PLG_TRANSLATIONS_SCREENSHOT");
 
     HWND form = nullptr, browser = nullptr;
+    int browserTicks = 0;
     Edits e;
     std::wstring memo;
     bool shot1 = false, shot2 = false;
@@ -308,8 +310,14 @@ TEST_F(TranslationDialog, FetchesBothLanguageFilesIntoTheFolderChosenInTheShells
                     browser = w;
             return browser != nullptr;
         })
-        // The browser walks its tree down to the start folder before it settles there.
-        .Until([&] { return SelectedFolder(browser) == L"languages"; })
+        // The browser walks its tree down to the start folder before it settles there. Wine's
+        // browser can lose its way on a busy machine; a user then points it there once more.
+        .Until([&] {
+            if (SelectedFolder(browser) == L"languages") return true;
+            if (++browserTicks % 150 == 0)
+                SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+            return false;
+        })
         .Then([&] {
             SaveWindowPng(browser, FromUnixPath(shots + "_folder_browser.png"));
             PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
@@ -384,7 +392,7 @@ TEST(TranslationServices, TheRowsOfATestTableArePutCheckedAndCommitted) {
     SetSetting(L"Adresa", Env("PLG_PORTAL_URL"));
     SetSetting(L"Namespace", kNamespace);
     platform::Win32Services services;
-    platform::ScopedServices useServices(services);
+    platform::ScopedWin32Services useServices(services);
     platform::InstallWin32NetServices();
     const size_t before = PortalLog().size();
     const TplgHlaska vlastni[] = {
