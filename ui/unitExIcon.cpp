@@ -33,6 +33,14 @@ std::unique_ptr<TExIconImage> ImageOf(std::string data, int width, int height) {
     if (data.size() < kBitmapHeader) InvalidIcon();
     auto image = std::make_unique<TExIconImage>();
     image->FPixelFormat = PixelFormatOfHeader(data);
+    const uint32_t bits = Le(data, 14, 2), headerSize = Le(data, 0, 4);
+    if (bits >= 1 && bits <= 8 && headerSize >= kBitmapHeader) {
+        const uint32_t used = Le(data, 32, 4);
+        const uint64_t colours = used == 0 || used > (1u << bits) ? (1u << bits) : used;
+        for (uint64_t i = 0; i < colours && headerSize + 4 * (i + 1) <= data.size(); ++i)
+            image->FPalette.push_back(Le(data, static_cast<size_t>(headerSize + 4 * i), 4) & 0xFFFFFF);
+        image->FGotPalette = !image->FPalette.empty();
+    }
     for (size_t i = 20; i < 24; ++i) data[i] = '\0';  // biSizeImage
     image->FMemoryImage = std::move(data);
     image->FWidth = width;

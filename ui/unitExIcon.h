@@ -44,7 +44,8 @@ public:
     bool FIsIcon = true;
     // The decoded image, made when first asked for (GetImage().Handle()).
     std::shared_ptr<TIcon> FHandle;
-    // Palettes are not kept: images carry their own colour tables.
+    // The colour table of a 1-, 4- or 8-bit image (0x00RRGGBB), read with it.
+    std::vector<uint32_t> FPalette;
     bool FGotPalette = false;
     std::string FMemoryImage;
     int FWidth = 0;

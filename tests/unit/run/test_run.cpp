@@ -8,10 +8,12 @@
 #include "run/plgSpravce.h"
 #include "run/plgVstupy.h"
 #include "tests/support/FakeHelios.h"
+#include "tests/support/FakeIconResources.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/RunTexty.h"
+#include "ui/plgDmGlob.h"
 #include "ui/plgUi.h"
 
 namespace {
@@ -424,6 +426,22 @@ TEST_F(Run, IconSetIsReadOnceFromTheConfigurationDatabase) {
     const std::vector<std::string> dotazy = h->OpenTexts();
     EXPECT_EQ(std::count(dotazy.begin(), dotazy.end(), sql), 1);
     EXPECT_EQ(std::count(dotazy.begin(), dotazy.end(), kLegislativaSQL), 1);
+}
+
+TEST_F(Run, TheFirstRunCreatesTheGlobalIconListsFromTheHostModule) {
+    plg::test::IconResourcesFixture ikony;
+    ikony.fake.AddIcon("X_INFO", {{16, 8}, {32, 32}}, [](int, int) { return 0xFF2040C0u; });
+    ASSERT_EQ(plg::plgDmGlob(), nullptr);
+    EXPECT_EQ(Chyba(), "");
+    const plg::TplgDmGlob* dm = plg::plgDmGlob();
+    ASSERT_NE(dm, nullptr);
+    EXPECT_EQ(dm->FIdx.iiInfo, 0);
+    EXPECT_EQ(dm->ImageList20_20.Count(), 1);
+    const size_t dotazu = ikony.fake.Asked.size();
+    EXPECT_EQ(dotazu, 158u + 2u);  // every group once, and the two images of X_INFO
+    EXPECT_EQ(Chyba(), "");
+    EXPECT_EQ(plg::plgDmGlob(), dm);
+    EXPECT_EQ(ikony.fake.Asked.size(), dotazu);
 }
 
 }  // namespace

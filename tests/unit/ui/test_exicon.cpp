@@ -132,6 +132,11 @@ TEST(IconGroupRead, ReadsEveryImageOfTheGroup) {
         EXPECT_EQ(image.FMemoryImage, stored);
     }
     EXPECT_EQ(r.fake.Asked, (std::vector<std::string>{"14:x_info", "3:1", "3:2", "3:3"}));
+    // The colour tables of the palette images: the picture's colours in the order met.
+    EXPECT_TRUE(ex.GetImage(0).FGotPalette);
+    EXPECT_EQ(ex.GetImage(0).FPalette, (std::vector<uint32_t>{0x000000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFF0000}));
+    EXPECT_EQ(ex.GetImage(2).FPalette.size(), 5u);
+    EXPECT_FALSE(ex.GetImage(1).FGotPalette);
 }
 
 TEST(IconGroupRead, ByNumberToo) {
