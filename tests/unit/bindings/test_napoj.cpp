@@ -386,3 +386,36 @@ TEST_F(Binding, HostCaptionsReplaceTheColumnNamesOfTheLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Binding, TheFilteredPickEndsItsFilterAlsoWhenTheHostFails) {
+    Zamestnanec();
+    Uzivatel([&](Driver& user) {
+        user.Focus(*f->cZamPrij);
+        user.Type("Nov");
+        h->FailCall(static_cast<int>(h->CallCount()) + 1, "Přehled nelze otevřít");
+        user.Key(ui::vkReturn, ui::ssCtrl | ui::ssShift);
+        EXPECT_EQ(f->cZamPrij->Text(), "Nov");
+    });
+    EXPECT_EQ(h->Errors, std::vector<std::string>{"Přehled nelze otevřít"});
+    EXPECT_FALSE(f->napojovatko->seznam.front()->FFiltrovatNaLike);
+}
+
+TEST_F(Binding, ACancelledPickOnAComboThatCannotTakeTheFocusClearsTheValue) {
+    FIDZam->data = 105;
+    auto* n = Zamestnanec();
+    Uzivatel([&](Driver& user) {
+        EXPECT_EQ(f->cZamPrij->Text(), "Novák");
+        f->cZamPrij->Visible = false;
+        // The host's browse is cancelled; the combo is hidden, so the value goes.
+        n->ComboButton(2);
+        EXPECT_TRUE(FIDZam->isNull());
+        EXPECT_EQ(f->cZamCislo->Text(), "");
+        EXPECT_EQ(user.FocusedName(), "cZamCislo");
+    });
+    ASSERT_EQ(browses.size(), 1u);
+    EXPECT_EQ(browses[0].Mode, 2);
+}
+
+}  // namespace
