@@ -14,6 +14,7 @@
 #include "run/plgVstupy.h"
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/RunTexty.h"
 #include "tests/support/TestPortal.h"
@@ -62,6 +63,7 @@ std::string Soubor(int id) { return kSlozka + "/PlugVorlenPlanPraceLng" + std::t
 class Preklady : public ::testing::Test {
 protected:
     plg::test::ServicesFixture env;
+    plg::test::ProcessStateFixture state;
     plg::test::HeadlessFixture headless;
     platform::PosixHttp realHttp;
     CountingHttp http{realHttp};
@@ -78,8 +80,6 @@ protected:
     std::unique_ptr<TestPortal> portal;
 
     void SetUp() override {
-        plg::plgUvolniJazyky();
-        plg::plgResetStavuBehu();
         h->OnQuery(plg::test::kLegislativaSQL, FakeTable::Scalar(0));
         h->BrowseNumber = 871;
         env.fake.Directories.insert(kSlozka);
