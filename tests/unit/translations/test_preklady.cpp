@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "base/plgError.h"
-#include "core/plgJazyky.h"
 #include "platform/plgService.h"
 #include "platform/posix/plgPosixNet.h"
 #include "run/plgObjekt.h"
@@ -16,6 +15,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/HeadlessDriver.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/RunTexty.h"
 #include "tests/support/TestPortal.h"
 #include "translations/plgPreklady.h"
@@ -62,6 +62,7 @@ std::string Soubor(int id) { return kSlozka + "/PlugVorlenPlanPraceLng" + std::t
 
 class Preklady : public ::testing::Test {
 protected:
+    plg::test::ProcessStateFixture state;
     plg::test::ServicesFixture env;
     plg::test::ProcessStateFixture state;
     plg::test::HeadlessFixture headless;
