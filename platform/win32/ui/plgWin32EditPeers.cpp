@@ -4,6 +4,8 @@
 #include "platform/win32/ui/plgWin32PeerKinds.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "platform/win32/plgWin32Handles.h"
 
@@ -294,6 +296,82 @@ private:
 
 // ---------------------------------------------------------------- buttons and check boxes
 
+// An image on a button: its size and how to draw it at a place.
+struct ButtonImage {
+    int Width = 0;
+    int Height = 0;
+    std::function<void(HDC dc, int x, int y, bool enabled)> Draw;
+};
+
+// A push button drawn by us: the frame, the image, then the caption beside
+// it (the image alone centred); a default button gets the dark outline.
+void PaintButton(HWND hwnd, const std::string& caption, const ButtonImage& image, bool isDefault) {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(hwnd, &ps);
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    const bool pushed = (SendMessageW(hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    if (isDefault) {
+        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        InflateRect(&r, -1, -1);
+    }
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+    const int shift = pushed ? 1 : 0;
+    const std::wstring text = Wide(caption);
+    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    const int gap = text.empty() ? 0 : 4;
+    const int x = std::max<int>(r.left + 3, (r.left + r.right - image.Width - gap - extent.cx) / 2);
+    image.Draw(dc, x + shift, (r.top + r.bottom - image.Height) / 2 + shift, enabled);
+    if (!text.empty()) {
+        RECT t = r;
+        t.left = x + image.Width + gap + shift;
+        t.top += shift;
+        t.bottom += shift;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    }
+    SelectObject(dc, oldFont);
+    if (GetFocus() == hwnd) {
+        RECT f = r;
+        InflateRect(&f, -3, -3);
+        DrawFocusRect(dc, &f);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+// The part of a glyph for the state (the second image is the disabled one),
+// its transparent colour replaced by the button's face.
+ButtonImage GlyphImage(const ui::TBitmap& glyph, int numGlyphs) {
+    const int parts = std::clamp(numGlyphs, 1, 4);
+    ButtonImage image{glyph.Width() / parts, glyph.Height(), nullptr};
+    image.Draw = [&glyph, parts, w = image.Width, h = image.Height](HDC dc, int x, int y, bool enabled) {
+        if (w <= 0 || h <= 0) return;
+        const int part = !enabled && parts >= 2 ? 1 : 0;
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        const uint32_t faceRgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+        const uint32_t key = ui::ArgbOf(glyph.TransparentColor) & 0xFFFFFF;
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const uint32_t p = glyph.Pixel(part * w + col, row) & 0xFFFFFF;
+                pixels[static_cast<size_t>(row * w + col)] = glyph.Transparent && p == key ? faceRgb : p;
+            }
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
+                          pixels.data(), &bi, DIB_RGB_COLORS);
+    };
+    return image;
+}
+
 class ButtonPeer : public WinPeer {
 public:
     explicit ButtonPeer(ui::TButton& button) : WinPeer(button), button_(button) {}
@@ -314,6 +392,17 @@ protected:
         if (what == "Caption") SetTextOf(hwnd_, button_.Caption());
         else if (what == "Default")
             SendMessageW(hwnd_, BM_SETSTYLE, button_.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        if (what == "Caption" || what == "Glyph" || what == "NumGlyphs" || what == "Enabled")
+            InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    // A bit button with a glyph is painted here; the others as the system draws them.
+    LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        auto* bit = As<ui::TBitBtn>(button_);
+        if (message == WM_PAINT && bit && !bit->Glyph().Empty()) {
+            PaintButton(hwnd_, button_.Caption(), GlyphImage(bit->Glyph(), bit->NumGlyphs()), button_.Default());
+            return 0;
+        }
+        return WinPeer::Proc(message, wParam, lParam);
     }
 
 private:
@@ -356,8 +445,8 @@ private:
 };
 
 // A control drawn as a button that never keeps the focus (speed and tool
-// buttons). A tool button with an image of its tool bar's list is painted
-// here: the icon, then the caption beside it.
+// buttons). A speed button with a glyph and a tool button with an image of
+// its tool bar's list are painted here: the image, then the caption beside it.
 class FlatButtonPeer : public WinPeer {
 public:
     FlatButtonPeer(ui::TControl& control, const std::string& caption) : WinPeer(control), caption_(caption) {}
@@ -373,7 +462,8 @@ protected:
         if (ui::TImageList* images = ToolImages()) RepaintOnImageChange(images, hwnd_);
     }
     void Update(std::string_view what) override {
-        if (what == "ImageIndex") InvalidateRect(hwnd_, nullptr, TRUE);
+        if (what == "ImageIndex" || what == "Glyph" || what == "NumGlyphs" || what == "Enabled")
+            InvalidateRect(hwnd_, nullptr, TRUE);
         if (what != "Caption") return;
         if (auto* b = As<ui::TSpeedButton>(*control_)) caption_ = b->Caption();
         if (auto* b = As<ui::TToolButton>(*control_)) caption_ = b->Caption();
@@ -381,9 +471,21 @@ protected:
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
     LRESULT Proc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_PAINT && ImageIndex() >= 0) {
-            Paint();
-            return 0;
+        if (message == WM_PAINT) {
+            if (auto* speed = As<ui::TSpeedButton>(*control_); speed && !speed->Glyph().Empty()) {
+                PaintButton(hwnd_, caption_, GlyphImage(speed->Glyph(), speed->NumGlyphs()), false);
+                return 0;
+            }
+            if (const int index = ImageIndex(); index >= 0) {
+                ui::TImageList* images = ToolImages();
+                ButtonImage image{images->Width(), images->Height(), nullptr};
+                image.Draw = [images, index](HDC dc, int x, int y, bool enabled) {
+                    ImageList_DrawEx(NativeImages(images), index, dc, x, y, images->Width(), images->Height(), CLR_NONE,
+                                     CLR_NONE, enabled ? ILD_TRANSPARENT : (ILD_TRANSPARENT | ILD_BLEND50));
+                };
+                PaintButton(hwnd_, caption_, image, false);
+                return 0;
+            }
         }
         return WinPeer::Proc(message, wParam, lParam);
     }
@@ -399,33 +501,6 @@ private:
         if (!images) return -1;
         const int index = As<ui::TToolButton>(*control_)->ImageIndex();
         return index < images->Count() ? index : -1;
-    }
-    void Paint() {
-        PAINTSTRUCT ps;
-        const HDC dc = BeginPaint(hwnd_, &ps);
-        RECT r{};
-        GetClientRect(hwnd_, &r);
-        const bool pushed = (SendMessageW(hwnd_, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
-        const bool enabled = IsWindowEnabled(hwnd_) != FALSE;
-        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
-        ui::TImageList* images = ToolImages();
-        const int w = images->Width(), h = images->Height();
-        const int shift = pushed ? 1 : 0;
-        const int x = caption_.empty() ? (r.right - r.left - w) / 2 : r.left + 4;
-        ImageList_DrawEx(NativeImages(images), ImageIndex(), dc, x + shift, (r.bottom - r.top - h) / 2 + shift, w, h,
-                         CLR_NONE, CLR_NONE, enabled ? ILD_TRANSPARENT : (ILD_TRANSPARENT | ILD_BLEND50));
-        if (!caption_.empty()) {
-            RECT text = r;
-            text.left = x + w + 4 + shift;
-            text.top += shift;
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-            const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
-            const std::wstring wide = Wide(caption_);
-            DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-            SelectObject(dc, old);
-        }
-        EndPaint(hwnd_, &ps);
     }
     std::string caption_;
 };

@@ -24,6 +24,7 @@
 #include "tests/win32/support/plgTestHost.h"
 #include "ui/plgDmGlob.h"
 #include "ui/plgUiLists.h"
+#include "ui/sqIcons.h"
 #include "ui/unitExIcon.h"
 
 namespace plg::wintest {
@@ -157,13 +158,23 @@ public:
         Prior = button(2, 34, ii.iiDBPrior, "");
         Next = button(38, 34, ii.iiDBNext, "");
         Akce = button(74, 80, ii.iiPopupMenu, "Akce");
+        Save = new TBitBtn(this);
+        Save->SetParent(this);
+        Save->SetBounds(8, 222, 90, 30);
+        Save->Caption = "Uložit";
+        const_cast<TImageListHe&>(dm.ImageList16_16).NastavGlyph(ii.iiChecked, Save, 0);
+        Grey = new TSpeedButton(this);
+        Grey->SetParent(this);
+        Grey->SetBounds(104, 222, 30, 30);
+        Grey->Enabled = false;
+        const_cast<TImageListHe&>(dm.ImageList16_16).NastavGlyph(ii.iiChecked, Grey, 0);
         Picture = new TImage(this);
         Picture->SetParent(this);
         Picture->SetBounds(316, 40, 32, 32);
         Picture->Picture = dm.ImageList32_32.Image(ii.iiDBChange);
         Tree = new TTreeView(this);
         Tree->SetParent(this);
-        Tree->SetBounds(8, 40, 300, 212);
+        Tree->SetBounds(8, 40, 300, 174);
         Tree->Images = const_cast<TImageListHe*>(&dm.ImageList16_16);
         Tree->StateImages = const_cast<TImageListHe*>(&dm.ImageList16_16);
         Tree->ShowRoot = false;
@@ -186,6 +197,8 @@ public:
     TToolButton* Prior;
     TToolButton* Next;
     TToolButton* Akce;
+    TBitBtn* Save;
+    TSpeedButton* Grey;
     TImage* Picture;
     TTreeView* Tree;
 };
@@ -235,6 +248,11 @@ TEST_F(HostIconsTest, IconsAreDrawnAsRealPixelsInTreeToolBarAndImage) {
             seen["next"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Next), Signature("X_DBNEXT"));
             seen["akce"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Akce), Signature("X_POPUPMENU"));
             seen["picture"] = PixelsOnScreen(Win32Backend::WindowOf(*form), Signature("X_DBCHANGE"));
+            const uint32_t checked = Signature("X_CHECKED");
+            const uint32_t grey = SedaSlozka(checked) * 0x010101u;
+            seen["glyph"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Save), checked);
+            seen["disabled glyph"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Grey), checked);
+            seen["disabled glyph grey"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Grey), grey);
             const char* path = std::getenv("PLG_ICONS_SCREENSHOT");
             ASSERT_NE(path, nullptr);
             ASSERT_TRUE(SaveWindowPng(Win32Backend::WindowOf(*form), FromUnixPath(path)));
@@ -258,6 +276,10 @@ TEST_F(HostIconsTest, IconsAreDrawnAsRealPixelsInTreeToolBarAndImage) {
     EXPECT_GE(seen["next"], 150);
     EXPECT_GE(seen["akce"], 150);
     EXPECT_GE(seen["picture"], 400);
+    // The bit button shows the glyph's normal half, the disabled speed button its grey half.
+    EXPECT_GE(seen["glyph"], 100);
+    EXPECT_EQ(seen["disabled glyph"], 0);
+    EXPECT_GE(seen["disabled glyph grey"], 100);
     for (const auto& [what, n] : seen) std::printf("%s: %d pixels\n", what.c_str(), n);
 
     form.reset();
