@@ -13,7 +13,6 @@
 #include "run/plgVstupy.h"
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
-#include "tests/support/ProcessState.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/RunTexty.h"
@@ -62,7 +61,6 @@ std::string Soubor(int id) { return kSlozka + "/PlugVorlenPlanPraceLng" + std::t
 
 class Preklady : public ::testing::Test {
 protected:
-    plg::test::ProcessStateFixture state;
     plg::test::ServicesFixture env;
     plg::test::ProcessStateFixture state;
     plg::test::HeadlessFixture headless;
