@@ -1,0 +1,185 @@
+#include "tests/support/InstalaceHost.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "base/plgError.h"
+#include "base/plgText.h"
+
+namespace plg::test {
+
+namespace {
+
+bool Obsahuje(std::string_view s, std::string_view co) { return s.find(co) != std::string_view::npos; }
+
+// The N'...' literal right after `pred`; nothing when it is not there.
+std::optional<std::string> Literal(std::string_view s, std::string_view pred, size_t od = 0) {
+    const size_t p = s.find(pred, od);
+    if (p == std::string_view::npos) return std::nullopt;
+    size_t i = p + pred.size();
+    if (i < s.size() && s[i] == 'N') ++i;
+    if (i >= s.size() || s[i] != '\'') return std::nullopt;
+    std::string out;
+    for (++i; i < s.size(); ++i) {
+        if (s[i] == '\'') {
+            if (i + 1 < s.size() && s[i + 1] == '\'') {
+                out += '\'';
+                ++i;
+                continue;
+            }
+            return out;
+        }
+        out += s[i];
+    }
+    return std::nullopt;
+}
+
+std::string Povinny(std::string_view s, std::string_view pred) {
+    auto v = Literal(s, pred);
+    if (!v) throw Error("InstalaceDB: no literal after " + std::string(pred) + " in:\n" + std::string(s));
+    return *v;
+}
+
+TDateTime DatumZLiteralu(const std::string& yyyymmdd) {
+    if (yyyymmdd.size() != 8) throw Error("InstalaceDB: bad date " + yyyymmdd);
+    return EncodeDate(std::stoi(yyyymmdd.substr(0, 4)), std::stoi(yyyymmdd.substr(4, 2)), std::stoi(yyyymmdd.substr(6, 2)));
+}
+
+}  // namespace
+
+bool JeDavkaRegistrace(const std::string& davka) {
+    std::string_view d = davka;
+    if (d.starts_with("/* ")) {
+        const size_t konec = d.find(" */");
+        if (konec == std::string_view::npos) return false;
+        if (konec + 3 == d.size()) return false;  // a comment alone
+        if (d.starts_with("/* skript: ")) return false;
+        d = d.substr(konec + 3);
+        if (d.starts_with("\r")) d = d.substr(1);
+    }
+    return Obsahuje(d, "\rINSERT TabObecnyPrehled(") ||
+           d.starts_with("DECLARE @Cislo INT, @GUID BINARY(16), @DatPorizeni DATETIME, @Autor NVARCHAR(128)\r") ||
+           Obsahuje(d, "\rIF EXISTS(SELECT*FROM TabObecnaVazba WHERE GUIDVazby = @GUIDVazby)\r") ||
+           d.starts_with("DECLARE @Offset INT, @Poradi INT\r") || d.starts_with("WITH IMP (GUID, Jazyk, Hlaska, Skupina) AS ( \r") ||
+           d.starts_with("IF NOT EXISTS(SELECT*FROM TabSkupinaExt WHERE Skupina = ") ||
+           d.starts_with("BEGIN TRANSACTION\rDECLARE @Externi BIT,") || d.starts_with("DECLARE @ExtEd_BrowseID INT\r");
+}
+
+InstalaceDB::InstalaceDB(std::string pripojenaDB)
+    : Katalog(std::move(pripojenaDB)), FMetaHost(std::make_shared<FakeHelios>()) {
+    PripojMetaDB(*FMetaHost, Meta);
+}
+
+ZaznamPluginu* InstalaceDB::Zaznam(const std::string& nazevSys) {
+    for (ZaznamPluginu& z : TabPluginInfo)
+        if (SameText(z.NazevSys, nazevSys)) return &z;
+    return nullptr;
+}
+
+void InstalaceDB::Pripoj(FakeHelios& host) {
+    host.OnExec([](const std::string&) { return true; }, [this](const std::string& b) { Proved(b); });
+    host.OnQueryMatch([](const std::string&) { return true; }, [this](const std::string& t) { return Dotaz(t); });
+}
+
+void InstalaceDB::Proved(const std::string& davka) {
+    // A comment alone: the wizard's step marks.
+    if (davka.starts_with("/* ") && davka.ends_with(" */") && davka.find('\r') == std::string::npos) return;
+    if (davka.starts_with("DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r")) {
+        const std::string verze = Povinny(davka, "SET @VerzePluginu = ");
+        const std::string sys = Povinny(davka, "SET @NazevSys = ");
+        const size_t zm = davka.find("ZmenyOK=");
+        if (zm == std::string::npos) throw Error("InstalaceDB: no ZmenyOK in the version record");
+        ZaznamPluginu* z = Zaznam(sys);
+        if (!z) {
+            TabPluginInfo.push_back({.NazevSys = sys});
+            z = &TabPluginInfo.back();
+        }
+        z->Verze = verze;
+        z->NazevObjektu = Povinny(davka, "NazevObjektu=");
+        z->NazevVerejny = Povinny(davka, "NazevVerejny=");
+        z->ZmenyOK = davka[zm + 8] - '0';
+        if (MaDatumInstalace && Obsahuje(davka, "N'DatumInstalace',N'AllowsNull')IS NOT NULL\rBEGIN\r")) z->DatumInstalace = Ted;
+        return;
+    }
+    if (davka.starts_with("/* skript: ")) {
+        const std::string sys = Povinny(davka, "WHERE NazevSys=");
+        const std::string verze = Povinny(davka, ")>=");
+        const ZaznamPluginu* z = Zaznam(sys);
+        if (z && CompareStr(UpperCase(z->Verze), UpperCase(verze)) >= 0)
+            throw Error(Povinny(davka, "RAISERROR("));
+        const size_t telo = davka.find("\rRETURN\rEND\r");
+        const size_t commit = davka.rfind("\rCOMMIT");
+        if (telo == std::string::npos || commit == std::string::npos) throw Error("InstalaceDB: bad script wrapper");
+        Katalog.Proved(davka.substr(telo + 12, commit - telo - 12));
+        SpusteneSkripty.push_back(verze);
+        return;
+    }
+    if (davka.starts_with("EXEC dbo.hp_ZapisDoZurnalu ")) {
+        int druh = 0, cislo = 0;
+        if (std::sscanf(davka.c_str(), "EXEC dbo.hp_ZapisDoZurnalu %d,%d,", &druh, &cislo) != 2)
+            throw Error("InstalaceDB: bad journal call");
+        Zurnal.push_back({druh, cislo, Povinny(davka, std::to_string(druh) + "," + std::to_string(cislo) + ",")});
+        return;
+    }
+    if (davka.starts_with("IF OBJECT_ID('dbo.TabTriggeryZakazane') IS NULL CREATE TABLE dbo.TabTriggeryZakazane")) {
+        ++Snimky;
+        SnimekTabulky = true;
+        return;
+    }
+    if (davka.starts_with("DECLARE @cmd NVARCHAR(MAX)\rDECLARE @ErrMsg NVARCHAR(4000)\rBEGIN TRY\r")) {
+        if (!SnimekTabulky) throw Error("Invalid object name 'TabTriggeryZakazane'.");
+        ++Obnovy;
+        return;
+    }
+    if (davka == "IF OBJECT_ID(N'tempdb..#RestartPlease', N'U')IS NULL CREATE TABLE #RestartPlease(ID INT NOT NULL)") {
+        RestartPlease = true;
+        return;
+    }
+    if (davka.starts_with("UPDATE TabPluginInfo SET DatumDistrib")) {
+        const size_t rovno = davka.find('=');
+        const std::string sloupec = davka.substr(22, rovno - 22);
+        const size_t q = davka.find('\'', rovno);
+        const std::string den = davka.substr(q + 1, 8);
+        ZaznamPluginu* z = Zaznam(Povinny(davka, "WHERE NazevSys="));
+        if (!z) return;
+        if (sloupec == "DatumDistribTiskForm") z->DatumDistribTiskForm = DatumZLiteralu(den);
+        else if (sloupec == "DatumDistribFiltru") z->DatumDistribFiltru = DatumZLiteralu(den);
+        else if (sloupec == "DatumDistribOpisu") z->DatumDistribOpisu = DatumZLiteralu(den);
+        else throw Error("Invalid column name '" + sloupec + "'.");
+        return;
+    }
+    if (JeDavkaRegistrace(davka)) {
+        FMetaHost->ExecSQL(davka);
+        return;
+    }
+    Katalog.Proved(davka);
+}
+
+FakeTable InstalaceDB::Dotaz(const std::string& text) {
+    if (text.starts_with("IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=")) {
+        const ZaznamPluginu* z = Zaznam(Povinny(text, "WHERE NazevSys="));
+        if (!z) return FakeTable({{Povinny(text, "ELSE\rSELECT "), 0}});
+        return FakeTable({{z->Verze, z->ZmenyOK}});
+    }
+    if (text == "SELECT DB_NAME()") return FakeTable::Scalar(Katalog.JmenoAktualni());
+    if (text == "SELECT Legislativa FROM TabHGlob") return FakeTable::Scalar(Legislativa);
+    if (text.starts_with("SELECT OBJECT_ID(N'dbo.")) {
+        const std::string jmeno = Povinny(text, "SELECT OBJECT_ID(").substr(4);
+        const ModelTabulka* t = Katalog.Aktualni().Tabulka(jmeno);
+        return FakeTable::Scalar(t ? Variant(t->Id) : Variant::Null());
+    }
+    if (text.starts_with("SELECT DatumDistrib")) {
+        const std::string sloupec = text.substr(7, text.find(' ', 7) - 7);
+        const ZaznamPluginu* z = Zaznam(Povinny(text, "WHERE NazevSys="));
+        if (!z) return FakeTable();
+        const std::optional<TDateTime>& d = sloupec == "DatumDistribTiskForm" ? z->DatumDistribTiskForm
+                                            : sloupec == "DatumDistribFiltru" ? z->DatumDistribFiltru
+                                                                              : z->DatumDistribOpisu;
+        return FakeTable::Scalar(d ? Variant::FromDateTime(*d) : Variant::Null());
+    }
+    // The run sequence's own reads (language, settings) find nothing here.
+    if (!Obsahuje(text, "sys") && !Obsahuje(text, "OBJECT") && !Obsahuje(text, "PROPERTY")) return FakeTable();
+    return Katalog.Dotaz(text);
+}
+
+}  // namespace plg::test
