@@ -7,7 +7,7 @@
 #include "base/plgText.h"
 #include "core/plgHlasky.h"
 #include "core/plgMain.h"
-#include "install/plgAlterIkony.h"
+#include "ui/plgDmGlob.h"
 #include "platform/plgFiles.h"
 #include "platform/plgService.h"
 
@@ -97,9 +97,9 @@ TfrmPlgAutoImport::TfrmPlgAutoImport(ui::TComponent* owner) : TfrmPlgPredek(owne
     ImageZmena->SetParent(this);
     ImageZmena->SetBounds(8, 8, 32, 32);
     ImageZmena->Transparent = true;
-    const TsqAlterIkony& ikony = sqAlterIkony();
-    if (ikony.Velke && ikony.iiDBChange >= 0 && ikony.iiDBChange < ikony.Velke->Count())
-        ImageZmena->Picture = ikony.Velke->Image(ikony.iiDBChange);
+    if (TplgDmGlob* dm = plgDmGlob())
+        if (dm->FIdx.iiDBChange >= 0 && dm->FIdx.iiDBChange < dm->ImageList32_32.Count())
+            ImageZmena->Picture = dm->ImageList32_32.Image(dm->FIdx.iiDBChange);
 
     lbInfo = new TLabel(this);
     lbInfo->Name = "lbInfo";

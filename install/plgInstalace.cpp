@@ -12,7 +12,7 @@
 #include "core/plgMain.h"
 #include "definitions/pdtDefinice.h"
 #include "install/plgAlter.h"
-#include "install/plgAlterIkony.h"
+#include "ui/plgDmGlob.h"
 #include "install/plgAutoImp.h"
 #include "install/plgInstalaceRegistrace.h"
 #include "install/schema/plgDDL.h"
@@ -300,9 +300,9 @@ ui::TModalResult TfrmInstalace::ShowModalEx(const HeliosPtr& helios) {
     ui::TImageData logo;
     if (auto obrazek = k.PluginLogo()) logo = plgObrazekLoga(*obrazek);
     if (logo.Width == 0) {
-        const TsqAlterIkony& ikony = sqAlterIkony();
-        if (ikony.Velke && ikony.iiDBChange >= 0 && ikony.iiDBChange < ikony.Velke->Count())
-            logo = ikony.Velke->Image(ikony.iiDBChange);
+        if (TplgDmGlob* dm = plgDmGlob())
+            if (dm->FIdx.iiDBChange >= 0 && dm->FIdx.iiDBChange < dm->ImageList32_32.Count())
+                logo = dm->ImageList32_32.Image(dm->FIdx.iiDBChange);
     }
     const int textSirka = ui::backend().TextWidth(lbNadpis->Font(), lbNadpis->Caption()) + 16;
     const int sirka = std::max({ClientWidth(), textSirka, logo.Width + 16});
