@@ -25,6 +25,7 @@
 #include "platform/win32/plgWin32Services.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
+#include "tests/win32/support/plgWinInput.h"
 
 namespace plg::wintest {
 namespace {
@@ -34,91 +35,6 @@ using plg::test::TNapojFormular;
 using win32ui::Win32Backend;
 
 HWND Hwnd(const TComponent& c) { return Win32Backend::WindowOf(c); }
-
-std::wstring Text(HWND hwnd) {
-    wchar_t buffer[512] = L"";
-    GetWindowTextW(hwnd, buffer, 512);
-    return buffer;
-}
-
-void SetModifiers(bool shift, bool ctrl) {
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_SHIFT] = shift ? 0x80 : 0;
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(state);
-}
-
-// A key press on the window with the focus; the message loop translates it
-// into a character, queued behind whatever was posted with the key: a step
-// types, the next one leaves the field.
-void Key(UINT vk) {
-    HWND focus = GetFocus();
-    ASSERT_NE(focus, nullptr) << "no window has the focus";
-    PostMessageW(focus, WM_KEYDOWN, vk, 1);
-    PostMessageW(focus, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
-}
-
-// Characters without keys (what an input method delivers).
-void Chars(const std::wstring& text) {
-    HWND focus = GetFocus();
-    ASSERT_NE(focus, nullptr);
-    for (wchar_t ch : text) PostMessageW(focus, WM_CHAR, ch, 1);
-}
-
-void Keys(const std::string& digitsOrCapitals) {
-    for (char c : digitsOrCapitals) Key(static_cast<UINT>(c));
-}
-
-// One step per timer tick inside the modal loop; posted input is handled before the next tick.
-class Script {
-public:
-    using Step = std::function<void()>;
-    Script& Then(Step step) {
-        steps_.push_back(std::move(step));
-        return *this;
-    }
-    TModalResult Run(TCustomForm& form) {
-        current_ = this;
-        form_ = &form;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 30, &Script::Tick);
-        TModalResult result = mrNone;
-        try {
-            result = form.ShowModal();
-        } catch (...) {
-            KillTimer(nullptr, timer);
-            current_ = nullptr;
-            throw;
-        }
-        KillTimer(nullptr, timer);
-        current_ = nullptr;
-        EXPECT_EQ(next_, steps_.size()) << "the dialog closed before every step ran";
-        return result;
-    }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        Script* s = current_;
-        if (!s || s->busy_) return;
-        if (s->next_ < s->steps_.size()) {
-            s->busy_ = true;
-            Step step = s->steps_[s->next_++];
-            step();
-            s->busy_ = false;
-            return;
-        }
-        if (++s->idle_ == 100) {
-            ADD_FAILURE() << "the dialog stayed open after the last step";
-            s->form_->ModalResult = mrAbort;
-        }
-    }
-    static inline Script* current_ = nullptr;
-    std::vector<Step> steps_;
-    TCustomForm* form_ = nullptr;
-    size_t next_ = 0;
-    int idle_ = 0;
-    bool busy_ = false;
-};
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
 

@@ -27,6 +27,7 @@
 #include "tests/support/FakeIconResources.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
+#include "tests/win32/support/plgWinInput.h"
 
 namespace plg::wintest {
 namespace {
@@ -36,42 +37,17 @@ using win32ui::Win32Backend;
 
 HWND Hwnd(const TComponent& c) { return Win32Backend::WindowOf(c); }
 
-std::wstring Text(HWND hwnd) {
-    wchar_t buffer[512] = L"";
-    GetWindowTextW(hwnd, buffer, 512);
-    return buffer;
-}
-
-void AltKey(UINT vk) {
-    HWND focus = GetFocus();
-    ASSERT_NE(focus, nullptr);
-    PostMessageW(focus, WM_SYSKEYDOWN, vk, 1 | (1 << 29));
-    PostMessageW(focus, WM_SYSKEYUP, vk, static_cast<LPARAM>(0xE0000001));
-}
-
-void Click(HWND hwnd, POINT at) {
-    const LPARAM where = MAKELPARAM(at.x, at.y);
-    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
-}
-
-void ClickCenter(HWND hwnd) {
-    RECT r;
-    GetClientRect(hwnd, &r);
-    Click(hwnd, {r.right / 2, r.bottom / 2});
-}
-
 // A scripted user: one step per timer tick inside whatever modal loop runs.
-class Script {
+class DialogScript {
 public:
     using Step = std::function<void()>;
-    Script& Then(Step step) {
+    DialogScript& Then(Step step) {
         steps_.push_back(std::move(step));
         return *this;
     }
     // Ticks also arrive while the dialog runs its statements (it pumps messages
     // between them): a step that must see the end of the run waits for it.
-    Script& WaitUntil(std::function<bool()> done) {
+    DialogScript& WaitUntil(std::function<bool()> done) {
         steps_.push_back([this, done] {
             if (!done()) --next_;
         });
@@ -80,7 +56,7 @@ public:
     template <class F>
     auto Run(F show) {
         current_ = this;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &Script::Tick);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &DialogScript::Tick);
         struct Stop {
             UINT_PTR timer;
             ~Stop() {
@@ -95,7 +71,7 @@ public:
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        Script* s = current_;
+        DialogScript* s = current_;
         if (!s || s->busy_) return;
         if (s->next_ < s->steps_.size()) {
             s->busy_ = true;
@@ -109,7 +85,7 @@ private:
             if (TCustomForm* form = Screen().ActiveForm()) form->ModalResult = mrAbort;
         }
     }
-    static inline Script* current_ = nullptr;
+    static inline DialogScript* current_ = nullptr;
     std::vector<Step> steps_;
     size_t next_ = 0;
     int idle_ = 0;
@@ -277,7 +253,7 @@ TEST_F(AlterWin32Test, AltCShowsTheMarksAndAClickedStateImageLeavesItsStatementO
     const int checked = plgDmGlob()->FIdx.iiChecked + 1, unchecked = plgDmGlob()->FIdx.iiNotChecked + 1;
     ASSERT_GE(checked, 1);
     ASSERT_GE(unchecked, 1);
-    Script user;
+    DialogScript user;
     user.Then([&] {
             form = dynamic_cast<TsqAlterForm*>(Screen().ActiveForm());
             ASSERT_NE(form, nullptr);
@@ -348,7 +324,7 @@ TEST_F(AlterWin32Test, AFailingStatementKeepsTheDialogOpenWithTheRunButtonDisabl
     host->OnExec([](const std::string& s) { return s == "S3"; },
                  [](const std::string&) { throw Error("Invalid object name 'QTabX'."); });
     TsqAlterForm* form = nullptr;
-    Script user;
+    DialogScript user;
     user.Then([&] {
             form = dynamic_cast<TsqAlterForm*>(Screen().ActiveForm());
             ASSERT_NE(form, nullptr);

@@ -21,6 +21,7 @@
 
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
+#include "tests/win32/support/plgWinInput.h"
 
 #include <commctrl.h>
 
@@ -35,35 +36,12 @@ const std::string& kVerzeSQL = test::kVerzeSQL;
 const std::string& kGuidSQL = test::kPlanGuidSQL;
 const std::string& kProceduraSQL = test::kPlanProceduraSQL;
 
-std::wstring Text(HWND hwnd) {
-    wchar_t buffer[512] = L"";
-    GetWindowTextW(hwnd, buffer, 512);
-    return buffer;
-}
-
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t buffer[64] = L"";
-    GetClassNameW(hwnd, buffer, 64);
-    return buffer;
-}
-
 // The child's rectangle in the form's client coordinates.
 RECT RectIn(HWND form, HWND child) {
     RECT r;
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
     return r;
-}
-
-BOOL CALLBACK Collect(HWND child, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-    return TRUE;
-}
-
-std::vector<HWND> Children(HWND form) {
-    std::vector<HWND> out;
-    EnumChildWindows(form, &Collect, reinterpret_cast<LPARAM>(&out));
-    return out;
 }
 
 // A form reads as captions with their values to the right: the nearest
@@ -108,81 +86,8 @@ std::wstring LabelStarting(HWND form, const std::wstring& prefix) {
 
 // ---- key input as the system queues it ----
 
-void SetShift(bool down) {
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_SHIFT] = down ? 0x80 : 0;
-    SetKeyboardState(state);
-}
-
-// A key press and release on the focused window; the loop translates it into a character.
-void Key(UINT vk) {
-    HWND focus = GetFocus();
-    ASSERT_NE(focus, nullptr) << "no window has the focus";
-    const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
-    PostMessageW(focus, WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (scan << 16)));
-    PostMessageW(focus, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u | (scan << 16)));
-}
-
 // ---- the user: one step per timer tick inside the plug-in's modal loop ----
 // Posted input is handled before the next tick: timer messages come last.
-
-class User {
-public:
-    using Step = std::function<void()>;
-    User& Then(Step step) {
-        steps_.push_back(std::move(step));
-        return *this;
-    }
-    // Ticks pass until the condition holds (the run prepares before its form shows).
-    User& Until(std::function<bool()> condition) {
-        waits_[steps_.size()] = std::move(condition);
-        return *this;
-    }
-    void Start() {
-        current_ = this;
-        timer_ = SetTimer(nullptr, 0, 30, &User::Tick);
-    }
-    void Stop() {
-        KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    size_t StepsRun() const { return next_; }
-    size_t Steps() const { return steps_.size(); }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        User* u = current_;
-        if (!u || u->busy_) return;
-        if (u->next_ < u->steps_.size()) {
-            if (auto wait = u->waits_.find(u->next_); wait != u->waits_.end() && !wait->second()) {
-                if (++u->waited_ == 300) {
-                    ADD_FAILURE() << "step " << u->next_ << " waited in vain";
-                    u->waits_.erase(wait);
-                }
-                return;
-            }
-            u->busy_ = true;
-            Step step = u->steps_[u->next_++];
-            step();
-            u->busy_ = false;
-            return;
-        }
-        // Every step ran and the form is still there: close it so that the run can end.
-        if (++u->idle_ == 100) {
-            ADD_FAILURE() << "the form stayed open after the last step";
-            if (HWND form = FindWindowW(L"plgForm", nullptr)) PostMessageW(form, WM_CLOSE, 0, 0);
-        }
-    }
-    static inline User* current_ = nullptr;
-    std::vector<Step> steps_;
-    std::map<size_t, std::function<bool()>> waits_;
-    size_t next_ = 0;
-    int waited_ = 0;
-    int idle_ = 0;
-    bool busy_ = false;
-    UINT_PTR timer_ = 0;
-};
 
 // ---- the colours custom draw chose, seen from the form's window ----
 // The list view asks its parent for each item's colours; the form's window

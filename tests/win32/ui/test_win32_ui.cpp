@@ -29,6 +29,7 @@
 #include "tests/support/FakeHelios.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
+#include "tests/win32/support/plgWinInput.h"
 
 namespace plg::wintest {
 namespace {
@@ -40,108 +41,10 @@ const std::string kCzech = "Plánování – Žluťoučký kůň";
 
 HWND Hwnd(const TComponent& c) { return Win32Backend::WindowOf(c); }
 
-std::wstring Text(HWND hwnd) {
-    wchar_t buffer[512] = L"";
-    GetWindowTextW(hwnd, buffer, 512);
-    return buffer;
-}
-
 // ---- input as the system queues it ----
-
-void SetModifiers(bool shift, bool ctrl) {
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_SHIFT] = shift ? 0x80 : 0;
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(state);
-}
-
-// A key press on the window with the focus; the message loop translates it into a character.
-void Key(UINT vk) {
-    HWND focus = GetFocus();
-    ASSERT_NE(focus, nullptr) << "no window has the focus";
-    PostMessageW(focus, WM_KEYDOWN, vk, 1);
-    PostMessageW(focus, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
-}
-
-void AltKey(UINT vk) {
-    HWND focus = GetFocus();
-    ASSERT_NE(focus, nullptr);
-    PostMessageW(focus, WM_SYSKEYDOWN, vk, 1 | (1 << 29));
-    PostMessageW(focus, WM_SYSKEYUP, vk, static_cast<LPARAM>(0xE0000001));
-}
-
-// Characters without keys (what an input method delivers).
-void Chars(const std::string& text) {
-    HWND focus = GetFocus();
-    ASSERT_NE(focus, nullptr);
-    for (wchar_t ch : win32ui::Wide(text)) PostMessageW(focus, WM_CHAR, ch, 1);
-}
-
-void Click(HWND hwnd, POINT at) {
-    const LPARAM where = MAKELPARAM(at.x, at.y);
-    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
-}
-
-void ClickCenter(HWND hwnd) {
-    RECT r;
-    GetClientRect(hwnd, &r);
-    Click(hwnd, {r.right / 2, r.bottom / 2});
-}
 
 // ---- a scripted user: one step per timer tick inside the modal loop ----
 // Posted input is handled before the next tick (timer messages come last).
-
-class Script {
-public:
-    using Step = std::function<void()>;
-    Script& Then(Step step) {
-        steps_.push_back(std::move(step));
-        return *this;
-    }
-    TModalResult Run(TCustomForm& form) {
-        current_ = this;
-        form_ = &form;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &Script::Tick);
-        TModalResult result = mrNone;
-        try {
-            result = form.ShowModal();
-        } catch (...) {
-            KillTimer(nullptr, timer);
-            current_ = nullptr;
-            throw;
-        }
-        KillTimer(nullptr, timer);
-        current_ = nullptr;
-        EXPECT_EQ(next_, steps_.size()) << "the form closed before every step ran";
-        return result;
-    }
-    size_t StepsRun() const { return next_; }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        Script* s = current_;
-        if (!s || s->busy_) return;
-        if (s->next_ < s->steps_.size()) {
-            s->busy_ = true;
-            Step step = s->steps_[s->next_++];
-            step();
-            s->busy_ = false;
-            return;
-        }
-        if (++s->idle_ == 100) {
-            ADD_FAILURE() << "the form stayed open after the last step";
-            s->form_->ModalResult = mrAbort;
-        }
-    }
-    static inline Script* current_ = nullptr;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    int idle_ = 0;
-    bool busy_ = false;
-    TCustomForm* form_ = nullptr;
-};
 
 // ---- the sample form ----
 
@@ -390,7 +293,7 @@ TEST_F(Win32UiTest, CzechTypedCharactersAndAcceleratorsShortcutsAndTheScreenshot
             EXPECT_EQ(Text(Hwnd(*form->LabelTitle)), win32ui::Wide(kCzech));
             EXPECT_EQ(Text(Hwnd(*form->SheetList)), L"");
             EXPECT_EQ(Text(Hwnd(*form->Memo)), L"První řádek\r\nDruhý řádek");
-            Chars("Žluťoučký");
+            Chars(L"Žluťoučký");
         })
         .Then([&] {
             EXPECT_EQ(form->EditKod->Text(), "Žluťoučký");

@@ -1,0 +1,151 @@
+#include "tests/win32/support/plgWinInput.h"
+
+#include <gtest/gtest.h>
+
+
+namespace plg::wintest {
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buffer[512] = L"";
+    GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t buffer[64] = L"";
+    GetClassNameW(hwnd, buffer, 64);
+    return buffer;
+}
+
+namespace {
+BOOL CALLBACK Collect(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> Children(HWND form) {
+    std::vector<HWND> out;
+    EnumChildWindows(form, &Collect, reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+void SetModifiers(bool shift, bool ctrl) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+void Key(UINT vk) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr) << "no window has the focus";
+    const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+    PostMessageW(focus, WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (scan << 16)));
+    PostMessageW(focus, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u | (scan << 16)));
+}
+
+void Keys(const std::string& digitsOrCapitals) {
+    for (char c : digitsOrCapitals) Key(static_cast<UINT>(c));
+}
+
+void AltKey(UINT vk) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr) << "no window has the focus";
+    PostMessageW(focus, WM_SYSKEYDOWN, vk, 1 | (1 << 29));
+    PostMessageW(focus, WM_SYSKEYUP, vk, static_cast<LPARAM>(0xE0000001));
+}
+
+void Chars(const std::wstring& text) {
+    HWND focus = GetFocus();
+    ASSERT_NE(focus, nullptr) << "no window has the focus";
+    for (wchar_t ch : text) PostMessageW(focus, WM_CHAR, ch, 1);
+}
+
+void Click(HWND hwnd, POINT at) {
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
+}
+
+void ClickCenter(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    Click(hwnd, {r.right / 2, r.bottom / 2});
+}
+
+// ---- Script ----
+
+ui::TModalResult Script::Run(ui::TCustomForm& form) {
+    current_ = this;
+    form_ = &form;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, &Script::Tick);
+    ui::TModalResult result = ui::mrNone;
+    try {
+        result = form.ShowModal();
+    } catch (...) {
+        KillTimer(nullptr, timer);
+        current_ = nullptr;
+        throw;
+    }
+    KillTimer(nullptr, timer);
+    current_ = nullptr;
+    EXPECT_EQ(next_, steps_.size()) << "the form closed before every step ran";
+    return result;
+}
+
+void CALLBACK Script::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    Script* s = current_;
+    if (!s || s->busy_) return;
+    if (s->next_ < s->steps_.size()) {
+        s->busy_ = true;
+        Step step = s->steps_[s->next_++];
+        step();
+        s->busy_ = false;
+        return;
+    }
+    if (++s->idle_ == 100) {
+        ADD_FAILURE() << "the form stayed open after the last step";
+        s->form_->ModalResult = ui::mrAbort;
+    }
+}
+
+// ---- User ----
+
+void User::Start() {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 30, &User::Tick);
+}
+
+void User::Stop() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+}
+
+void CALLBACK User::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    User* u = current_;
+    if (!u || u->busy_) return;
+    if (u->next_ < u->steps_.size()) {
+        if (auto wait = u->waits_.find(u->next_); wait != u->waits_.end() && !wait->second()) {
+            if (++u->waited_ == 400) {
+                ADD_FAILURE() << "step " << u->next_ << " waited in vain";
+                u->waits_.erase(wait);
+            }
+            return;
+        }
+        u->waited_ = 0;
+        u->busy_ = true;
+        Step step = u->steps_[u->next_++];
+        step();
+        u->busy_ = false;
+        return;
+    }
+    // Every step ran and the form is still there: close it so that the run can end.
+    if (++u->idle_ == 100) {
+        ADD_FAILURE() << "the form stayed open after the last step";
+        if (HWND form = FindWindowW(L"plgForm", nullptr)) PostMessageW(form, WM_CLOSE, 0, 0);
+    }
+}
+
+}  // namespace plg::wintest

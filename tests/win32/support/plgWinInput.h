@@ -1,0 +1,101 @@
+#pragma once
+
+// What the Wine tests do as a user: read native windows, post keys and clicks
+// as the system queues them, and run scripted steps from a timer inside a
+// modal loop (posted input is handled before the next tick: timer messages
+// come last).
+//
+// Script drives a form of the model that the test shows itself:
+//     Script().Then([&] { Key('5'); }).Then([&] { Key(VK_RETURN); }).Run(form);
+// User drives the plug-in's forms while the host's call runs:
+//     User user; user.Until([] { return FindWindowW(L"plgForm", nullptr); }).Then(...);
+//     user.Start(); plugin->Run(host); user.Stop();
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/plgUiForms.h"
+
+namespace plg::wintest {
+
+// ---- reading native windows ----
+std::wstring Text(HWND hwnd);
+std::wstring ClassOf(HWND hwnd);
+// Every descendant window of the form, in the order the system lists them.
+std::vector<HWND> Children(HWND form);
+
+// ---- input as the system queues it ----
+// The modifier keys as the next translated key sees them.
+void SetModifiers(bool shift, bool ctrl);
+inline void SetShift(bool down) { SetModifiers(down, false); }
+// A key press and release on the focused window; the loop translates it into a character.
+void Key(UINT vk);
+// Digits and capital letters, one key after another.
+void Keys(const std::string& digitsOrCapitals);
+// Alt with the key (a system key: accelerators, menus).
+void AltKey(UINT vk);
+// Characters without keys (what an input method delivers).
+void Chars(const std::wstring& text);
+void Click(HWND hwnd, POINT at);
+void ClickCenter(HWND hwnd);
+
+// ---- scripted users ----
+
+class Script {
+public:
+    using Step = std::function<void()>;
+    Script& Then(Step step) {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+    // Shows the form modally and runs the steps inside its loop; a step
+    // left when the form closes, or a form left open after the last step,
+    // fails the test (the latter is closed with mrAbort).
+    ui::TModalResult Run(ui::TCustomForm& form);
+    size_t StepsRun() const { return next_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    static inline Script* current_ = nullptr;
+    std::vector<Step> steps_;
+    ui::TCustomForm* form_ = nullptr;
+    size_t next_ = 0;
+    int idle_ = 0;
+    bool busy_ = false;
+};
+
+class User {
+public:
+    using Step = std::function<void()>;
+    User& Then(Step step) {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+    // Ticks pass until the condition holds (the run prepares before its form shows).
+    User& Until(std::function<bool()> condition) {
+        waits_[steps_.size()] = std::move(condition);
+        return *this;
+    }
+    void Start();
+    void Stop();
+    size_t StepsRun() const { return next_; }
+    size_t Steps() const { return steps_.size(); }
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    static inline User* current_ = nullptr;
+    std::vector<Step> steps_;
+    std::map<size_t, std::function<bool()>> waits_;
+    size_t next_ = 0;
+    int waited_ = 0;
+    int idle_ = 0;
+    bool busy_ = false;
+    UINT_PTR timer_ = 0;
+};
+
+}  // namespace plg::wintest
