@@ -190,6 +190,8 @@ protected:
         }
         if (edit_.PasswordChar() != 0) style |= ES_PASSWORD;
         if (As<ui::TRxCalcEdit>(edit_)) style |= ES_RIGHT;
+        // The button lives inside the edit: a long text painted over it would hide it.
+        if (As<ui::TCustomComboEdit>(edit_)) style |= WS_CLIPCHILDREN;
         HWND hwnd = Child(parent, L"EDIT", "", style, WS_EX_CLIENTEDGE);
         if (auto* combo = As<ui::TCustomComboEdit>(edit_)) {
             const wchar_t* glyph = combo->GlyphKind() == ui::gkDropDown ? L"v"

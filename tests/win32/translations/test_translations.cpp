@@ -99,6 +99,21 @@ void TypeInto(HWND edit, const std::wstring& text) {
 
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 
+// Percent of the window's pixels on the screen that have the button face colour.
+int FacePixels(HWND window) {
+    RedrawWindow(GetParent(window), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r;
+    GetWindowRect(window, &r);
+    HDC screen = GetDC(nullptr);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int all = 0, same = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x, ++all)
+            if (GetPixel(screen, x, y) == face) ++same;
+    ReleaseDC(nullptr, screen);
+    return all ? same * 100 / all : 0;
+}
+
 // The caption of the folder selected in the shell's folder browser.
 std::wstring SelectedFolder(HWND browser) {
     HWND tree = nullptr;
@@ -331,6 +346,8 @@ TEST_F(TranslationDialog, FetchesBothLanguageFilesIntoTheFolderChosenInTheShells
                 Click(WithText(form, L"Storno"));
                 return;
             }
+            // A folder longer than the edit leaves its ellipsis button on the screen.
+            EXPECT_GT(FacePixels(GetWindow(e.Cesta, GW_CHILD)), 50) << "the text was painted over the button";
             Click(WithText(form, L"OK"));
         })
         .Until([&] { return WithText(form, L"Zavřít") != nullptr; })
