@@ -145,7 +145,14 @@ void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, 
             break;
         default: FXSL.insert(FXSL.end() - FIndexKonec, s); break;
     }
-    FStromTabulek.Pridej(tabulka, polozka, popis, s);
+    // The tree's own look-up walks every table; with thousands of tables the
+    // names are found through indexes kept here instead, to the same effect.
+    auto [t, novaTabulka] = FIndexTabulek.emplace(UpperCase(tabulka), FStromTabulek.Tabulky.size());
+    if (novaTabulka) FStromTabulek.Tabulky.push_back({tabulka, {}});
+    TsqTabulkaZmen& uzel = FStromTabulek.Tabulky[t->second];
+    auto [p, novaPolozka] = FIndexPolozek.emplace(t->first + '\n' + UpperCase(polozka), uzel.Polozky.size());
+    if (novaPolozka) uzel.Polozky.push_back({polozka, {}});
+    uzel.Polozky[p->second].Zmeny.push_back({popis, s});
     FZaznamy.push_back({pridat, tabulka, polozka, popis, s});
 }
 

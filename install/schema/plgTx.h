@@ -99,6 +99,8 @@ private:
     int FIndexZacatek = 0;
     int FIndexKonec = 0;
     TsqStromTabulek FStromTabulek;
+    std::unordered_map<std::string, size_t> FIndexTabulek;   // upper-case table -> node
+    std::unordered_map<std::string, size_t> FIndexPolozek;   // table + LF + item -> node in its table
     TsqSeznamPolozek FStromRutin;
     std::vector<std::string> PridavaneDefaultySL;
     std::unordered_set<std::string> FPridavaneDefaulty;  // upper-case
