@@ -10,6 +10,7 @@
 #include "base/plgFormat.h"
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
+#include "install/plgAlter.h"
 #include "tests/support/DefPomoc.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
@@ -354,6 +355,67 @@ TEST(SchemaModel, NecitelnyKatalogNicNezmeni) {
     EXPECT_EQ(fx.db.PocetPrikazu, prikazu);
     EXPECT_EQ(fx.db.Snimek(), snimek);
     EXPECT_TRUE(tx.Prazdny());
+}
+
+TEST(SchemaModel, ChybejiciTabulkyVlastnimDialogem) {
+    SchemaFixture fx;
+    plgNastavTichouInstalaci(false);
+    fx.Definice(plgNoveDefinicePluginu());
+    Tx tx(*fx.host, false, "Helios", fx.d, 0);
+    const TplgChybejiciTabulky chybejici = plgChybejiciTabulky(tx);
+    EXPECT_EQ(chybejici.Jmena, (std::vector<std::string>{"QTabObdobiPlanu", "QTabPlanPrace", "QTabPlanPracConfig"}));
+    EXPECT_EQ(chybejici.Skripty, (std::vector<std::string>{"insert into QTabPlanPracConfig (Norma) values (40)"}));
+    std::string popis, strom;
+    auto ukaz = [&](bool potvrdit) {
+        fx.headless.backend.WhenShown("sqAlterForm", [&, potvrdit](ui::TCustomForm& f) {
+            auto& form = dynamic_cast<TsqAlterForm&>(f);
+            popis = form.Label1->Caption();
+            strom.clear();
+            for (ui::TTreeNode* n : form.TreeView1->AllNodes()) strom += n->Text() + ";";
+            test::Driver(f).Click(potvrdit ? "ButtonProvest" : "ButtonStorno");
+        });
+    };
+    // Cancelled: the step fails and nothing is created.
+    ukaz(false);
+    EXPECT_FALSE(plgKrokTabulky(tx));
+    EXPECT_EQ(popis, "Byla detekována změna struktury.\rUvedené tabulky v databázi chybí.");
+    EXPECT_EQ(strom, "PlugVorlenPlanPrace;QTabObdobiPlanu;QTabPlanPrace;QTabPlanPracConfig;");
+    EXPECT_TRUE(fx.db.Aktualni().Tabulky.empty());
+    // Confirmed: the tables in order, then their initial rows.
+    ukaz(true);
+    EXPECT_TRUE(plgKrokTabulky(tx));
+    std::vector<std::string> spustene = fx.host->ExecTexts();
+    ASSERT_EQ(spustene.size(), 4u);
+    EXPECT_TRUE(StartsText("CREATE TABLE dbo.QTabObdobiPlanu(", spustene[0]));
+    EXPECT_TRUE(StartsText("CREATE TABLE dbo.QTabPlanPracConfig(", spustene[2]));
+    EXPECT_EQ(spustene[3], "insert into QTabPlanPracConfig (Norma) values (40)");
+    EXPECT_TRUE(plgChybejiciTabulky(tx).Tabulky.empty());
+    // Nothing missing: no dialog.
+    const size_t dialogu = fx.headless.backend.ShownForms.size();
+    EXPECT_TRUE(plgKrokTabulky(tx));
+    EXPECT_EQ(fx.headless.backend.ShownForms.size(), dialogu);
+}
+
+TEST(SchemaModel, SloupecNotNullBezDefaultuNaTabulkuSRadkyNeprojde) {
+    SchemaFixture fx;
+    fx.Definice(test::SyntetickeDefinice());
+    test::HostitelskeTabulky(fx.db);
+    fx.Instaluj();
+    fx.db.Aktualni().Tabulka("QTabVse")->PocetRadku = 3;
+    fx.db.Proved("ALTER TABLE QTabVse DROP CONSTRAINT DF__QTabVse__Platnost");
+    fx.db.Proved("DROP INDEX QTabVse.IX__QTabVse__Platnost");
+    fx.db.Proved("ALTER TABLE QTabVse DROP COLUMN Platnost");
+    fx.d.Tabulka(6)->Atributy[7].ServerDEFAULT.clear();
+    test::BehSchematu beh = fx.Kontrola();
+    ASSERT_FALSE(beh.Blok1->XSL().empty());
+    EXPECT_EQ(beh.Blok1->XSL()[0], "ALTER TABLE QTabVse ADD Platnost DATETIME NOT NULL");
+    // The server's refusal is what the review dialog would show.
+    try {
+        fx.host->ExecSQL(beh.Blok1->XSL()[0]);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("Column 'Platnost' cannot be added to non-empty table 'QTabVse'"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// Until the fuzz build runs it everywhere, the catalogue text parsers' fuzz
+// target is driven here over random texts rich in the parsers' keywords.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#define PLG_FUZZ_ENTRY FuzzCatalogueTextOneInput
+#include "tests/fuzz/fuzz_catalogue_text.cpp"
+
+namespace plg::test {
+namespace {
+
+TEST(SchemaFuzz, NahodneTextyKatalogu) {
+    std::mt19937 nahoda(20261222);
+    const std::vector<std::string> kusy = {"CREATE ", "PROC", "PROCEDURE ", "FUNCTION", "TRIGGER ", " ON ", "dbo.", "[", "]",
+                                           "(", ")", " IN ", " IN(", " BETWEEN ", " AND ", " OR ", "[Stav]=", ",0)", "/*",
+                                           "*/", "--", "\r", "\n", " ", ",", "|", "#", "\x01", "Stav", "1", "é", "\xff"};
+    constexpr int kPocet = 20000;
+    int probehlo = 0;
+    for (int i = 0; i < kPocet; ++i) {
+        std::string vstup;
+        const int n = static_cast<int>(nahoda() % 24);
+        for (int k = 0; k < n; ++k) {
+            if (nahoda() % 5 == 0)
+                vstup += static_cast<char>(nahoda());
+            else
+                vstup += kusy[nahoda() % kusy.size()];
+        }
+        ASSERT_EQ(FuzzCatalogueTextOneInput(reinterpret_cast<const uint8_t*>(vstup.data()), vstup.size()), 0);
+        ++probehlo;
+    }
+    EXPECT_EQ(probehlo, kPocet);
+    std::printf("fuzz_catalogue_text: %d random inputs\n", probehlo);
+}
+
+}  // namespace
+}  // namespace plg::test
