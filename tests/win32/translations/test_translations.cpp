@@ -17,8 +17,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +26,7 @@
 #include "platform/win32/plgWin32Services.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
+#include "tests/win32/support/plgWinInput.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -41,29 +40,6 @@ using test::FakeTable;
 const wchar_t* const kKlic = L"Software\\PlugVorlenPlanPrace\\Preklady";
 const std::string kNamespace = "http://preklady.test/ws/";
 const std::wstring kHeslo = L"tajneheslo42";
-
-std::wstring Text(HWND hwnd) {
-    wchar_t buffer[4096] = L"";
-    GetWindowTextW(hwnd, buffer, 4096);
-    return buffer;
-}
-
-std::wstring ClassOf(HWND hwnd) {
-    wchar_t buffer[64] = L"";
-    GetClassNameW(hwnd, buffer, 64);
-    return buffer;
-}
-
-BOOL CALLBACK Collect(HWND child, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-    return TRUE;
-}
-
-std::vector<HWND> Children(HWND form) {
-    std::vector<HWND> out;
-    EnumChildWindows(form, &Collect, reinterpret_cast<LPARAM>(&out));
-    return out;
-}
 
 HWND WithText(HWND form, const std::wstring& text) {
     for (HWND c : Children(form))
@@ -91,10 +67,10 @@ Edits FindEdits(HWND form) {
     return e;
 }
 
-// Characters as the keyboard's translation delivers them to the focused window.
+// Characters as the keyboard's translation delivers them, into the edit.
 void TypeInto(HWND edit, const std::wstring& text) {
     SetFocus(edit);
-    for (wchar_t ch : text) PostMessageW(edit, WM_CHAR, ch, 1);
+    Chars(text);
 }
 
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
@@ -153,70 +129,6 @@ void SetSetting(const wchar_t* name, const std::string& value) {
                    static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
 }
-
-// ---- the user: one step per timer tick inside the plug-in's modal loop ----
-
-class User {
-public:
-    using Step = std::function<void()>;
-    User& Then(Step step) {
-        steps_.push_back({std::move(step), nullptr});
-        return *this;
-    }
-    // The next step waits until the condition holds.
-    User& Until(std::function<bool()> condition) {
-        steps_.push_back({nullptr, std::move(condition)});
-        return *this;
-    }
-    void Start() {
-        current_ = this;
-        timer_ = SetTimer(nullptr, 0, 40, &User::Tick);
-    }
-    void Stop() {
-        KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    bool Done() const { return next_ == steps_.size(); }
-
-private:
-    struct Entry {
-        Step step;
-        std::function<bool()> wait;
-    };
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        User* u = current_;
-        if (!u || u->busy_) return;
-        if (u->next_ < u->steps_.size()) {
-            Entry& e = u->steps_[u->next_];
-            if (e.wait) {
-                if (e.wait()) {
-                    ++u->next_;
-                    u->waited_ = 0;
-                } else if (++u->waited_ == 400) {
-                    ADD_FAILURE() << "step " << u->next_ << " waited in vain";
-                    ++u->next_;
-                }
-                return;
-            }
-            u->busy_ = true;
-            ++u->next_;
-            e.step();
-            u->busy_ = false;
-            return;
-        }
-        if (++u->idle_ == 150) {
-            ADD_FAILURE() << "the dialog stayed open after the last step";
-            if (HWND form = FindWindowW(L"plgForm", nullptr)) PostMessageW(form, WM_CLOSE, 0, 0);
-        }
-    }
-    static inline User* current_ = nullptr;
-    std::vector<Entry> steps_;
-    size_t next_ = 0;
-    int waited_ = 0;
-    int idle_ = 0;
-    bool busy_ = false;
-    UINT_PTR timer_ = 0;
-};
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
 
@@ -314,20 +226,18 @@ TEST_F(TranslationDialog, FetchesBothLanguageFilesIntoTheFolderChosenInTheShells
             TypeInto(e.Cesta, folder);
         })
         .Then([&] {
-            HWND button = GetWindow(e.Cesta, GW_CHILD);
-            PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-            PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+            ClickCenter(GetWindow(e.Cesta, GW_CHILD));
         })
+        // The browser opens and walks its tree down to the start folder before it settles
+        // there. Wine's browser can lose its way on a busy machine; a user then points it
+        // there once more.
         .Until([&] {
-            browser = nullptr;
-            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
-                if (ClassOf(w) == L"#32770" && IsWindowVisible(w) && WithText(w, L"Adresář pro uložení jazykových DLL"))
-                    browser = w;
-            return browser != nullptr;
-        })
-        // The browser walks its tree down to the start folder before it settles there. Wine's
-        // browser can lose its way on a busy machine; a user then points it there once more.
-        .Until([&] {
+            if (!browser)
+                for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+                    if (ClassOf(w) == L"#32770" && IsWindowVisible(w) &&
+                        WithText(w, L"Adresář pro uložení jazykových DLL"))
+                        browser = w;
+            if (!browser) return false;
             if (SelectedFolder(browser) == L"languages") return true;
             if (++browserTicks % 150 == 0)
                 SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
