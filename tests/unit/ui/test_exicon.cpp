@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/FakeIconResources.h"
+#include "tests/support/FakeServices.h"
 #include "ui/unitExIcon.h"
 
 using namespace plg;
@@ -307,6 +308,38 @@ TEST(IconDecode, LyingHeadersAreInvalid) {
     };
     for (const std::string& d : spatne) EXPECT_THROW(DecodeIconImage(d), EInvalidGraphic);
     EXPECT_NO_THROW(DecodeIconImage(dobre));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IconGroupRead, CurrentImageAloneAsAFileAndAsAnIconOfItsSize) {
+    IconResourcesFixture r;
+    plg::test::ServicesFixture s;
+    r.fake.AddIcon("X_SAVE", {{16, 8}, {24, 24}}, Vzor);
+    TExIcon ex;
+    ex.LoadFromResourceName(FakeIconResources::kHost, "X_SAVE");
+    ex.SetCurrentImage(1);
+    ex.SaveImageToFile("C:\\ikona.ico");
+    TExIcon jedna;
+    jedna.LoadFromStream(s.fake.Files.at("C:\\ikona.ico"));
+    ASSERT_EQ(jedna.ImageCount(), 1);
+    EXPECT_EQ(jedna.GetImage(0).FWidth, 24);
+    EXPECT_EQ(jedna.GetImage(0).FMemoryImage, ex.GetImage(1).FMemoryImage);
+
+    const std::shared_ptr<TIcon> icon = ex.Releasehandle();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->Image().Width, 24);
+    EXPECT_EQ(icon->Image().Pixels[24 + 1], Vzor(1, 1));
+    EXPECT_FALSE(ex.GetImage(1).FHandle);
+
+    TExIcon kopie;
+    kopie.Assign(ex);
+    EXPECT_EQ(kopie.ImageCount(), 2);
+    EXPECT_EQ(kopie.CurrentImage(), 1);
+    EXPECT_EQ(kopie.GetImage(0).FMemoryImage, ex.GetImage(0).FMemoryImage);
+    EXPECT_THROW(ex.GetImage(2), Error);
 }
 
 }  // namespace
