@@ -51,8 +51,11 @@ TestPortal::TestPortal(const std::string& scenarioJson) {
     char c;
     while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
     close(out[0]);
-    if (line.rfind("PORT ", 0) != 0) throw Error("the test portal said \"" + line + "\" instead of its port");
-    address_ = "http://127.0.0.1:" + line.substr(5);
+    // "PORT <scheme> <port>"
+    const size_t space = line.find(' ', 5);
+    if (line.rfind("PORT ", 0) != 0 || space == std::string::npos)
+        throw Error("the test portal said \"" + line + "\" instead of its port");
+    address_ = line.substr(5, space - 5) + "://127.0.0.1:" + line.substr(space + 1);
 }
 
 TestPortal::~TestPortal() {

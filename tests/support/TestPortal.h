@@ -16,7 +16,7 @@ public:
     TestPortal(const TestPortal&) = delete;
     TestPortal& operator=(const TestPortal&) = delete;
 
-    // "http://127.0.0.1:<port>".
+    // "http://127.0.0.1:<port>" ("https://..." for a scenario with tls).
     const std::string& Address() const { return address_; }
     // The lines the portal logged so far, one per request (or item).
     std::vector<std::string> Log() const;

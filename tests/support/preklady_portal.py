@@ -16,16 +16,19 @@ text begins "REFUSED", and written to the log.
 The scenario (JSON): namespace, password, languages [{ID, SysName, PubName,
 file_hex}], old_texts [IDs], commit {New, ...}, fault {op, nth, text},
 malformed {op, nth, kind: base64|xml|id}, echo_password (a failed login's
-fault quotes the password it got). The log has one line per request; the
-password never goes into it.
+fault quotes the password it got), tls (serve HTTPS with a self-signed
+certificate made for the run, which a client that checks certificates
+refuses). The log has one line per request; the password never goes into it.
 """
 
 import base64
 import json
 import os
 import secrets
+import ssl
 import subprocess
 import sys
+import tempfile
 import threading
 import xml.etree.ElementTree as ET
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -314,14 +317,26 @@ def main(argv):
     portal = Portal(scenario, argv[2])
     server = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(portal))
     server.daemon_threads = True
+    scheme = "http"
+    if scenario.get("tls"):
+        folder = tempfile.mkdtemp(prefix="plg_portal_tls_")
+        cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                        "-keyout", key, "-out", cert], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+        scheme = "https"
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     port = server.server_address[1]
     try:
         if len(argv) > 4 and argv[3] == "--":
-            env = dict(os.environ, PLG_PORTAL_URL="http://127.0.0.1:%d" % port)
+            env = dict(os.environ, PLG_PORTAL_URL="%s://127.0.0.1:%d" % (scheme, port))
             return subprocess.call(argv[4:], env=env)
-        sys.stdout.write("PORT %d\n" % port)
+        sys.stdout.write("PORT %s %d\n" % (scheme, port))
         sys.stdout.flush()
         sys.stdin.read()
         return 0

@@ -401,6 +401,24 @@ TEST_F(Preklady, APlainHttpAddressOutsideTheMachineIsRefusedBeforeAnythingIsSent
     for (const Case& c : cases) EXPECT_EQ(plg::ws::plgChybaAdresyPortalu(c.url).empty(), c.smi) << c.url;
 }
 
+TEST_F(Preklady, APortalWhoseCertificateIsNotTrustedGetsNoPassword) {
+    Portal(Scenar(R"(, "tls": true)"));
+    ASSERT_EQ(portal->Address().rfind("https://127.0.0.1:", 0), 0u);
+    Spust(-6, [&](Driver& user) {
+        Heslo(user, kHeslo);
+        Slozka(user, kSlozka);
+        user.Click("bOK");
+        EXPECT_TRUE(OKVisible(user));
+        user.Click("bStorno");
+    });
+    ASSERT_EQ(h->Errors.size(), 1u);
+    const std::string& chyba = h->Errors[0];
+    EXPECT_EQ(chyba.rfind("Spojení s překladovým portálem selhalo (Login): HTTP: ", 0), 0u) << chyba;
+    EXPECT_NE(chyba.find("certificate"), std::string::npos) << chyba;
+    EXPECT_TRUE(Log().empty()) << "the handshake failed before any request reached the portal";
+    EXPECT_TRUE(env.fake.Files.empty());
+}
+
 TEST_F(Preklady, ANotSetAddressIsAClearError) {
     Spust(-6, [&](Driver& user) {
         Heslo(user, kHeslo);
