@@ -431,6 +431,7 @@ void TplgAkcePrehledu::ZapisDoDB() {
         FLastID = Variant::Null();
         return;
     }
+    ScopeExit kurzor([] { ui::Screen().SetCursor(ui::crDefault); });
     const HeQueryPtr vysledek = FHelios->OpenSQL(davka);
     FLastID = vysledek && !vysledek->Eof() ? vysledek->GetFieldValue(0) : Variant::Null();
 }
@@ -462,6 +463,9 @@ void TplgAkcePrehledu::ZobrazEditor() {
     FDataSourceEdit->DataSet = &q;
     const bool novaVeta = (q.Tag & 0xFF) == kRezimNovaVeta;
     ScopeExit obnov([&] {
+        // However the editor ended, the host's windows are drawn again.
+        ui::Screen().UnlockWindowUpdate();
+        ui::Screen().SetCursor(ui::crDefault);
         FDataSourceEdit.reset();
         ObnovPrehled(novaVeta);
     });
@@ -474,6 +478,7 @@ void TplgAkcePrehledu::ZobrazEditor() {
         ObsluhaChybEditoru obsluha(FHelios);
         std::unique_ptr<TfrmPlgEditor> editor = FPlgEditorClass.Create(FHelios, *this, *FDataSourceEdit);
         FPlgEditor = editor.get();
+        ui::Screen().SetCursor(ui::crDefault);
         {
             ScopeFail zapomen([this] { FPlgEditor = nullptr; });
             editor->ShowModal();

@@ -362,6 +362,11 @@ void TfrmPlgEditor::ZobrazChybu() {
 
 // ---------------------------------------------------------------- protocol
 
+void TfrmPlgEditor::UvolniObrazovku() {
+    ui::Screen().SetCursor(ui::crDefault);
+    ui::Screen().UnlockWindowUpdate();
+}
+
 void TfrmPlgEditor::OpenAllQueries() {
     FByloInherited = true;
     FTestovatOnChange = true;
@@ -371,6 +376,10 @@ void TfrmPlgEditor::OpenAllQueries() {
 
 void TfrmPlgEditor::CloseAllQueries() {
     FByloInherited = true;
+    // The record is written or given up now: the form is not redrawn half way
+    // and the user sees the server at work.
+    ui::Screen().LockWindowUpdate(*this);
+    ui::Screen().SetCursor(ui::crSQLWait);
     FTestovatOnChange = false;
 }
 
@@ -407,6 +416,7 @@ void TfrmPlgEditor::AktualizujTitulek() {
 }
 
 void TfrmPlgEditor::DoShow() {
+    ScopeExit hotovo([] { UvolniObrazovku(); });
     FStaticCaption = Caption();
     FByloInherited = false;
     OpenAllQueries();
@@ -476,6 +486,7 @@ int TfrmPlgEditor::UkonciEditaci(int result) {
         OpenAllQueries();
         AktualizujTitulek();
         plgUvolniZamekOkna();
+        ui::Screen().SetCursor(ui::crDefault);
     });
     ScopeExit povol([&q] {
         while (q.ControlsDisabled()) q.EnableControls();
@@ -492,6 +503,8 @@ void TfrmPlgEditor::ProvedPosun(ui::TAction* akce) {
     const HeQueryPtr kurzor = FHelios->GetBrowseQuery();
     NastavPosun(kurzor);
     if (!akce->Enabled() || !kurzor) return;
+    // Whatever the step ends in, the form is drawn again and the cursor is the user's.
+    ScopeExit hotovo([] { UvolniObrazovku(); });
     const int vysledek = UkonciEditaci(ui::mrCancel);
     if (vysledek == ui::mrNone) return;
     if (vysledek == ui::mrOk) FAkcePrehledu.ObnovPrehled(NovaVeta());
@@ -626,6 +639,7 @@ void TfrmPlgEditor::WMSysCommand(ui::TMessage& message) {
 
 void TfrmPlgEditor::FormDestroy() {
     FByloInherited = true;
+    UvolniObrazovku();
     UlozVelikostOkna();
 }
 

@@ -140,6 +140,8 @@ protected:
     std::string FStaticCaption;
 
 private:
+    // Default cursor and no window-update lock.
+    static void UvolniObrazovku();
     void PripravZalozky();
     void ZalozkaClick(ui::TObject* Sender);
     void DoplnPopisky();

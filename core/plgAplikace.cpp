@@ -8,6 +8,7 @@ namespace plg {
 
 namespace {
 bool gTichaInstalace = false;
+void (*gUvolneniZamku)() = nullptr;
 }
 
 TplgAplikace& Aplikace() {
@@ -15,7 +16,12 @@ TplgAplikace& Aplikace() {
     return *instance;
 }
 
-void plgUvolniZamekOkna() { ++Aplikace().UvolneniZamkuOkna; }
+void plgUvolniZamekOkna() {
+    ++Aplikace().UvolneniZamkuOkna;
+    if (gUvolneniZamku) gUvolneniZamku();
+}
+
+void plgNastavUvolneniZamku(void (*uvolni)()) { gUvolneniZamku = uvolni; }
 
 void plgNastavTichouInstalaci(bool tichy) { gTichaInstalace = tichy; }
 

@@ -37,6 +37,8 @@ TplgAplikace& Aplikace();
 
 // Releases a pending window-update lock (LockWindowUpdate on Windows).
 void plgUvolniZamekOkna();
+// The widget model's release of its lock, which plgUvolniZamekOkna calls.
+void plgNastavUvolneniZamku(void (*uvolni)());
 
 // Silent installation: the flag set by the installation request, or a host
 // command-line argument of at least three characters beginning with "-" or

@@ -60,6 +60,11 @@ public:
     // Enables the host's owner window and minimises the whole application.
     virtual void MinimizeApplication() = 0;
     virtual void BringToFront(TCustomForm& form) = 0;
+    // The cursor over every window of the plug-in; crDefault gives each window its own back.
+    virtual void SetScreenCursor(TCursor cursor) = 0;
+    // Stops drawing the control's window (and its children) until unlocked; null unlocks.
+    // One window at a time, as the system keeps it.
+    virtual void LockWindowUpdate(TWinControl* control) = 0;
 };
 
 // The installed backend (the process-wide headless one when none is installed).
@@ -90,8 +95,20 @@ public:
     void FormShown(TCustomForm* form);
     void FormHidden(TCustomForm* form);
 
+    // The screen cursor (Screen.Cursor): crSQLWait while a record is written.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
+
+    // The window-update lock: the control's window is not redrawn until
+    // unlocked. A new lock replaces the old one; hiding the locked form unlocks.
+    void LockWindowUpdate(TWinControl& control);
+    void UnlockWindowUpdate();
+    TWinControl* LockedWindow() const { return locked_; }
+
 private:
     std::vector<TCustomForm*> forms_;
+    TCursor cursor_ = crDefault;
+    TWinControl* locked_ = nullptr;
 };
 TScreen& Screen();
 

@@ -2,6 +2,7 @@
 
 #include "base/plgError.h"
 #include "base/plgScopeExit.h"
+#include "core/plgAplikace.h"
 
 namespace plg::ui {
 
@@ -23,7 +24,30 @@ void TScreen::FormShown(TCustomForm* form) {
 
 void TScreen::FormHidden(TCustomForm* form) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    // A lock must not outlive the window it holds.
+    if (locked_ && (locked_ == form || locked_->ParentForm() == form)) UnlockWindowUpdate();
 }
+
+void TScreen::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+    backend().SetScreenCursor(cursor);
+}
+
+void TScreen::LockWindowUpdate(TWinControl& control) {
+    locked_ = &control;
+    backend().LockWindowUpdate(&control);
+}
+
+void TScreen::UnlockWindowUpdate() {
+    if (!locked_) return;
+    locked_ = nullptr;
+    backend().LockWindowUpdate(nullptr);
+}
+
+namespace {
+// What releases "any window-update lock" in the run's failure paths.
+[[maybe_unused]] const bool gUvolneniZamku = (plgNastavUvolneniZamku([] { Screen().UnlockWindowUpdate(); }), true);
+}  // namespace
 
 // ---- forms ----
 

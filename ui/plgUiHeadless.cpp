@@ -114,6 +114,10 @@ void HeadlessBackend::ProcessMessages() {
 
 void HeadlessBackend::Post(TCustomForm& form, const TMessage& message) { queue_.emplace_back(&form, message); }
 
+void HeadlessBackend::LockWindowUpdate(TWinControl* control) {
+    WindowLocks.push_back(!control ? std::string() : !control->Name().empty() ? control->Name() : control->ClassName());
+}
+
 void HeadlessBackend::FormDestroyed(TCustomForm& form) {
     std::erase_if(queue_, [&](const auto& entry) { return entry.first == &form; });
     std::erase(modal_, &form);

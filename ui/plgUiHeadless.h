@@ -51,6 +51,10 @@ public:
     int Beeps = 0;
     int ApplicationMinimized = 0;
     TPoint Cursor{100, 100};
+    // Every screen cursor set, in order, and the window locks: the locked
+    // control's name (class name when unnamed), "" for an unlock.
+    std::vector<TCursor> ScreenCursors;
+    std::vector<std::string> WindowLocks;
 
     // What follows every input of the scripted user: pending messages, then
     // the close of the innermost modal form when its modal result is set.
@@ -75,6 +79,8 @@ public:
     void Beep() override { ++Beeps; }
     void MinimizeApplication() override { ++ApplicationMinimized; }
     void BringToFront(TCustomForm&) override {}
+    void SetScreenCursor(TCursor cursor) override { ScreenCursors.push_back(cursor); }
+    void LockWindowUpdate(TWinControl* control) override;
 
 private:
     struct Script {

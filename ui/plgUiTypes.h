@@ -93,6 +93,14 @@ constexpr TShiftState ShortCutShift(TShortCut sc) {
 // "Ctrl+Enter", "Alt+1", "Ctrl+PgUp": the text a menu shows beside an item.
 std::string ShortCutToText(TShortCut sc);
 
+// ---- mouse cursors (the toolkit's numbers) ----
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crHourGlass = -11;
+// The wait cursor while a statement runs on the server.
+constexpr TCursor crSQLWait = -17;
+
 // ---- modal results ----
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;

@@ -647,6 +647,20 @@ void Win32Backend::MinimizeApplication() {
     ShowWindow(owner, SW_MINIMIZE);
 }
 
+void Win32Backend::SetScreenCursor(ui::TCursor cursor) {
+    const LPCWSTR shape = cursor == ui::crSQLWait || cursor == ui::crHourGlass ? IDC_WAIT : IDC_ARROW;
+    const HCURSOR handle = LoadCursorW(nullptr, shape);
+    screenCursor_ = cursor == ui::crDefault ? nullptr : handle;
+    // Shown at once, not only when the mouse moves next.
+    ::SetCursor(handle);
+}
+
+void Win32Backend::LockWindowUpdate(ui::TWinControl* control) {
+    HWND hwnd = control ? WindowOf(*control) : nullptr;
+    if (control && !hwnd) return;  // not on the screen: nothing to hold
+    ::LockWindowUpdate(hwnd);
+}
+
 void Win32Backend::BringToFront(ui::TCustomForm& form) {
     if (HWND h = WindowOf(form)) {
         BringWindowToTop(h);

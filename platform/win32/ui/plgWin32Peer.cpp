@@ -373,6 +373,13 @@ LRESULT WinPeer::Proc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (*alive) LayoutChildren();
             return r;
         }
+        case WM_SETCURSOR:
+            // The screen cursor wins over every window's own while it is set.
+            if (HCURSOR screen = Backend().ScreenCursor(); screen && LOWORD(lParam) == HTCLIENT) {
+                ::SetCursor(screen);
+                return TRUE;
+            }
+            break;
         case WM_ERASEBKGND:
             if (!oldProc_) {
                 RECT r;

@@ -45,6 +45,12 @@ public:
     void Beep() override;
     void MinimizeApplication() override;
     void BringToFront(ui::TCustomForm& form) override;
+    void SetScreenCursor(ui::TCursor cursor) override;
+    void LockWindowUpdate(ui::TWinControl* control) override;
+
+    // The system cursor of the screen cursor; null for crDefault (each
+    // window's own class cursor).
+    HCURSOR ScreenCursor() const { return screenCursor_; }
 
     // An exception escaped an event handler inside a message loop: it goes
     // to the application's handler (the plug-in shows it); call inside a catch.
@@ -90,6 +96,7 @@ private:
     std::deque<std::pair<ui::TCustomForm*, ui::TMessage>> queue_;
     bool wakePosted_ = false;
     wchar_t highSurrogate_ = 0;
+    HCURSOR screenCursor_ = nullptr;
     std::vector<ModalState*> modal_;
     std::vector<ui::TCustomForm*> modeless_;
 };

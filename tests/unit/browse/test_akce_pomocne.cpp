@@ -91,7 +91,11 @@ TEST_F(AkcePomocne, TheEditorWalksToTheNextRecordReleasingAndTakingTheLock) {
     h->CurrentID = 5;
     Zaznam(Variant::Null());
     h->OnQuery(std::string(kSelectTest) + "6", FakeTable({RadekTestu(6, "Gama", 2, Variant::Null())}));
-    headless.WhenShown("TfrmTestEditor", [this](ui::TCustomForm& f) {
+    // The old record is given up under the wait cursor with the editor locked.
+    std::vector<std::pair<ui::TCursor, const ui::TWinControl*>> priUvolneni;
+    h->OnExec([](const std::string& s) { return s.starts_with("UPDATE QTabTest SET BlokovaniEditoru=NULL"); },
+              [&](const std::string&) { priUvolneni.emplace_back(ui::Screen().Cursor(), ui::Screen().LockedWindow()); });
+    headless.WhenShown("TfrmTestEditor", [&](ui::TCustomForm& f) {
         auto& e = dynamic_cast<TfrmTestEditor&>(f);
         EXPECT_EQ(e.EditNazev->Text(), "Alfa");
         EXPECT_TRUE(e.A_Next->Enabled());
@@ -99,6 +103,12 @@ TEST_F(AkcePomocne, TheEditorWalksToTheNextRecordReleasingAndTakingTheLock) {
         EXPECT_TRUE(e.KeyDownMessage(klavesa, ui::ssCtrl));
         headless.AfterInput();
         EXPECT_TRUE(e.Showing());
+        ASSERT_EQ(priUvolneni.size(), 1u);
+        EXPECT_EQ(priUvolneni[0].first, ui::crSQLWait);
+        EXPECT_EQ(priUvolneni[0].second, &e);
+        // The step is over: the editor is drawn again and the cursor is the user's.
+        EXPECT_EQ(ui::Screen().LockedWindow(), nullptr);
+        EXPECT_EQ(ui::Screen().Cursor(), ui::crDefault);
         EXPECT_EQ(e.EditNazev->Text(), "Gama");
         EXPECT_TRUE(e.A_Prior->Enabled());
         Klikni(headless, *e.ButtonStorno);

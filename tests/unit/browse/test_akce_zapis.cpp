@@ -72,6 +72,69 @@ TEST_F(AkceZapis, EditWithAChangeLocksThenWritesOnlyTheChangeWithTheAuditColumns
     EXPECT_TRUE(h->Errors.empty());
 }
 
+// What the screen showed while a statement ran on the server.
+struct Obrazovka {
+    ui::TCursor Kurzor;
+    std::string Zamceno;  // class name of the window whose updates were locked, "" none
+    bool operator==(const Obrazovka&) const = default;
+};
+
+Obrazovka TedObrazovka() {
+    const ui::TWinControl* zamceno = ui::Screen().LockedWindow();
+    return {ui::Screen().Cursor(), zamceno ? zamceno->ClassName() : std::string()};
+}
+
+TEST_F(AkceZapis, WhileTheRecordIsWrittenTheWaitCursorShowsAndTheEditorIsLockedAndAfterwardsNeither) {
+    h->CurrentID = 5;
+    Zaznam(Variant::Null());
+    std::vector<Obrazovka> priZapisu;
+    h->OnQueryMatch([](const std::string& s) { return s.find("Nazev=N'Beta'") != std::string::npos; },
+                    [&](const std::string&) {
+                        priZapisu.push_back(TedObrazovka());
+                        return FakeTable::Scalar(5);
+                    });
+    std::vector<Obrazovka> priZobrazeni;
+    headless.WhenShown("TfrmTestEditor", [&](ui::TCustomForm& f) {
+        auto& e = dynamic_cast<TfrmTestEditor&>(f);
+        priZobrazeni.push_back(TedObrazovka());
+        Napis(*e.EditNazev, "Beta");
+        Klikni(headless, *e.ButtonOK);
+    });
+    Modul()->SpustAkci(kGuidEdit);
+    EXPECT_EQ(priZobrazeni, (std::vector<Obrazovka>{{ui::crDefault, ""}}));
+    EXPECT_EQ(priZapisu, (std::vector<Obrazovka>{{ui::crSQLWait, "TfrmTestEditor"}}));
+    EXPECT_EQ(TedObrazovka(), (Obrazovka{ui::crDefault, ""}));
+    // Locked once by the save, unlocked once when the editor went.
+    EXPECT_EQ(headless.WindowLocks, (std::vector<std::string>{"frmPlgEditor", ""}));
+    ASSERT_FALSE(headless.ScreenCursors.empty());
+    EXPECT_EQ(headless.ScreenCursors.back(), ui::crDefault);
+    EXPECT_EQ(h->Refreshes, std::vector<bool>{false});
+}
+
+TEST_F(AkceZapis, AFailedSaveLeavesTheEditorOpenUnlockedWithTheDefaultCursor) {
+    h->CurrentID = 5;
+    Zaznam(Variant::Null());
+    h->OnQueryMatch([](const std::string& s) { return s.find("Nazev=N'Beta'") != std::string::npos; },
+                    [&](const std::string&) -> FakeTable {
+                        EXPECT_EQ(TedObrazovka(), (Obrazovka{ui::crSQLWait, "TfrmTestEditor"}));
+                        throw Error("deadlock");
+                    });
+    h->YesNoCancelAnswers = {7};
+    std::vector<Obrazovka> poChybe;
+    headless.WhenShown("TfrmTestEditor", [&](ui::TCustomForm& f) {
+        auto& e = dynamic_cast<TfrmTestEditor&>(f);
+        Napis(*e.EditNazev, "Beta");
+        Klikni(headless, *e.ButtonOK);
+        EXPECT_TRUE(e.Showing());
+        poChybe.push_back(TedObrazovka());
+        Klikni(headless, *e.ButtonStorno);
+    });
+    Modul()->SpustAkci(kGuidEdit);
+    EXPECT_EQ(h->Errors, std::vector<std::string>{"deadlock"});
+    EXPECT_EQ(poChybe, (std::vector<Obrazovka>{{ui::crDefault, ""}}));
+    EXPECT_EQ(TedObrazovka(), (Obrazovka{ui::crDefault, ""}));
+}
+
 TEST_F(AkceZapis, EditWithAnAfterScriptWritesOneTransactionBatch) {
     h->CurrentID = 5;
     Zaznam(Variant::Null());

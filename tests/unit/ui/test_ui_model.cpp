@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/plgText.h"
+#include "core/plgAplikace.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/MemoryDataSet.h"
@@ -124,6 +125,20 @@ TEST_F(UiModel, FocusLeavesTheOldControlAndItsContainersBeforeEnteringTheNew) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter EditA", "exit EditA (active EditD)", "enter PanelInner",
                                              "enter EditD", "exit EditD (active EditA)",
                                              "exit PanelInner (active EditA)", "enter EditA"}));
+}
+
+TEST_F(UiModel, AWindowUpdateLockEndsWithTheRunsReleaseOrWhenItsFormHides) {
+    form->Show();
+    ui::Screen().LockWindowUpdate(*form->EditD);
+    EXPECT_EQ(ui::Screen().LockedWindow(), form->EditD);
+    plgUvolniZamekOkna();  // what a failing run and the error display call
+    EXPECT_EQ(ui::Screen().LockedWindow(), nullptr);
+    ui::Screen().LockWindowUpdate(*form);
+    form->Hide();
+    EXPECT_EQ(ui::Screen().LockedWindow(), nullptr);
+    // An unlock with nothing locked reaches no window.
+    ui::Screen().UnlockWindowUpdate();
+    EXPECT_EQ(headless.backend.WindowLocks, (std::vector<std::string>{"EditD", "", form->Name(), ""}));
 }
 
 TEST_F(UiModel, TabFollowsTheTabOrderSkippingWhatCannotTakeTheFocus) {

@@ -329,6 +329,48 @@ TEST_F(Win32UiTest, CzechTypedCharactersAndAcceleratorsShortcutsAndTheScreenshot
 
 // ---- posted messages, close query ----
 
+// ---- the screen cursor and the window-update lock ----
+
+TEST_F(Win32UiTest, TheScreenCursorAndTheWindowUpdateLockReachTheRealWindows) {
+    auto form = Create<TSampleForm>(nullptr);
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    const auto hover = [](HWND hwnd) {
+        return SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    Script user;
+    user.Then([&] {
+        HWND edit = Hwnd(*form->EditKod);
+        Screen().SetCursor(crSQLWait);
+        EXPECT_EQ(GetCursor(), wait);
+        // Over any window of the form the wait cursor stays.
+        EXPECT_TRUE(hover(edit));
+        EXPECT_EQ(GetCursor(), wait);
+        EXPECT_TRUE(hover(Hwnd(*form)));
+        EXPECT_EQ(GetCursor(), wait);
+
+        Screen().LockWindowUpdate(*form);
+        // The system holds one lock at a time: while the form's is held, the owner cannot be locked.
+        EXPECT_FALSE(::LockWindowUpdate(owner));
+        plgUvolniZamekOkna();  // what a failing run and the error display call
+        EXPECT_EQ(Screen().LockedWindow(), nullptr);
+        EXPECT_TRUE(::LockWindowUpdate(owner));
+        ::LockWindowUpdate(nullptr);
+
+        Screen().SetCursor(crDefault);
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+        // Each window has its own cursor again: the edit its text beam.
+        hover(edit);
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_IBEAM));
+        Screen().LockWindowUpdate(*form);
+        Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(user.Run(*form), mrCancel);
+    // The lock went with the form's showing.
+    EXPECT_EQ(Screen().LockedWindow(), nullptr);
+    EXPECT_TRUE(::LockWindowUpdate(owner));
+    ::LockWindowUpdate(nullptr);
+}
+
 TEST_F(Win32UiTest, PostedMessageIsDeliveredInsideTheModalLoop) {
     auto form = Create<TSampleForm>(nullptr);
     int depthSeen = -1;
