@@ -51,12 +51,13 @@ std::optional<TplgJmenoRutiny> plgJmenoRutiny(std::string_view text, bool funkce
     while (p < s.size() && s[p] == ' ') ++p;
     const size_t zacatek = p;
     while (p < s.size() && s[p] != '(' && (funkce || s[p] != ' ')) ++p;
-    std::string jmeno = BezHranatych(TrimRight(text.substr(zacatek, p - zacatek)));
+    // Brackets go after upper-casing, which is where a malformed text could still make one.
+    std::string jmeno = BezHranatych(UpperCase(TrimRight(text.substr(zacatek, p - zacatek))));
     if (Trim(jmeno).empty()) return std::nullopt;
     TplgJmenoRutiny r;
     r.PoziceJmena = zacatek;
-    r.BezVlastnika = !StartsText("dbo.", jmeno);
-    r.Jmeno = UpperCase((r.BezVlastnika ? "DBO." : "") + jmeno);
+    r.BezVlastnika = !StartsText("DBO.", jmeno);
+    r.Jmeno = (r.BezVlastnika ? "DBO." : "") + jmeno;
     return r;
 }
 
@@ -74,7 +75,7 @@ std::optional<std::string> plgJmenoTriggeru(std::string_view text) {
     while (p < s.size() && s[p] == ' ') ++p;
     const size_t zacatek = p;
     while (p < s.size() && s[p] != ' ') ++p;
-    std::string jmeno = UpperCase(BezHranatych(text.substr(zacatek, p - zacatek)));
+    std::string jmeno = BezHranatych(UpperCase(text.substr(zacatek, p - zacatek)));
     if (StartsText("DBO.", jmeno)) jmeno.erase(0, 4);
     if (jmeno.empty()) return std::nullopt;
     return jmeno;
@@ -88,7 +89,7 @@ std::optional<std::string> plgTabulkaTriggeru(std::string_view text) {
     while (p < s.size() && s[p] == ' ') ++p;
     const size_t zacatek = p;
     while (p < s.size() && s[p] != ' ') ++p;
-    std::string tabulka = UpperCase(BezHranatych(text.substr(zacatek, p - zacatek)));
+    std::string tabulka = BezHranatych(UpperCase(text.substr(zacatek, p - zacatek)));
     if (tabulka.empty()) return std::nullopt;
     return tabulka;
 }

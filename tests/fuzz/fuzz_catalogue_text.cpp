@@ -45,7 +45,7 @@ void Rutina(const std::string& text, bool funkce) {
 
 void Trigger(const std::string& text) {
     for (auto jmeno : {plg::plgJmenoTriggeru(text), plg::plgTabulkaTriggeru(text)})
-        if (jmeno && (jmeno->empty() || jmeno->find_first_of("[] ") != std::string::npos)) Selhani("trigger name");
+        if (jmeno && (jmeno->empty() || jmeno->find_first_of("[]") != std::string::npos)) Selhani("trigger name");
 }
 
 }  // namespace

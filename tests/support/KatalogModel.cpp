@@ -286,7 +286,7 @@ T* Najdi(std::vector<T>& v, std::string_view jmeno, ModelDatabaze::Rejstrik& r) 
 
 ModelTabulka* ModelDatabaze::Tabulka(std::string_view jmeno) { return Najdi(Tabulky, jmeno, FRejstrikTabulek); }
 
-ModelOmezeni* ModelDatabaze::Omezeni_(std::string_view jmeno) { return Najdi(Omezeni, jmeno, FRejstrikOmezeni); }
+ModelOmezeni* ModelDatabaze::NajdiOmezeni(std::string_view jmeno) { return Najdi(Omezeni, jmeno, FRejstrikOmezeni); }
 
 ModelModul* ModelDatabaze::Modul(std::string_view jmeno) { return Najdi(Moduly, jmeno, FRejstrikModulu); }
 
@@ -296,7 +296,7 @@ ModelIndex* ModelDatabaze::Index(std::string_view tabulka, std::string_view jmen
     return nullptr;
 }
 
-bool ModelDatabaze::ExistujeObjekt(std::string_view jmeno) { return Tabulka(jmeno) || Omezeni_(jmeno) || Modul(jmeno); }
+bool ModelDatabaze::ExistujeObjekt(std::string_view jmeno) { return Tabulka(jmeno) || NajdiOmezeni(jmeno) || Modul(jmeno); }
 
 KatalogModel::KatalogModel(std::string pripojenaDB) : FPripojena(pripojenaDB), FAktualni(std::move(pripojenaDB)) {
     Databaze(FAktualni);
@@ -742,7 +742,7 @@ private:
             }
             Slovo("CONSTRAINT");
             const std::string jmeno = Jmeno();
-            ModelOmezeni* o = Db().Omezeni_(jmeno);
+            ModelOmezeni* o = Db().NajdiOmezeni(jmeno);
             if (!o || !Stejne(o->Tabulka, t.Jmeno) ||
                 (o->Druh != DruhOmezeni::Check && o->Druh != DruhOmezeni::ForeignKey))
                 Chyba("Constraint '" + jmeno + "' does not exist.");
@@ -807,7 +807,7 @@ private:
         ModelTabulka& t = Tabulka(JmenoObjektu());
         std::vector<std::string> sloupce = SeznamJmen();
         SloupceExistuji(t, sloupce);
-        if (Db().Index(t.Jmeno, jmeno) || Db().Omezeni_(jmeno))
+        if (Db().Index(t.Jmeno, jmeno) || Db().NajdiOmezeni(jmeno))
             Chyba("The operation failed because an index or statistics with name '" + jmeno +
                   "' already exists on table '" + t.Jmeno + "'.");
         if (clustered) {

@@ -88,7 +88,7 @@ public:
     std::vector<ModelModul> Moduly;
 
     ModelTabulka* Tabulka(std::string_view jmeno);
-    ModelOmezeni* Omezeni_(std::string_view jmeno);
+    ModelOmezeni* NajdiOmezeni(std::string_view jmeno);
     ModelModul* Modul(std::string_view jmeno);
     ModelIndex* Index(std::string_view tabulka, std::string_view jmeno);
     // Whether any object of the database's namespace has the name.

@@ -70,8 +70,8 @@ TEST(SchemaModel, VlastniDefiniceZPrazdneDatabazeAPakNicKeZmene) {
     EXPECT_NE(fx.db.Aktualni().Tabulka("QTabPlanPrace"), nullptr);
     EXPECT_EQ(fx.db.Aktualni().Tabulka("QTabPracovnici"), nullptr);
     // The server's forms of what the tables carry.
-    EXPECT_EQ(fx.db.Aktualni().Omezeni_("CK__QTabObdobiPlanu__Norma")->Text, "([Norma]>(0))");
-    EXPECT_EQ(fx.db.Aktualni().Omezeni_("DF__QTabObdobiPlanu__Autor")->Text, "(suser_sname())");
+    EXPECT_EQ(fx.db.Aktualni().NajdiOmezeni("CK__QTabObdobiPlanu__Norma")->Text, "([Norma]>(0))");
+    EXPECT_EQ(fx.db.Aktualni().NajdiOmezeni("DF__QTabObdobiPlanu__Autor")->Text, "(suser_sname())");
 
     const std::string snimek = fx.db.Snimek();
     test::BehSchematu druhy = fx.Kontrola();
