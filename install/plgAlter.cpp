@@ -468,7 +468,14 @@ ui::TModalResult TsqAlterForm::ShowModalEx(IHelios& helios, TsqAlterVstup vstup)
 void TsqAlterForm::Dispatch(ui::TMessage& message) {
     if (message.Msg == kAlterAutoRun) {
         message.Handled = true;
-        ButtonProvest->Click();
+        // Nobody is there to cancel a run that ran by itself: after a failed
+        // statement the dialog closes as cancelled, the error still shown.
+        try {
+            ButtonProvest->Click();
+        } catch (...) {
+            ModalResult = ui::mrCancel;
+            throw;
+        }
         return;
     }
     ui::TForm::Dispatch(message);
