@@ -146,10 +146,8 @@ void plgAutomatickyImport(IHelios& helios, ui::TComponent* owner, int legislativ
     form->Caption = Format("Import - plugin %s", {k.PluginVerejneJmeno()});
     form->bOK->Caption = plgHlaska(1);
     form->bStorno->Caption = plgHlaska(2);
-    form->lbInfo->Caption = plgHlaska(48) + "\r\n\r\n" +
-                            Format("Pokud neprovedete import v tuto chvíli, máte možnost ho provést později ručně - soubory "
-                                   "jsou umístěny v podadresáři SYSTEM v cestě, kde se nachází plugin %s.",
-                                   {k.PluginVerejneJmeno()});
+    // The message carries both sentences, the second one naming the plug-in.
+    form->lbInfo->Caption = Format(plgHlaska(48), {k.PluginVerejneJmeno()});
     bool nejaky = false;
     for (int n = 0; n < 3; ++n) {
         ui::TCheckBox* box = form->Box(n);

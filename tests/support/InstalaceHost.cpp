@@ -137,7 +137,7 @@ void InstalaceDB::Proved(const std::string& davka) {
     }
     if (davka.starts_with("UPDATE TabPluginInfo SET DatumDistrib")) {
         const size_t rovno = davka.find('=');
-        const std::string sloupec = davka.substr(22, rovno - 22);
+        const std::string sloupec = davka.substr(25, rovno - 25);
         const size_t q = davka.find('\'', rovno);
         const std::string den = davka.substr(q + 1, 8);
         ZaznamPluginu* z = Zaznam(Povinny(davka, "WHERE NazevSys="));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/plgError.h"
+#include "base/plgDateTime.h"
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
 #include "definitions/pdtDefinice.h"
@@ -116,6 +117,8 @@ TEST_F(Pruvodce, CerstvaDatabazeTichoBezVstupu) {
     EXPECT_TRUE(db.Zaznam()->DatumInstalace.has_value());
     EXPECT_EQ(Zurnal77(), (std::vector<ZaznamZurnalu>{{0, 77, kZurnalOK}}));
     EXPECT_TRUE(db.RestartPlease);
+    // This plug-in distributes no settings files: the import asks nothing.
+    for (const auto& s : h->OpenTexts()) EXPECT_FALSE(s.starts_with("SELECT DatumDistrib")) << s;
     EXPECT_TRUE(h->Messages.empty());
     EXPECT_TRUE(h->Errors.empty());
     EXPECT_EQ(plgPocetPozadavkuUkonceni(), 0);
@@ -415,6 +418,164 @@ TEST_F(Pruvodce, ChybaVKazdemVolaniHostitele) {
     EXPECT_GT(pokryto, 50);
     std::printf("fault injection: %d host calls failed one at a time, %d left a table without its initial rows\n",
                 pokryto, bezPocatecnichRadku);
+}
+
+}  // namespace
+}  // namespace plg::test
+
+namespace plg::test {
+namespace {
+
+// ---------------------------------------------------------------- automatic import
+
+// Sets the configuration's base names (and the names derived from them) for one test.
+struct KonfigAutoImportu : TPluginKonfigBase {
+    using S = std::string TPluginKonfigBase::*;
+    static void Nastav(const std::string& formulare, const std::string& filtry, const std::string& opisy) {
+        TPluginKonfigBase& k = PluginKonfig();
+        const std::vector<std::pair<S, std::string>> hodnoty = {
+            {&KonfigAutoImportu::FPluginAutoImp_FileName_Formulare, formulare},
+            {&KonfigAutoImportu::FPluginAutoImp_FileName_Filtry, filtry},
+            {&KonfigAutoImportu::FPluginAutoImp_FileName_Opisy, opisy},
+            {&KonfigAutoImportu::FAutoImp_Formulare_Cesky, formulare + ".HFMX"},
+            {&KonfigAutoImportu::FAutoImp_Formulare_Jazyk, formulare + "%.2d.HFMX"},
+            {&KonfigAutoImportu::FAutoImp_Filtry_Cesky, filtry + ".HFLX"},
+            {&KonfigAutoImportu::FAutoImp_Filtry_Jazyk, filtry + "%.2d.HFLX"},
+            {&KonfigAutoImportu::FAutoImp_FiltryN_Cesky, filtry + "N.HFLX"},
+            {&KonfigAutoImportu::FAutoImp_FiltryN_Jazyk, filtry + "N%.2d.HFLX"},
+            {&KonfigAutoImportu::FAutoImp_Opisy_Cesky, opisy + ".HDOX"},
+            {&KonfigAutoImportu::FAutoImp_Opisy_Jazyk, opisy + "%.2d.HDOX"},
+            {&KonfigAutoImportu::FAutoImp_OpisyN_Cesky, opisy + "N.HDOX"},
+            {&KonfigAutoImportu::FAutoImp_OpisyN_Jazyk, opisy + "N%.2d.HDOX"},
+        };
+        for (const auto& [clen, hodnota] : hodnoty) k.*clen = hodnota;
+    }
+};
+
+const std::string kSystem = "C:\\Helios\\Plugins\\SYSTEM\\";
+
+struct AutoImport : ::testing::Test {
+    ServicesFixture env;
+    ProcessStateFixture stav;
+    HeadlessFixture obrazovka;
+    std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
+    InstalaceDB db;
+
+    void SetUp() override {
+        db.Pripoj(*h);
+        db.TabPluginInfo.push_back({.NazevSys = "PlugVorlenPlanPrace", .Verze = kVerze, .ZmenyOK = 1});
+        KonfigAutoImportu::Nastav("QForm", "QFil", "QOpis");
+    }
+    void TearDown() override { KonfigAutoImportu::Nastav("", "", ""); }
+    void Soubor(const std::string& jmeno, TDateTime cas) {
+        env.fake.Files[kSystem + jmeno] = "x";
+        env.fake.FileTimes[kSystem + jmeno] = cas;
+    }
+    std::vector<std::string> DotazyNaData() const {
+        std::vector<std::string> v;
+        for (const auto& s : h->OpenTexts())
+            if (s.starts_with("SELECT DatumDistrib")) v.push_back(s);
+        return v;
+    }
+};
+
+TEST_F(AutoImport, BezZakladnichJmenZadnyDotazAniOkno) {
+    KonfigAutoImportu::Nastav("", "", "");
+    Soubor("QForm.HFMX", 44000.5);
+    plgAutomatickyImport(*h, nullptr, 0);
+    EXPECT_TRUE(h->SqlLog.empty());
+    EXPECT_TRUE(obrazovka.backend.ShownForms.empty());
+}
+
+TEST_F(AutoImport, NovySouborSeNabidneAImportujeSDatem) {
+    Soubor("QForm.HFMX", 44000.75);
+    obrazovka.backend.WhenShown("frmPlgAutoImport", [](ui::TCustomForm& f) {
+        Driver u(f);
+        EXPECT_EQ(f.Caption(), "Import - plugin Tarvelo");
+        EXPECT_EQ(f.ClientWidth(), 410);
+        EXPECT_EQ(f.ClientHeight(), 295);
+        EXPECT_EQ(u.Prop("chbTiskForm", "Checked"), "True");
+        EXPECT_EQ(u.Prop("chbTiskForm", "Caption"), "Definované formuláře");
+        EXPECT_EQ(u.Prop("chbTiskForm", "Hint"), kSystem + "QForm.HFMX");
+        EXPECT_EQ(u.Prop("chbFiltry", "Enabled"), "False");
+        EXPECT_EQ(u.Prop("lbInfo", "Caption"),
+                  "Byly nalezeny nové soubory pro import.\r\rPokud neprovedete import v tuto chvíli, máte možnost ho "
+                  "provést později ručně - soubory jsou umístěny v podadresáři SYSTEM v cestě, kde se nachází plugin Tarvelo.");
+        u.Click("bOK");
+    });
+    h->OnImportDistributionFile = [](int, const std::string&) { return true; };
+    plgAutomatickyImport(*h, nullptr, 0);
+    EXPECT_EQ(h->ImportedFiles, (std::vector<std::pair<int, std::string>>{{1, kSystem + "QForm.HFMX"}}));
+    ASSERT_TRUE(db.Zaznam()->DatumDistribTiskForm.has_value());
+    EXPECT_EQ(*db.Zaznam()->DatumDistribTiskForm, 44000.0);
+    EXPECT_EQ(h->ExecTexts().back(),
+              "UPDATE TabPluginInfo SET DatumDistribTiskForm='" + FormatDateTime("yyyymmdd", 44000.0) +
+                  "' WHERE NazevSys=N'PlugVorlenPlanPrace'");
+    EXPECT_EQ(DotazyNaData().front(), "SELECT DatumDistribTiskForm FROM TabPluginInfo WHERE NazevSys=N'PlugVorlenPlanPrace'");
+
+    // The same day, even changed later that day, is not offered again.
+    Soubor("QForm.HFMX", 44000.95);
+    plgAutomatickyImport(*h, nullptr, 0);
+    EXPECT_EQ(obrazovka.backend.ShownForms.size(), 1u);
+}
+
+TEST_F(AutoImport, OdmitnutiZapiseZurnalIDatum) {
+    Soubor("QOpis.HDOX", 44001.2);
+    obrazovka.backend.WhenShown("frmPlgAutoImport", [](ui::TCustomForm& f) {
+        Driver u(f);
+        u.Click("chbOpisy");
+        u.Click("bOK");
+    });
+    plgAutomatickyImport(*h, nullptr, 0);
+    EXPECT_TRUE(h->ImportedFiles.empty());
+    EXPECT_EQ(db.Zurnal, (std::vector<ZaznamZurnalu>{{1, 55, "PlugVorlenPlanPrace - Definované opisy"}}));
+    EXPECT_EQ(db.Zaznam()->DatumDistribOpisu, std::optional<TDateTime>(44001.0));
+    plgAutomatickyImport(*h, nullptr, 0);  // not offered at the next installation
+    EXPECT_EQ(obrazovka.backend.ShownForms.size(), 1u);
+}
+
+TEST_F(AutoImport, StornoNicNezapise) {
+    Soubor("QForm.HFMX", 44000.5);
+    obrazovka.backend.WhenShown("frmPlgAutoImport", [](ui::TCustomForm& f) { Driver(f).Click("bStorno"); });
+    plgAutomatickyImport(*h, nullptr, 0);
+    EXPECT_TRUE(h->ImportedFiles.empty());
+    EXPECT_FALSE(db.Zaznam()->DatumDistribTiskForm.has_value());
+    EXPECT_TRUE(db.Zurnal.empty());
+}
+
+TEST_F(AutoImport, HostNeimportovalNicSeNezapise) {
+    Soubor("QForm.HFMX", 44000.5);
+    obrazovka.backend.WhenShown("frmPlgAutoImport", [](ui::TCustomForm& f) { Driver(f).Click("bOK"); });
+    h->OnImportDistributionFile = [](int, const std::string&) { return false; };
+    plgAutomatickyImport(*h, nullptr, 0);
+    EXPECT_EQ(h->ImportedFiles.size(), 1u);
+    EXPECT_FALSE(db.Zaznam()->DatumDistribTiskForm.has_value());
+}
+
+TEST_F(AutoImport, LegislativaJednaBereSoubor04) {
+    Soubor("QForm.HFMX", 44000.5);
+    Soubor("QForm04.HFMX", 44000.5);
+    obrazovka.backend.WhenShown("frmPlgAutoImport", [](ui::TCustomForm& f) { Driver(f).Click("bOK"); });
+    h->OnImportDistributionFile = [](int, const std::string&) { return true; };
+    plgAutomatickyImport(*h, nullptr, 1);
+    EXPECT_EQ(h->ImportedFiles, (std::vector<std::pair<int, std::string>>{{1, kSystem + "QForm04.HFMX"}}));
+    // Without the language file the Czech one.
+    EXPECT_EQ(plgSouborAutoImportu(0, 2), std::optional<std::string>(kSystem + "QForm.HFMX"));
+}
+
+TEST_F(AutoImport, JedenSouborNabidkyZaInstalaci) {
+    Soubor("QFil.HFLX", 44000.5);
+    Soubor("QFilN.HFLX", 44002.5);
+    for (int i = 0; i < 2; ++i)
+        obrazovka.backend.WhenShown("frmPlgAutoImport", [](ui::TCustomForm& f) { Driver(f).Click("bOK"); });
+    h->OnImportDistributionFile = [](int, const std::string&) { return true; };
+    plgAutomatickyImport(*h, nullptr, 0);
+    plgAutomatickyImport(*h, nullptr, 0);
+    plgAutomatickyImport(*h, nullptr, 0);  // nothing newer any more
+    EXPECT_EQ(h->ImportedFiles, (std::vector<std::pair<int, std::string>>{{2, kSystem + "QFil.HFLX"},
+                                                                          {2, kSystem + "QFilN.HFLX"}}));
+    EXPECT_EQ(db.Zaznam()->DatumDistribFiltru, std::optional<TDateTime>(44002.0));
+    EXPECT_EQ(obrazovka.backend.ShownForms.size(), 2u);
 }
 
 }  // namespace
