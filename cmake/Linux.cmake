@@ -42,3 +42,9 @@ if(benchmark_FOUND AND PLG_BENCHMARKS)
   target_link_libraries(plg_benchmarks PRIVATE ${PLG_LAYERS} plg_test_support plg_posix
                         benchmark::benchmark benchmark::benchmark_main)
 endif()
+
+# The installation script of a fresh database, printed by the real installer
+# run against the catalogue model of the tests.
+add_executable(plg_instalacni_skript ${CMAKE_SOURCE_DIR}/tests/tools/plg_instalacni_skript.cpp)
+target_link_libraries(plg_instalacni_skript PRIVATE ${PLG_LAYERS} plg_test_support plg_posix Threads::Threads)
+add_test(NAME plg_instalacni_skript COMMAND plg_instalacni_skript ${CMAKE_BINARY_DIR}/instalace_nova_databaze.sql)
