@@ -13,6 +13,7 @@
 #include "com/plgComConvert.h"
 #include "com/plgComInterfaces.h"
 #include "com/plgComPtr.h"
+#include "platform/win32/plgWin32Handles.h"
 
 namespace {
 
@@ -44,9 +45,11 @@ int main() {
     SetConsoleOutputCP(CP_UTF8);
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const plg::win32::LocalMemory ownedArgv(argv);
     const std::wstring path = argv && argc > 1 ? argv[1] : DefaultDllPath();
-    LocalFree(argv);
-    HMODULE dll = LoadLibraryW(path.c_str());
+    // Freed last, after every object of the plug-in has gone.
+    const plg::win32::Module library(LoadLibraryW(path.c_str()));
+    const HMODULE dll = library.Get();
     if (!dll) return Fail("LoadLibrary " + plg::win32::Utf8(path), HRESULT_FROM_WIN32(GetLastError()));
 
     using SysAndClassNameFn = LONG(__stdcall*)(char*);
@@ -85,6 +88,5 @@ int main() {
         if (FAILED(hr)) return Fail("GetPartnerIdentification", hr);
         Print("GetPartnerIdentification: " + partner.Utf8());
     }
-    FreeLibrary(dll);
     return rc;
 }

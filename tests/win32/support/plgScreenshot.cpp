@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win32/plgWin32Handles.h"
+
 namespace plg::wintest {
 
 namespace {
@@ -89,33 +91,33 @@ bool SaveWindowPng(HWND hwnd, const std::wstring& file) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     std::vector<uint32_t> pixels;
-    if (bitmap && bits) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        const bool copied = BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-        SelectObject(memory, old);
-        if (copied) {
-            const auto* first = static_cast<const uint32_t*>(bits);
-            pixels.assign(first, first + static_cast<size_t>(w) * static_cast<size_t>(h));
+    {
+        const win32::WindowDC screen(nullptr);
+        const win32::MemoryDC memory(CreateCompatibleDC(screen.Get()));
+        const win32::Bitmap bitmap(CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (bitmap && bits) {
+            bool copied = false;
+            {
+                const win32::Selected selected(memory.Get(), bitmap.Get());
+                copied = BitBlt(memory.Get(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY);
+            }
+            if (copied) {
+                const auto* first = static_cast<const uint32_t*>(bits);
+                pixels.assign(first, first + static_cast<size_t>(w) * static_cast<size_t>(h));
+            }
         }
     }
-    if (bitmap) DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     if (pixels.empty()) return false;
     const uint32_t first = pixels.front() & 0xFFFFFF;
     if (std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == first; })) return false;
 
     const std::string png = Png(w, h, pixels);
-    HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
+    const win32::KernelHandle f(
+        CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return false;
     DWORD written = 0;
-    const bool ok = WriteFile(f, png.data(), static_cast<DWORD>(png.size()), &written, nullptr) && written == png.size();
-    CloseHandle(f);
-    return ok;
+    return WriteFile(f.Get(), png.data(), static_cast<DWORD>(png.size()), &written, nullptr) && written == png.size();
 }
 
 }  // namespace plg::wintest

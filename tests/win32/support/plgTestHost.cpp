@@ -56,14 +56,12 @@ std::string TakeErrorDescription() {
 // ---- PluginDll ----
 
 PluginDll::PluginDll(const std::wstring& path) {
-    module_ = LoadLibraryW(path.c_str());
+    module_.Reset(LoadLibraryW(path.c_str()));
     if (!module_)
         throw std::runtime_error("LoadLibraryW(" + Utf8(path) + ") failed: " + std::to_string(GetLastError()));
 }
 
-PluginDll::~PluginDll() {
-    if (module_) FreeLibrary(module_);
-}
+PluginDll::~PluginDll() = default;
 
 template <class F>
 F PluginDll::Required(const char* name) const {

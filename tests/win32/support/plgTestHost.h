@@ -12,6 +12,7 @@
 
 #include "com/plgComInterfaces.h"
 #include "com/plgComPtr.h"
+#include "platform/win32/plgWin32Handles.h"
 #include "platform/win32/plgWin32Text.h"
 #include "tests/support/FakeHelios.h"
 
@@ -45,8 +46,8 @@ public:
     PluginDll(const PluginDll&) = delete;
     PluginDll& operator=(const PluginDll&) = delete;
 
-    HMODULE Handle() const { return module_; }
-    FARPROC Proc(const char* name) const { return GetProcAddress(module_, name); }
+    HMODULE Handle() const { return module_.Get(); }
+    FARPROC Proc(const char* name) const { return GetProcAddress(module_.Get(), name); }
 
     HRESULT GetClassObject(const CLSID* clsid, const IID* iid, void** ppv) const;
     HRESULT CanUnloadNow() const;
@@ -61,7 +62,7 @@ public:
 private:
     template <class F>
     F Required(const char* name) const;
-    HMODULE module_ = nullptr;
+    win32::Module module_;
 };
 
 // A row of raw host values, for kinds a plg::Variant cannot carry (VT_CY,
