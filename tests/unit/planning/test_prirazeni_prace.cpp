@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -273,6 +274,30 @@ TEST_F(WorkAssignment, TheDialogIsLaidOutAsDesigned) {
     PluginRun(h);
     EXPECT_EQ(screen.backend.PendingScripts(), 0);
     EXPECT_TRUE(h->ExecTexts().empty());
+}
+
+TEST_F(WorkAssignment, OKLooksUpTheTypedNumberFirstAndAnUnknownOneKeepsTheDialogOpen) {
+    h->OnQuery(test::Hledani("ID", "TabCisZam", "Cislo", "N'99'", "N'99%'"), FakeTable(std::vector<std::vector<Variant>>{}));
+    bool zustal = false;
+    Dialog([&](Driver& user, TfrmPrirazeniPrace& f) {
+        user.Focus(*f.cedtMnozstvi);
+        user.Type("1");
+        user.Focus(*f.cZamCislo);
+        user.Type("99");
+        user.Click(*f.btnOK);  // straight from the number: no Tab before
+        zustal = f.ModalResult() == ui::mrNone;
+        ASSERT_TRUE(zustal);
+        user.Focus(*f.cZamCislo);
+        f.cZamCislo->SelectAll();
+        user.Type("12");
+        user.Click(*f.btnOK);
+    });
+    PluginRun(h);
+    EXPECT_TRUE(zustal);
+    // An unknown number offers the host's list to pick from; the user cancelled it.
+    EXPECT_GE(std::count(h->Calls.begin(), h->Calls.end(), "SelectFromBrowse"), 1);
+    EXPECT_TRUE(h->Errors.empty()) << h->Errors.front();
+    EXPECT_EQ(h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "1")}));
 }
 
 }  // namespace
