@@ -44,6 +44,10 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
         cp = (cp << 6) | (b & 0x3F);
     }
     i += extra + 1;
+    // An overlong form ("\xC1\x9B" for "["), a surrogate or a value past
+    // U+10FFFF is no character: it must not turn into one a check looks for.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0xFFFD;
     return cp;
 }
 

@@ -104,3 +104,24 @@ TEST(Text, Utf8HelpersCountCodePoints) {
 }
 
 }  // namespace
+
+TEST(Text, MalformedUtf8NeverDecodesToACharacter) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u32string decoded;
+    };
+    const std::vector<Case> cases = {
+        {"two-byte Ž", "\xC5\xBD", U"\u017D"},
+        {"four-byte emoji", "\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"overlong [", "\xC1\x9B", U"\uFFFD"},
+        {"overlong /", "\xE0\x80\xAF", U"\uFFFD"},
+        {"overlong NUL", "\xC0\x80", U"\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", U"\uFFFD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD"},
+        {"truncated", "a\xC5", U"a\uFFFD"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plg::Utf8ToUtf32(c.bytes), c.decoded) << c.name;
+    // What the upper-casing of a bracket check sees: no bracket appears.
+    EXPECT_EQ(plg::UpperCase("x\xC1\x9B" "y").find('['), std::string::npos);
+}

@@ -107,9 +107,9 @@ TEST(SchemaKatalog, JmenaTriggeru) {
     EXPECT_EQ(plgJmenoTriggeru("CREATE TRIGGER dbo.tr_X ON QTabX FOR UPDATE AS"), "TR_X");
     EXPECT_EQ(plgJmenoTriggeru("create trigger [tr X]\ron [dbo].[QTabX] for update"), "TR");
     EXPECT_EQ(plgTabulkaTriggeru("CREATE TRIGGER dbo.tr_X ON [QTabX]\rFOR UPDATE AS"), "QTABX");
-    // A malformed text whose upper-casing makes a bracket (found by the fuzz target).
-    EXPECT_EQ(plgJmenoTriggeru(std::string("CREATE TRIGGER a\xc1\x9b\xc1\x9d ON T")), "A");
-    EXPECT_EQ(plgJmenoRutiny(std::string("CREATE PROC x\xc1\x9b AS"), false)->Jmeno, "DBO.X");
+    // Overlong bytes for "[" and "]" (found by the fuzz target) stay replacement characters, never brackets.
+    EXPECT_EQ(plgJmenoTriggeru(std::string("CREATE TRIGGER a\xc1\x9b\xc1\x9d ON T")), "A\uFFFD\uFFFD");
+    EXPECT_EQ(plgJmenoRutiny(std::string("CREATE PROC x\xc1\x9b AS"), false)->Jmeno, "DBO.X\uFFFD");
     EXPECT_FALSE(plgJmenoTriggeru("CREATE PROCEDURE x"));
     EXPECT_FALSE(plgTabulkaTriggeru("CREATE TRIGGER tr_X"));
 }
