@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/support/InstalaceHost.h"
+#include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
+#include "tests/win32/support/plgWinInput.h"
 
 namespace plg::wintest {
 namespace {
@@ -31,6 +35,58 @@ TEST(InstalaceCom, TichyPozadavekSpustiPruvodceBezVstupu) {
         EXPECT_NE(db.Katalog.Databaze("Helios").Tabulka(t), nullptr) << t;
     EXPECT_TRUE(host->Fake().Messages.empty());
     EXPECT_TRUE(host->Fake().Questions.empty());
+}
+
+// The interactive request shows the wizard as a real window; Enter presses
+// its default button "Spustit" and the run starts (the missing tables'
+// review dialog confirmed with Enter too).
+TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
+    PluginDll dll;
+    com::ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
+    com::ComPtr<TestHelios> host = TestHelios::Create();
+    test::InstalaceDB db;
+    db.Pripoj(host->Fake());
+    host->Fake().BrowseNumber = 871;
+    host->Fake().ExtKomID = -1;
+
+    HWND pruvodce = nullptr;
+    std::wstring tlacitko;
+    User user;
+    user.Until([&] { return (pruvodce = FindWindowW(nullptr, L"Instalace")) != nullptr && IsWindowVisible(pruvodce); })
+        .Then([&] {
+            for (HWND c : Children(pruvodce))
+                if (Text(c) == L"Spustit") tlacitko = Text(c);
+            RedrawWindow(pruvodce, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        })
+        .Then([&] {
+            const char* path = std::getenv("PLG_INSTALACE_SCREENSHOT");
+            ASSERT_NE(path, nullptr);
+            EXPECT_TRUE(SaveWindowPng(pruvodce, FromUnixPath(path))) << "no screenshot, or one that shows nothing";
+            std::printf("screenshot of the installation wizard: %s\n", path);
+            Key(VK_RETURN);
+        });
+    // Two review dialogs come up in turn: the external attributes' and the missing tables'.
+    HWND posledni = nullptr;
+    for (int i = 0; i < 2; ++i)
+        user.Until([&] {
+                HWND d = FindWindowW(nullptr, L"Změna struktury databáze");
+                return d && d != posledni && IsWindowVisible(d) && GetForegroundWindow() == d;
+            })
+            .Then([&] {
+                posledni = FindWindowW(nullptr, L"Změna struktury databáze");
+                Key(VK_RETURN);
+            });
+    user.Start();
+    const HRESULT hr = plugin->Run(host.Get());
+    user.Stop();
+    TakeErrorDescription();
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_TRUE(user.Done()) << user.StepsRun() << " of " << user.Steps() << " steps";
+    EXPECT_EQ(tlacitko, L"Spustit");
+    // The run began: the record was written in progress and the tables were created.
+    ASSERT_NE(db.Zaznam(), nullptr);
+    for (const char* t : {"QTabObdobiPlanu", "QTabPlanPrace", "QTabPlanPracConfig"})
+        EXPECT_NE(db.Katalog.Databaze("Helios").Tabulka(t), nullptr) << t;
 }
 
 // The whole installation needs every browse's action module in the DLL;
