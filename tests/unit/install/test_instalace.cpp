@@ -158,7 +158,9 @@ TEST_F(Pruvodce, NedokoncenaInstalaceSeProvedeZnovuCelaAStejnyKatalog) {
 }
 
 TEST_F(Pruvodce, InteraktivneOknoASpustitAUkonceni) {
-    obrazovka.backend.WhenShown("frmInstalace", [](ui::TCustomForm& f) {
+    ui::TCustomForm* pruvodce = nullptr;
+    obrazovka.backend.WhenShown("frmInstalace", [&](ui::TCustomForm& f) {
+        pruvodce = &f;
         Driver u(f);
         EXPECT_EQ(u.Prop("bOK", "Caption"), "Spustit");
         EXPECT_EQ(u.Prop("bStorno", "Caption"), "Storno");
@@ -169,9 +171,15 @@ TEST_F(Pruvodce, InteraktivneOknoASpustitAUkonceni) {
         u.Key(ui::vkReturn);
         EXPECT_EQ(u.Prop("lbKrok", "Caption"), "===  hotovo  ===");
     });
+    int odmitnuto = 0;
     for (int i = 0; i < 12; ++i)
-        obrazovka.backend.WhenShown("sqAlterForm", [](ui::TCustomForm& f) { Driver(f).Click("ButtonProvest"); });
+        obrazovka.backend.WhenShown("sqAlterForm", [&](ui::TCustomForm& f) {
+            // While the run goes, the wizard refuses to close.
+            if (pruvodce && !pruvodce->CloseQuery()) ++odmitnuto;
+            Driver(f).Click("ButtonProvest");
+        });
     Spust(-1);
+    EXPECT_GT(odmitnuto, 0);
     EXPECT_EQ(db.Zaznam()->ZmenyOK, 1);
     EXPECT_EQ(h->Messages, (std::vector<std::string>{"Aplikace Helios bude ukončena."}));
     EXPECT_EQ(plgPocetPozadavkuUkonceni(), 1);
