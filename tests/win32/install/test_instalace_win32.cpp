@@ -38,8 +38,8 @@ TEST(InstalaceCom, TichyPozadavekSpustiPruvodceBezVstupu) {
 }
 
 // The interactive request shows the wizard as a real window; Enter presses
-// its default button "Spustit" and the run starts (the missing tables'
-// review dialog confirmed with Enter too).
+// its default button "Spustit" and the installation runs to its end (the
+// review dialogs confirmed with Enter too), telling the user the host ends.
 TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
     PluginDll dll;
     com::ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
@@ -65,7 +65,7 @@ TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
             std::printf("screenshot of the installation wizard: %s\n", path);
             Key(VK_RETURN);
         });
-    // Two review dialogs come up in turn: the external attributes' and the missing tables'.
+    // Two review dialogs come up in turn: the missing tables' and the registration's.
     HWND posledni = nullptr;
     for (int i = 0; i < 2; ++i)
         user.Until([&] {
@@ -83,16 +83,16 @@ TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
     EXPECT_EQ(hr, S_OK);
     EXPECT_TRUE(user.Done()) << user.StepsRun() << " of " << user.Steps() << " steps";
     EXPECT_EQ(tlacitko, L"Spustit");
-    // The run began: the record was written in progress and the tables were created.
     ASSERT_NE(db.Zaznam(), nullptr);
     for (const char* t : {"QTabObdobiPlanu", "QTabPlanPrace", "QTabPlanPracConfig"})
         EXPECT_NE(db.Katalog.Databaze("Helios").Tabulka(t), nullptr) << t;
+    EXPECT_EQ(db.Zaznam()->ZmenyOK, 1);
+    EXPECT_EQ(host->Fake().Messages, std::vector<std::string>{"Aplikace Helios bude ukončena."});
+    EXPECT_FALSE(db.RestartPlease);
 }
 
-// The whole installation needs every browse's action module in the DLL;
-// the work-assignment module (TdmTabPrPostup) is not there yet, so step 10
-// stops with "Třída TdmTabPrPostup není v pluginu zaregistrována!".
-TEST(InstalaceCom, DISABLED_TichyPozadavekZPrehleduPluginuNainstalujeBezVstupu) {
+// The whole silent installation: record, tables, browses, journal, restart table.
+TEST(InstalaceCom, TichyPozadavekZPrehleduPluginuNainstalujeBezVstupu) {
     PluginDll dll;
     com::ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
     com::ComPtr<TestHelios> host = TestHelios::Create();
