@@ -152,13 +152,7 @@ class AlterWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::InstallBackend();
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"plgAlterHostWindow";
-        RegisterClassW(&wc);
-        owner = CreateWindowExW(0, L"plgAlterHostWindow", L"Helios", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
-                                600, nullptr, nullptr, wc.hInstance, nullptr);
+        owner = CreateHostWindow();
         ASSERT_NE(owner, nullptr);
         Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
         Aplikace().DefaultFont = {"Tahoma", -11, 238};

@@ -28,6 +28,10 @@ std::wstring ClassOf(HWND hwnd);
 // Every descendant window of the form, in the order the system lists them.
 std::vector<HWND> Children(HWND form);
 
+// A visible top-level window standing for the host's main window ("Helios",
+// 800 x 600), the owner of the forms a test shows.
+HWND CreateHostWindow();
+
 // ---- input as the system queues it ----
 // The modifier keys as the next translated key sees them.
 void SetModifiers(bool shift, bool ctrl);

@@ -191,19 +191,11 @@ public:
 
 // ---- the host: its main window owns the plug-in's forms ----
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
-
 class Win32UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::InstallBackend();
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"plgTestHostWindow";
-        RegisterClassW(&wc);
-        owner = CreateWindowExW(0, L"plgTestHostWindow", L"Helios", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
-                                600, nullptr, nullptr, wc.hInstance, nullptr);
+        owner = CreateHostWindow();
         ASSERT_NE(owner, nullptr);
         Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
         Aplikace().DefaultFont = {"Tahoma", -11, 238};
