@@ -310,16 +310,21 @@ void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
         PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem, prikaz, plgHlaska(148));
     };
     auto prebyva = [&](const Polozka<TPomConstraintObject>& l) {
-        const std::string& tabulka = l.Objekt->FVlastniTabulka;
-        if (tabulka.empty()) {
-            PridejDoSL_Tab("??????", l.Jmeno, kPridatZaZacatkem, "", plgHlaska(140));
-            return;
-        }
-        PridejDoSL_Tab(tabulka, l.Jmeno, kPridatZaZacatkem,
-                       Format("ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(l.Jmeno)}),
-                       plgHlaska(140));
+        ZrusPrebyvajiciOmezeni(l.Objekt->FVlastniTabulka, l.Jmeno);
     };
     Sluc(d, z, shoda, chybi, prebyva);
+}
+
+// A live key, default or check the definitions no longer describe is dropped;
+// one of no known table is only reported.
+void Tx::ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& jmeno) {
+    if (tabulka.empty()) {
+        PridejDoSL_Tab("??????", jmeno, kPridatZaZacatkem, "", plgHlaska(140));
+        return;
+    }
+    PridejDoSL_Tab(tabulka, jmeno, kPridatZaZacatkem,
+                   Format("ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}),
+                   plgHlaska(140));
 }
 
 void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
@@ -376,14 +381,7 @@ void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
         PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem, prikaz, plgHlaska(148));
     };
     auto prebyva = [&](const Polozka<TPomConstraintObject>& l) {
-        const std::string& tabulka = l.Objekt->FVlastniTabulka;
-        if (tabulka.empty()) {
-            PridejDoSL_Tab("??????", l.Jmeno, kPridatZaZacatkem, "", plgHlaska(140));
-            return;
-        }
-        PridejDoSL_Tab(tabulka, l.Jmeno, kPridatZaZacatkem,
-                       Format("ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(l.Jmeno)}),
-                       plgHlaska(140));
+        ZrusPrebyvajiciOmezeni(l.Objekt->FVlastniTabulka, l.Jmeno);
     };
     Sluc(d, z, shoda, chybi, prebyva);
 }

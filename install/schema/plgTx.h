@@ -90,6 +90,7 @@ private:
     int32_t VerzeSQL();
     void ZavriTabulku();
     void ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const std::string& zivyText);
+    void ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& jmeno);
     void KontrolujRutiny(const TSeznamObjektu& zive, const TSeznamObjektu& popsane, bool funkce);
     bool JePridavanyDefault(const std::string& jmeno) const;
 
