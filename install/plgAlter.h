@@ -129,8 +129,8 @@ struct TsqSeznamPolozek {
 // itself under the installation codes; it does in a silent installation.
 bool plgAlterZmenoveSkripty(IHelios& helios, const std::string& popis, const std::vector<std::string>& skripty);
 
-// Missing tables (wizard step 3): one node per table; the CREATE TABLE
-// texts and the initial-row scripts run in order.
+// Missing tables (wizard step 3): one node per table; the batches (one per
+// table, its initial rows inside) run in order.
 bool plgAlterChybejiciTabulky(IHelios& helios, const std::vector<std::string>& tabulky,
                               const std::vector<std::string>& skripty);
 

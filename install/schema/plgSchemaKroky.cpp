@@ -1,5 +1,6 @@
 #include "install/schema/plgSchemaKroky.h"
 
+#include "base/plgFormat.h"
 #include "base/plgText.h"
 #include "install/plgAlter.h"
 #include "install/schema/plgDDL.h"
@@ -7,28 +8,31 @@
 
 namespace plg {
 
+std::string plgDavkaNoveTabulky(const TplgDefinice& d, int i) {
+    const std::string create = plgCreateTable(d, i);
+    const TplgTabulkaDef* t = d.Tabulka(i);
+    if (!t || Trim(t->AfterCreateTable).empty()) return create;
+    // XACT_ABORT rolls the table back on any error, a broken connection's
+    // included; switched off again for the host's later batches.
+    return Format("SET XACT_ABORT ON\rBEGIN TRANSACTION\r%s\r%s\rCOMMIT TRANSACTION\rSET XACT_ABORT OFF",
+                  {create, t->AfterCreateTable});
+}
+
 TplgChybejiciTabulky plgChybejiciTabulky(Tx& tx) {
     TplgChybejiciTabulky vysledek;
     const TplgPouziteTabulky& tabulky = tx.Tabulky();
     if (tabulky.FTabWhere().empty()) return vysledek;
-    const auto chybejici = plgNactiChybejiciTabulky(tx.FHelios, tabulky);
-    for (const auto& [jmeno, index] : chybejici) {
+    for (const auto& [jmeno, index] : plgNactiChybejiciTabulky(tx.FHelios, tabulky)) {
         vysledek.Jmena.push_back(jmeno);
-        vysledek.Tabulky.push_back(plgCreateTable(tx.Definice(), index));
-    }
-    for (const auto& [jmeno, index] : chybejici) {
-        const TplgTabulkaDef* t = tx.Definice().Tabulka(index);
-        if (t && !Trim(t->AfterCreateTable).empty()) vysledek.Skripty.push_back(t->AfterCreateTable);
+        vysledek.Davky.push_back(plgDavkaNoveTabulky(tx.Definice(), index));
     }
     return vysledek;
 }
 
 bool plgKrokTabulky(Tx& tx) {
-    TplgChybejiciTabulky chybejici = plgChybejiciTabulky(tx);
-    if (chybejici.Tabulky.empty()) return true;
-    std::vector<std::string> skripty = chybejici.Tabulky;
-    skripty.insert(skripty.end(), chybejici.Skripty.begin(), chybejici.Skripty.end());
-    return plgAlterChybejiciTabulky(tx.FHelios, chybejici.Jmena, skripty);
+    const TplgChybejiciTabulky chybejici = plgChybejiciTabulky(tx);
+    if (chybejici.Davky.empty()) return true;
+    return plgAlterChybejiciTabulky(tx.FHelios, chybejici.Jmena, chybejici.Davky);
 }
 
 bool plgKrokAtributy(Tx& tx) {

@@ -13,14 +13,17 @@
 
 namespace plg {
 
-// Step 3: the CREATE TABLE texts of the missing tables in table order, then
-// their initial-row scripts in the same order.
+// Step 3: the missing tables in table order, each with the one batch that
+// creates it.
 struct TplgChybejiciTabulky {
     std::vector<std::string> Jmena;
-    std::vector<std::string> Tabulky;
-    std::vector<std::string> Skripty;
+    std::vector<std::string> Davky;
 };
 TplgChybejiciTabulky plgChybejiciTabulky(Tx& tx);
+// The batch that creates table i of the set. A table with initial rows
+// (AfterCreateTable) gets them in the same transaction: a table found later
+// is never filled again, so it must not exist without them.
+std::string plgDavkaNoveTabulky(const TplgDefinice& d, int i);
 // Shows them (messages 36 and 37) and runs them; false when the dialog was cancelled.
 bool plgKrokTabulky(Tx& tx);
 

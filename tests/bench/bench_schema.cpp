@@ -52,7 +52,7 @@ std::unique_ptr<Katalog> Priprav(int tabulek) {
     auto k = std::make_unique<Katalog>();
     k->Definice = test::GenerovaneDefinice(tabulek, kSloupcu);
     Tx tx(*k->Host, false, "Helios", k->Definice, 0);
-    for (const std::string& s : plgChybejiciTabulky(tx).Tabulky) k->Host->ExecSQL(s);
+    for (const std::string& s : plgChybejiciTabulky(tx).Davky) k->Host->ExecSQL(s);
     {
         Tx doplneni(*k->Host, false, "Helios", k->Definice, 0);
         for (auto krok : {plgKrokAtributy, plgKrokKlice, plgKrokOmezeni, plgKrokCiziKlice, plgKrokIndexy}) krok(doplneni);

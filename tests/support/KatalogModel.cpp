@@ -138,7 +138,8 @@ bool JeSlovo(const Token& t, std::string_view slovo) { return t.D == Druh::Jmeno
 bool JeSymbol(const Token& t, std::string_view s) { return t.D == Druh::Symbol && t.Text == s; }
 
 bool ZacatekPrikazu(const Token& t) {
-    for (const char* s : {"ALTER", "CREATE", "DROP", "EXEC", "EXECUTE", "USE", "GRANT", "INSERT"})
+    for (const char* s : {"ALTER", "CREATE", "DROP", "EXEC", "EXECUTE", "USE", "GRANT", "INSERT", "SET", "BEGIN", "COMMIT",
+                          "ROLLBACK"})
         if (JeSlovo(t, s)) return true;
     return false;
 }
@@ -853,7 +854,39 @@ private:
         return true;
     }
 
+    // TRAN or TRANSACTION after BEGIN, COMMIT and ROLLBACK.
+    void Transakce(bool povinne) {
+        if (Je("TRAN") || Je("TRANSACTION")) ++i;
+        else if (povinne) Syntaxe();
+    }
+
     void Prikaz() {
+        if (Je("SET")) {
+            ++i;
+            Slovo("XACT_ABORT");
+            if (!Je("ON") && !Je("OFF")) Syntaxe();
+            M.FXactAbort = Je("ON");
+            ++i;
+            return;
+        }
+        if (Je("BEGIN")) {
+            ++i;
+            Transakce(true);
+            M.ZacniTransakci();
+            return;
+        }
+        if (Je("COMMIT")) {
+            ++i;
+            Transakce(false);
+            M.PotvrdTransakci();
+            return;
+        }
+        if (Je("ROLLBACK")) {
+            ++i;
+            Transakce(false);
+            M.VratTransakci();
+            return;
+        }
         if (Je("USE")) {
             ++i;
             const std::string db = Jmeno();
@@ -950,8 +983,10 @@ private:
         if (Je("INSERT")) {
             ++i;
             if (Je("INTO")) ++i;
-            ModelTabulka& t = Tabulka(JmenoObjektu());
-            ++t.PocetRadku;
+            const std::string jmeno = JmenoObjektu();
+            ModelTabulka* t = Db().Tabulka(jmeno);
+            if (!t) Chyba("Invalid object name '" + jmeno + "'.");
+            ++t->PocetRadku;
             int hloubka = 0;
             for (; i < T.size(); ++i) {
                 if (JeSymbol(T[i], "(")) ++hloubka;
@@ -984,7 +1019,32 @@ void KatalogModel::Proved(const std::string& batch) {
             it->Akce(batch);
             return;
         }
-    ModelProvadec(*this, batch).Proved();
+    try {
+        ModelProvadec(*this, batch).Proved();
+    } catch (...) {
+        if (FXactAbort && FPocetTransakci > 0) VratTransakci();
+        throw;
+    }
+}
+
+void KatalogModel::ZacniTransakci() {
+    if (FPocetTransakci++ > 0) return;
+    FPredTransakci.clear();
+    for (const auto& d : FDatabaze) FPredTransakci.push_back(*d);
+}
+
+void KatalogModel::PotvrdTransakci() {
+    if (FPocetTransakci == 0) Chyba("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    if (--FPocetTransakci == 0) FPredTransakci.clear();
+}
+
+void KatalogModel::VratTransakci() {
+    if (FPocetTransakci == 0) Chyba("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    // Databases the transaction only named (USE) go again; the others get their state back.
+    FDatabaze.resize(FPredTransakci.size());
+    for (size_t k = 0; k < FPredTransakci.size(); ++k) *FDatabaze[k] = std::move(FPredTransakci[k]);
+    FPredTransakci.clear();
+    FPocetTransakci = 0;
 }
 
 void KatalogModel::PridejPrikaz(std::function<bool(const std::string&)> shoda, std::function<void(const std::string&)> akce) {

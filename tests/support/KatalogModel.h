@@ -136,6 +136,13 @@ public:
     // The host's data access trims trailing blanks of text values.
     bool OrezavatMezery = true;
 
+    // The connection's transaction state: BEGIN TRANSACTION, COMMIT and
+    // ROLLBACK nest as @@TRANCOUNT does; with SET XACT_ABORT ON a failing
+    // statement rolls back everything since the outermost BEGIN. Both stay
+    // from one batch to the next, as on the server.
+    int PocetTransakci() const { return FPocetTransakci; }
+    bool XactAbort() const { return FXactAbort; }
+
     // Every database's schema as sorted text lines (columns by name, ids
     // left out): two equal snapshots are the same schema.
     std::string Snimek();
@@ -157,6 +164,13 @@ private:
     std::vector<std::unique_ptr<ModelDatabaze>> FDatabaze;
     std::vector<Rozsireni> FRozsireni;
     std::vector<RozsireniDotazu> FRozsireniDotazu;
+    int FPocetTransakci = 0;
+    bool FXactAbort = false;
+    std::vector<ModelDatabaze> FPredTransakci;
+
+    void ZacniTransakci();
+    void PotvrdTransakci();
+    void VratTransakci();
 
     friend class ModelProvadec;
 };

@@ -164,10 +164,12 @@ TEST(AlterDialog, TheFormCarriesItsTextsAndLayout) {
            });
 }
 
-TEST(AlterDialog, TheMissingTablesFormListsEveryTableAndRunsTheCreatesThenTheInitialRows) {
+TEST(AlterDialog, TheMissingTablesFormListsEveryTableAndRunsTheirBatchesInOrder) {
     AlterFixture fx;
-    const std::vector<std::string> scripts = {"CREATE TABLE QTabA(ID INT)", "CREATE TABLE QTabB(ID INT)",
-                                              "insert into QTabB (Norma) values (40)"};
+    const std::vector<std::string> scripts = {
+        "CREATE TABLE QTabA(ID INT)",
+        "SET XACT_ABORT ON\rBEGIN TRANSACTION\rCREATE TABLE QTabB(ID INT)\rinsert into QTabB (Norma) values (40)\r"
+        "COMMIT TRANSACTION\rSET XACT_ABORT OFF"};
     const bool ok = fx.Run([&] { return plgAlterChybejiciTabulky(*fx.host, {"QTabA", "QTabB"}, scripts); },
                            [](test::Driver& user, TsqAlterForm&) { user.Click("ButtonProvest"); });
     EXPECT_TRUE(ok);

@@ -17,6 +17,7 @@
 #include "definitions/pdtDefinice.h"
 #include "install/plgAutoImp.h"
 #include "install/plgInstalace.h"
+#include "install/schema/plgSchemaKroky.h"
 #include "run/plgObjekt.h"
 #include "tests/support/FakeHelios.h"
 #include "tests/support/FakeServices.h"
@@ -107,10 +108,15 @@ TEST_F(Pruvodce, CerstvaDatabazeTichoBezVstupu) {
     EXPECT_EQ(db.Snimky, 0);  // a fresh database runs no scripts
     EXPECT_NE(db.Katalog.Databaze("Helios").Tabulka("QTabObdobiPlanu"), nullptr);
     EXPECT_NE(db.Katalog.Databaze("Helios").Tabulka("QTabPlanPrace"), nullptr);
-    // The configuration table gets its initial row right after the tables.
+    // The configuration table gets its initial row once, in the batch that creates it.
     ASSERT_NE(db.Katalog.Databaze("Helios").Tabulka("QTabPlanPracConfig"), nullptr);
     EXPECT_EQ(db.Katalog.Databaze("Helios").Tabulka("QTabPlanPracConfig")->PocetRadku, 1);
-    EXPECT_EQ(std::count(e.begin(), e.end(), "insert into QTabPlanPracConfig (Norma) values (40)"), 1);
+    EXPECT_EQ(std::count_if(e.begin(), e.end(),
+                            [](const std::string& s) {
+                                return s.find("insert into QTabPlanPracConfig (Norma) values (40)") != std::string::npos;
+                            }),
+              1);
+    EXPECT_NE(std::find(e.begin(), e.end(), plgDavkaNoveTabulky(plgDefinice(), tPlanPracConfig)), e.end());
     ASSERT_NE(db.Zaznam(), nullptr);
     EXPECT_EQ(db.Zaznam()->Verze, kVerze);
     EXPECT_EQ(db.Zaznam()->ZmenyOK, 1);
@@ -361,17 +367,6 @@ TEST(PruvodceSkripty, ObnovaTriggeruCelyText) {
 
 // ---------------------------------------------------------------- faults at every host call
 
-// Row counts are left out of the comparison: a failure between creating a
-// table and inserting its initial rows leaves the table without them, and
-// the next installation, finding the table, does not insert them again
-// (counted and printed below).
-std::string BezPoctuRadku(const std::string& snimek) {
-    std::string out;
-    for (const std::string& r : SplitLines(snimek))
-        if (r.find(" rows ") == std::string::npos) out += r + "\n";
-    return out;
-}
-
 TEST_F(Pruvodce, ChybaVKazdemVolaniHostitele) {
     std::string cisty;
     {
@@ -382,7 +377,7 @@ TEST_F(Pruvodce, ChybaVKazdemVolaniHostitele) {
         ASSERT_EQ(db0.Zaznam()->ZmenyOK, 1);
         cisty = db0.Katalog.Snimek();
     }
-    int pokryto = 0, bezPocatecnichRadku = 0;
+    int pokryto = 0;
     // One run per call, until the installation makes fewer calls than the
     // failing one's number. The fake numbers cursor calls too; they cannot fail.
     for (int n = 1;; ++n) {
@@ -415,17 +410,16 @@ TEST_F(Pruvodce, ChybaVKazdemVolaniHostitele) {
         const bool zapsanoHotovo = std::find(e.begin(), e.end(), ZapisVerze(kVerze, 1)) != e.end();
         if (dbn.Zaznam()) EXPECT_EQ(dbn.Zaznam()->ZmenyOK, zapsanoHotovo ? 1 : 0) << kde;
         else EXPECT_FALSE(zapsanoHotovo) << kde;
-        // A following clean installation completes with a clean installation's catalogue.
+        // A following clean installation completes with a clean installation's
+        // catalogue, initial rows included.
         auto hc = std::make_shared<FakeHelios>();
         dbn.Pripoj(*hc);
         plgInstalace(hc, true);
         EXPECT_EQ(dbn.Zaznam()->ZmenyOK, 1) << kde;
-        EXPECT_EQ(BezPoctuRadku(dbn.Katalog.Snimek()), BezPoctuRadku(cisty)) << kde;
-        if (dbn.Katalog.Snimek() != cisty) ++bezPocatecnichRadku;
+        EXPECT_EQ(dbn.Katalog.Snimek(), cisty) << kde;
     }
     EXPECT_GT(pokryto, 50);
-    std::printf("fault injection: %d host calls failed one at a time, %d left a table without its initial rows\n",
-                pokryto, bezPocatecnichRadku);
+    std::printf("fault injection: %d host calls failed one at a time\n", pokryto);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
 #include "install/plgAlter.h"
+#include "install/schema/plgDDL.h"
 #include "tests/support/DefPomoc.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
@@ -364,7 +365,12 @@ TEST(SchemaModel, ChybejiciTabulkyVlastnimDialogem) {
     Tx tx(*fx.host, false, "Helios", fx.d, 0);
     const TplgChybejiciTabulky chybejici = plgChybejiciTabulky(tx);
     EXPECT_EQ(chybejici.Jmena, (std::vector<std::string>{"QTabObdobiPlanu", "QTabPlanPrace", "QTabPlanPracConfig"}));
-    EXPECT_EQ(chybejici.Skripty, (std::vector<std::string>{"insert into QTabPlanPracConfig (Norma) values (40)"}));
+    // The configuration table and its row in one transaction; the others alone.
+    const std::string konfigurace = "SET XACT_ABORT ON\rBEGIN TRANSACTION\r" + plgCreateTable(fx.d, tPlanPracConfig) +
+                                    "\rinsert into QTabPlanPracConfig (Norma) values (40)\rCOMMIT TRANSACTION\r"
+                                    "SET XACT_ABORT OFF";
+    EXPECT_EQ(chybejici.Davky, (std::vector<std::string>{plgCreateTable(fx.d, tObdobiPlanu),
+                                                         plgCreateTable(fx.d, tPlanPrace), konfigurace}));
     std::string popis, strom;
     auto ukaz = [&](bool potvrdit) {
         fx.headless.backend.WhenShown("sqAlterForm", [&, potvrdit](ui::TCustomForm& f) {
@@ -381,19 +387,47 @@ TEST(SchemaModel, ChybejiciTabulkyVlastnimDialogem) {
     EXPECT_EQ(popis, "Byla detekována změna struktury.\rUvedené tabulky v databázi chybí.");
     EXPECT_EQ(strom, "PlugVorlenPlanPrace;QTabObdobiPlanu;QTabPlanPrace;QTabPlanPracConfig;");
     EXPECT_TRUE(fx.db.Aktualni().Tabulky.empty());
-    // Confirmed: the tables in order, then their initial rows.
+    // Confirmed: one batch per table, in order.
     ukaz(true);
     EXPECT_TRUE(plgKrokTabulky(tx));
-    std::vector<std::string> spustene = fx.host->ExecTexts();
-    ASSERT_EQ(spustene.size(), 4u);
-    EXPECT_TRUE(StartsText("CREATE TABLE dbo.QTabObdobiPlanu(", spustene[0]));
-    EXPECT_TRUE(StartsText("CREATE TABLE dbo.QTabPlanPracConfig(", spustene[2]));
-    EXPECT_EQ(spustene[3], "insert into QTabPlanPracConfig (Norma) values (40)");
-    EXPECT_TRUE(plgChybejiciTabulky(tx).Tabulky.empty());
+    EXPECT_EQ(fx.host->ExecTexts(), chybejici.Davky);
+    ASSERT_NE(fx.db.Aktualni().Tabulka("QTabPlanPracConfig"), nullptr);
+    EXPECT_EQ(fx.db.Aktualni().Tabulka("QTabPlanPracConfig")->PocetRadku, 1);
+    EXPECT_EQ(fx.db.PocetTransakci(), 0);
+    EXPECT_FALSE(fx.db.XactAbort());
+    EXPECT_TRUE(plgChybejiciTabulky(tx).Davky.empty());
     // Nothing missing: no dialog.
     const size_t dialogu = fx.headless.backend.ShownForms.size();
     EXPECT_TRUE(plgKrokTabulky(tx));
     EXPECT_EQ(fx.headless.backend.ShownForms.size(), dialogu);
+}
+
+// A failing initial-row script takes its table with it, so the next run
+// creates both; the tables before it stay.
+TEST(SchemaModel, ChybaPocatecnichRadkuNenechaTabulkuBezNich) {
+    SchemaFixture fx;
+    fx.Definice(plgNoveDefinicePluginu());
+    fx.d.Tabulka(tPlanPracConfig)->AfterCreateTable = "insert into QTabPlanPracConfig (Norma) values (40)\r"
+                                                      "insert into QTabChybi (Norma) values (40)";
+    std::vector<std::string> chyby;
+    ui::Application().OnException = [&](const std::exception& e) { chyby.push_back(e.what()); };
+    {
+        Tx tx(*fx.host, false, "Helios", fx.d, 0);
+        EXPECT_FALSE(plgKrokTabulky(tx));
+    }
+    ui::Application().OnException = nullptr;
+    EXPECT_EQ(chyby, (std::vector<std::string>{"Invalid object name 'QTabChybi'."}));
+    EXPECT_NE(fx.db.Aktualni().Tabulka("QTabPlanPrace"), nullptr);
+    EXPECT_EQ(fx.db.Aktualni().Tabulka("QTabPlanPracConfig"), nullptr);
+    EXPECT_EQ(fx.db.PocetTransakci(), 0);
+
+    fx.d.Tabulka(tPlanPracConfig)->AfterCreateTable = "insert into QTabPlanPracConfig (Norma) values (40)";
+    Tx tx(*fx.host, false, "Helios", fx.d, 0);
+    EXPECT_EQ(plgChybejiciTabulky(tx).Jmena, (std::vector<std::string>{"QTabPlanPracConfig"}));
+    EXPECT_TRUE(plgKrokTabulky(tx));
+    ASSERT_NE(fx.db.Aktualni().Tabulka("QTabPlanPracConfig"), nullptr);
+    EXPECT_EQ(fx.db.Aktualni().Tabulka("QTabPlanPracConfig")->PocetRadku, 1);
+    EXPECT_FALSE(fx.db.XactAbort());
 }
 
 TEST(SchemaModel, SloupecNotNullBezDefaultuNaTabulkuSRadkyNeprojde) {
