@@ -5,7 +5,9 @@
 #include "base/plgFormat.h"
 #include "base/plgSql.h"
 #include "base/plgText.h"
+#include "core/plgAplikace.h"
 #include "core/plgHlasky.h"
+#include "core/plgJazyky.h"
 #include "core/plgMain.h"
 #include "ui/plgDmGlob.h"
 #include "platform/plgFiles.h"
@@ -133,6 +135,12 @@ TfrmPlgAutoImport::TfrmPlgAutoImport(ui::TComponent* owner) : TfrmPlgPredek(owne
     bStorno->Cancel = true;
     bStorno->ModalResult = mrCancel;
     bStorno->SetBounds(327, 262, 75, 25);
+
+    // Like the wizard's, the host's font with its substitute for MS Sans Serif.
+    TFont pismo;
+    pismo.Name = plgNahradFont(Aplikace().DefaultFont.Name);
+    for (TControl* c : std::initializer_list<TControl*>{lbInfo, chbTiskForm, chbFiltry, chbOpisy, bOK, bStorno})
+        c->Font = pismo;
 }
 
 ui::TCheckBox* TfrmPlgAutoImport::Box(int nabidka) const {

@@ -8,6 +8,7 @@
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
 #include "core/plgHlasky.h"
+#include "core/plgJazyky.h"
 #include "core/plgKonfigBase.h"
 #include "core/plgMain.h"
 #include "definitions/pdtDefinice.h"
@@ -200,7 +201,7 @@ TfrmInstalace::TfrmInstalace(ui::TComponent* owner) : ui::TForm(owner), FlbKroky
     SetClientHeight(110);
 
     TFont pismo;
-    pismo.Name = Aplikace().DefaultFont.Name;
+    pismo.Name = plgNahradFont(Aplikace().DefaultFont.Name);
 
     ImageLogo = new TImage(this);
     ImageLogo->Name = "ImageLogo";
@@ -294,8 +295,6 @@ ui::TModalResult TfrmInstalace::ShowModalEx(const HeliosPtr& helios) {
 
     TPluginKonfigBase& k = PluginKonfig();
     lbNadpis->Caption = Format(plgHlaska(18), {k.PluginVerejneJmeno(), plgVerzePluginu(5)});
-    if (const TColor barva = k.PluginProgressBarColor(); barva != 0xFFFFFF) ProgressBar->BarColor = barva;
-
     // The logo: the configuration's, else the database-change picture.
     ui::TImageData logo;
     if (auto obrazek = k.PluginLogo()) logo = plgObrazekLoga(*obrazek);
@@ -304,22 +303,28 @@ ui::TModalResult TfrmInstalace::ShowModalEx(const HeliosPtr& helios) {
             if (dm->FIdx.iiDBChange >= 0 && dm->FIdx.iiDBChange < dm->ImageList32_32.Count())
                 logo = dm->ImageList32_32.Image(dm->FIdx.iiDBChange);
     }
+    NastavVzhled(logo, k.PluginProgressBarColor());
+    return ShowModal();
+}
+
+void TfrmInstalace::NastavVzhled(const ui::TImageData& logo, TColor barvaPrubehu) {
+    if (barvaPrubehu != 0xFFFFFF) ProgressBar->BarColor = barvaPrubehu;
     const int textSirka = ui::backend().TextWidth(lbNadpis->Font(), lbNadpis->Caption()) + 16;
     const int sirka = std::max({ClientWidth(), textSirka, logo.Width + 16});
     SetClientWidth(sirka);
     if (logo.Width > 0) {
+        // The logo takes the top margin's place; everything else moves down by its height.
         ImageLogo->Picture = logo;
-        ImageLogo->SetBounds((sirka - logo.Width) / 2, 8, logo.Width, logo.Height);
+        ImageLogo->SetBounds((sirka - logo.Width) / 2, 4, logo.Width, logo.Height);
         for (ui::TControl* c : std::initializer_list<ui::TControl*>{lbNadpis, ProgressBar, lbKrok, bOK, bStorno})
-            c->Top = c->Top() + logo.Height + 8;
-        SetClientHeight(ClientHeight() + logo.Height + 8);
+            c->Top = c->Top() + logo.Height;
+        SetClientHeight(ClientHeight() + logo.Height);
     }
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{lbNadpis, ProgressBar, lbKrok})
         c->Width = sirka - 16;
     bStorno->Left = sirka - 83;
     bOK->Left = sirka - 164;
     Constraints = ui::TSizeConstraints{Width(), Height(), Width(), Height()};
-    return ShowModal();
 }
 
 void TfrmInstalace::Dispatch(ui::TMessage& message) {

@@ -75,6 +75,11 @@ public:
     ~TfrmInstalace() override;
 
     ui::TModalResult ShowModalEx(const HeliosPtr& helios);
+    // Fits the form to its caption (already set) and the logo (empty: none):
+    // wider when either needs it, the logo centred on top and the form that
+    // much higher, then fixed in size. A progress colour other than 0xFFFFFF
+    // replaces the default one.
+    void NastavVzhled(const ui::TImageData& logo, TColor barvaPrubehu);
 
     ui::TImage* ImageLogo;
     ui::TLabel* lbNadpis;

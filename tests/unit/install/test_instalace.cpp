@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,123 @@ TEST_F(Pruvodce, DveCiloveDatabazeMaxBaruAUse) {
     EXPECT_NE(db.Katalog.Databaze("Druha").Tabulka(d.Tabulky[1]->JmenoSys), nullptr);
     EXPECT_EQ(db.Katalog.JmenoAktualni(), "Helios");
     EXPECT_EQ(db.Zaznam()->ZmenyOK, 1);
+}
+
+// ---------------------------------------------------------------- look
+
+// The host's font and the fonts the system has: MS Sans Serif gives way to
+// Microsoft Sans Serif, else Tahoma; any other font stays.
+struct PripadPisma {
+    const char* Nazev;
+    std::string Hostitel;
+    std::set<std::string> Fonty;
+    std::string Cekane;
+};
+const std::vector<PripadPisma> kPripadyPisma = {
+    {"NahradaPritomna", "MS Sans Serif", {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma"}, "Microsoft Sans Serif"},
+    {"JenTahoma", "MS Sans Serif", {"MS Sans Serif", "Tahoma", "Arial"}, "Tahoma"},
+    {"ZadnaNahrada", "MS Sans Serif", {"MS Sans Serif", "Arial"}, "MS Sans Serif"},
+    {"JinePismoHostiteleZustane", "Segoe UI", {"Segoe UI", "Microsoft Sans Serif", "Tahoma"}, "Segoe UI"},
+};
+
+TEST_F(Pruvodce, PopiskyATlacitkaMajiNahraduPismaHostitele) {
+    for (const PripadPisma& p : kPripadyPisma) {
+        env.fake.Fonts = p.Fonty;
+        h->FontName = p.Hostitel;
+        std::vector<std::string> pisma;
+        obrazovka.backend.WhenShown("frmInstalace", [&](ui::TCustomForm& f) {
+            auto& w = dynamic_cast<TfrmInstalace&>(f);
+            for (ui::TControl* c : std::initializer_list<ui::TControl*>{w.lbNadpis, w.lbKrok, w.bOK, w.bStorno})
+                pisma.push_back(c->Name() + "=" + c->Font().Name);
+            plgNastavTichouInstalaci(true);
+            Driver(f).Click("bOK");
+        });
+        Spust(-1);
+        EXPECT_EQ(pisma, (std::vector<std::string>{"lbNadpis=" + p.Cekane, "lbKrok=" + p.Cekane, "bOK=" + p.Cekane,
+                                                   "bStorno=" + p.Cekane}))
+            << p.Nazev;
+    }
+}
+
+// A 24-bit BMP of the size, one colour.
+TplgObrazek Bmp(int w, int h) {
+    const int radek = (w * 3 + 3) / 4 * 4;
+    const uint32_t velikost = 54 + static_cast<uint32_t>(radek * h);
+    std::string b(velikost, '\0');
+    auto u32 = [&](size_t i, uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[i + static_cast<size_t>(k)] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    u32(2, velikost);
+    u32(10, 54);
+    u32(14, 40);
+    u32(18, static_cast<uint32_t>(w));
+    u32(22, static_cast<uint32_t>(h));
+    b[26] = 1;
+    b[28] = 24;
+    for (size_t i = 54; i < b.size(); ++i) b[i] = '\x40';
+    return {"bmp", b};
+}
+
+struct PripadVzhledu {
+    const char* Nazev;
+    size_t ZnakuNadpisu;
+    int LogoW, LogoH;       // 0: no logo
+    int Sirka, Vyska;       // the client area expected
+    int LogoLeft;
+};
+
+// The headless backend measures 7 pixels a character of the bold caption;
+// the form is 400 x 110 before it fits itself.
+TEST(PruvodceVzhled, FormularSeRozsiriNaNadpisALogoAZafixuje) {
+    ServicesFixture env;
+    ProcessStateFixture stav;
+    HeadlessFixture obrazovka;
+    const std::vector<PripadVzhledu> pripady = {
+        {"BezLoga", 20, 0, 0, 400, 110, 0},
+        {"UzkeLogoSirkuNemeni", 20, 100, 40, 400, 150, 150},
+        {"SirsiLogoNezFormular", 20, 500, 60, 516, 170, 8},
+        {"DlouhyNadpis", 80, 0, 0, 576, 110, 0},
+        {"DlouhyNadpisAUzkeLogo", 80, 100, 40, 576, 150, 238},
+    };
+    for (const PripadVzhledu& p : pripady) {
+        auto w = ui::Create<TfrmInstalace>(nullptr);
+        w->lbNadpis->Caption = std::string(p.ZnakuNadpisu, 'x');
+        const ui::TImageData logo = p.LogoW ? plgObrazekLoga(Bmp(p.LogoW, p.LogoH)) : ui::TImageData{};
+        ASSERT_EQ(logo.Width, p.LogoW) << p.Nazev;
+        w->NastavVzhled(logo, 0xFFFFFF);
+        EXPECT_EQ(w->ClientWidth(), p.Sirka) << p.Nazev;
+        EXPECT_EQ(w->ClientHeight(), p.Vyska) << p.Nazev;
+        EXPECT_EQ(w->Constraints(), (ui::TSizeConstraints{w->Width(), w->Height(), w->Width(), w->Height()})) << p.Nazev;
+        // The caption fits its line; the buttons keep to the right edge.
+        EXPECT_EQ(w->lbNadpis->Width(), p.Sirka - 16) << p.Nazev;
+        EXPECT_LE(ui::backend().TextWidth(w->lbNadpis->Font(), w->lbNadpis->Caption()), w->lbNadpis->Width()) << p.Nazev;
+        EXPECT_EQ(w->bStorno->Left() + w->bStorno->Width(), p.Sirka - 8) << p.Nazev;
+        // Everything below the logo moved down by its height.
+        EXPECT_EQ(w->lbNadpis->Top(), 8 + p.LogoH) << p.Nazev;
+        EXPECT_EQ(w->ProgressBar->Top(), 32 + p.LogoH) << p.Nazev;
+        EXPECT_EQ(w->bOK->Top(), 78 + p.LogoH) << p.Nazev;
+        EXPECT_EQ(w->ImageLogo->Picture(), logo) << p.Nazev;
+        if (!p.LogoW) continue;
+        EXPECT_EQ(w->ImageLogo->Left(), p.LogoLeft) << p.Nazev;
+        EXPECT_EQ(w->ImageLogo->Left() * 2 + p.LogoW, p.Sirka) << p.Nazev;  // centred
+        EXPECT_EQ(w->ImageLogo->Width(), p.LogoW) << p.Nazev;
+        EXPECT_EQ(w->ImageLogo->Height(), p.LogoH) << p.Nazev;
+        EXPECT_LE(w->ImageLogo->Top() + p.LogoH, w->lbNadpis->Top()) << p.Nazev;
+    }
+}
+
+TEST(PruvodceVzhled, BarvaPrubehuZKonfiguraceKromeBile) {
+    ServicesFixture env;
+    ProcessStateFixture stav;
+    HeadlessFixture obrazovka;
+    for (const auto& [konfigurace, cekana] : std::vector<std::pair<TColor, TColor>>{
+             {0xFFFFFF, 0x2B82F5}, {0x00FF00, 0x00FF00}, {0x000000, 0x000000}}) {
+        auto w = ui::Create<TfrmInstalace>(nullptr);
+        w->NastavVzhled({}, konfigurace);
+        EXPECT_EQ(w->ProgressBar->BarColor(), cekana) << konfigurace;
+    }
 }
 
 TEST(PruvodceCile, JednaDatabazeBezOhleduNaVelikostPismen) {
@@ -519,6 +637,26 @@ TEST_F(AutoImport, NovySouborSeNabidneAImportujeSDatem) {
     Soubor("QForm.HFMX", 44000.95);
     plgAutomatickyImport(*h, nullptr, 0);
     EXPECT_EQ(obrazovka.backend.ShownForms.size(), 1u);
+}
+
+TEST_F(AutoImport, PismoJakoPruvodceNahradaPismaHostitele) {
+    Soubor("QForm.HFMX", 44000.5);
+    const TplgPismo puvodni = Aplikace().DefaultFont;
+    for (const PripadPisma& p : kPripadyPisma) {
+        env.fake.Fonts = p.Fonty;
+        Aplikace().DefaultFont.Name = p.Hostitel;
+        std::vector<std::string> pisma;
+        obrazovka.backend.WhenShown("frmPlgAutoImport", [&](ui::TCustomForm& f) {
+            auto& w = dynamic_cast<TfrmPlgAutoImport&>(f);
+            for (ui::TControl* c : std::initializer_list<ui::TControl*>{w.lbInfo, w.chbTiskForm, w.chbFiltry, w.chbOpisy,
+                                                                        w.bOK, w.bStorno})
+                pisma.push_back(c->Font().Name);
+            Driver(f).Click("bStorno");
+        });
+        plgAutomatickyImport(*h, nullptr, 0);
+        EXPECT_EQ(pisma, std::vector<std::string>(6, p.Cekane)) << p.Nazev;
+    }
+    Aplikace().DefaultFont = puvodni;
 }
 
 TEST_F(AutoImport, OdmitnutiZapiseZurnalIDatum) {
