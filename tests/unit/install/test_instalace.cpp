@@ -18,6 +18,7 @@
 #include "definitions/pdtDefinice.h"
 #include "install/plgAutoImp.h"
 #include "install/plgInstalace.h"
+#include "install/schema/plgKatalog.h"
 #include "install/schema/plgSchemaKroky.h"
 #include "run/plgObjekt.h"
 #include "tests/support/FakeHelios.h"
@@ -377,6 +378,80 @@ TEST(PruvodceCile, JednaDatabazeBezOhleduNaVelikostPismen) {
     EXPECT_EQ(plgUseDB("a]b"), "USE [a]]b]");
 }
 
+// An item applies when its legislation set is empty, or when the host's
+// legislation is at most 255 and in the set. Each kind of item lives in a
+// database of its own, so the target list shows which of them applied; an
+// external trigger brings the connected database.
+TEST(PruvodceCile, PlatnostPodleLegislativy) {
+    struct Pripad {
+        const char* Nazev;
+        TplgMnozinaLegislativa Mnozina;
+        int Legislativa;
+        bool Plati;
+    };
+    const std::vector<Pripad> pripady = {
+        {"PrazdnaPri0", {}, 0, true},
+        {"PrazdnaPri256", {}, 256, true},
+        {"Clen0", {0}, 0, true},
+        {"Clen1", {1}, 1, true},
+        {"Clen255", {255}, 255, true},
+        {"Nad255NeniClenem0", {0}, 256, false},
+        {"ClenVetsiMnoziny", {1, 4}, 4, true},
+        {"NeniClenem", {1, 4}, 2, false},
+        {"NulaNeniClenem", {1}, 0, false},
+    };
+    for (const Pripad& p : pripady) {
+        TplgDefinice d;
+        d.Tabulky.resize(2);
+        d.Tabulky[1] = TplgTabulkaDef{.JmenoSys = "QTabA", .Legislativa = p.Mnozina, .Databaze = "Tabulkova"};
+        d.UlozeneProcedury = {{}, {.Legislativa = p.Mnozina, .Databaze = "Procedurova"}};
+        d.UzivatelskeFunkce = {{}, {.Legislativa = p.Mnozina, .Databaze = "Funkcni"}};
+        d.ExterniTriggery = {{}, {.JmenoTabulky = "TabHost", .Legislativa = p.Mnozina}};
+        EXPECT_EQ(plgCiloveDatabaze(d, p.Legislativa, "Helios"),
+                  p.Plati ? (std::vector<std::string>{"Tabulkova", "Procedurova", "Funkcni", "Helios"})
+                          : std::vector<std::string>{})
+            << p.Nazev;
+        using Seznam = std::vector<std::pair<std::string, int>>;
+        EXPECT_EQ(TplgPouziteTabulky(d, p.Legislativa, "Helios", "Tabulkova").FSLTabs(),
+                  p.Plati ? (Seznam{{"QTabA", 1}}) : Seznam{})
+            << p.Nazev;
+    }
+}
+
+// A table takes part in the reconciliation of a target database only as a
+// real table ("#" names and flag 2 stay out; flag 4 matters only to the
+// Unicode conversion) that lives there, names compared without regard to case.
+TEST(PruvodceCile, TabulkaVSadePlatnychTabulek) {
+    struct Pripad {
+        const char* Nazev;
+        std::string JmenoSys;
+        TplgDalsiVlastnostiTabulky Priznaky;
+        std::string Databaze;
+        std::string Cilova;
+        bool Plati;
+    };
+    const std::vector<Pripad> pripady = {
+        {"Obycejna", "QTabA", 0, "", "Helios", true},
+        {"DocasnaSKrizkem", "#QTabA", 0, "", "Helios", false},
+        {"MimoDatabazi", "QTabA", dtMimoDB, "", "Helios", false},
+        {"MimoDatabaziIBezPrevodu", "QTabA", dtMimoDB | dtBezPrevoduUnicode, "", "Helios", false},
+        {"BezPrevoduUnicodeSeKontroluje", "QTabA", dtBezPrevoduUnicode, "", "Helios", true},
+        {"PripojenaJinymiPismeny", "QTabA", 0, "", "HELIOS", true},
+        {"VlastniDatabazeJinymiPismeny", "QTabA", 0, "druha", "DRUHA", true},
+        {"JmenovanaPripojena", "QTabA", 0, "HELIOS", "helios", true},
+        {"JinaDatabaze", "QTabA", 0, "Druha", "Helios", false},
+        {"PripojenaNeniJina", "QTabA", 0, "", "Druha", false},
+    };
+    for (const Pripad& p : pripady) {
+        TplgDefinice d;
+        d.Tabulky.resize(2);
+        d.Tabulky[1] = TplgTabulkaDef{.JmenoSys = p.JmenoSys, .Databaze = p.Databaze, .DalsiVlastnosti = p.Priznaky};
+        const TplgPouziteTabulky t(d, 0, "Helios", p.Cilova);
+        EXPECT_EQ(t.FSLTabs().size(), p.Plati ? 1u : 0u) << p.Nazev;
+        EXPECT_EQ(t.FTabWhere(), p.Plati ? "N'" + p.JmenoSys + "'" : "") << p.Nazev;
+    }
+}
+
 // ---------------------------------------------------------------- change scripts
 
 struct PruvodceUpgrade : Pruvodce {
@@ -470,6 +545,19 @@ TEST_F(PruvodceUpgrade, SkriptProvedenyNekymJinymSeVratiAKrokSelze) {
     EXPECT_EQ(db.Zaznam()->ZmenyOK, 0);
     EXPECT_EQ(db.Zurnal.back(), (ZaznamZurnalu{0, 77, "PlugVorlenPlanPrace - Instalace ERROR - 2.0.2021.0212 - UNICODE 10.3"}));
     EXPECT_EQ(db.Obnovy, 0);
+}
+
+TEST_F(PruvodceUpgrade, PrevodDoUnicodeVynechaTabulkySPriznakem4) {
+    d.Tabulka(tPlanPrace)->DalsiVlastnosti |= dtBezPrevoduUnicode;
+    Spust(-3);
+    EXPECT_EQ(h->UnicodeConversions, (std::vector<std::string>{"dbo.QTabObdobiPlanu,dbo.QTabPlanPracConfig"}));
+    // Otherwise the table is one of the others: still reconciled, nothing to change.
+    EXPECT_EQ(db.Zaznam()->ZmenyOK, 1);
+    db.Katalog.Databaze("Helios").Tabulka("QTabPlanPrace")->Sloupce.pop_back();
+    h->SqlLog.clear();
+    Spust(-3);
+    const auto e = Exec();
+    EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& s) { return s.starts_with("ALTER TABLE QTabPlanPrace ADD "); }));
 }
 
 TEST(PruvodceSkripty, ObnovaTriggeruCelyText) {
