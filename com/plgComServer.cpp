@@ -13,12 +13,15 @@
 #include "com/plgComRegistry.h"
 #include "com/plgPluginObject.h"
 #include "core/plgKonfigBase.h"
+#include "install/plgInstalace.h"
 #include "platform/plgFiles.h"
 #include "platform/plgRegional.h"
 #include "platform/plgService.h"
 #include "platform/win32/plgWin32IconResources.h"
 #include "platform/win32/plgWin32Net.h"
+#include "platform/win32/plgWin32Quit.h"
 #include "platform/win32/plgWin32Services.h"
+#include "run/plgObjekt.h"
 
 namespace plg::com {
 namespace {
@@ -35,6 +38,21 @@ struct ServicesInstaller {
         platform::InstallWin32NetServices();
     }
 } gServicesInstaller __attribute__((init_priority(101)));
+
+// After an interactive installation the host ends. Its main window is asked
+// of the run in progress at that moment, so that no run's host stays here.
+void QuitHost() {
+    HWND window = nullptr;
+    if (const HeliosPtr helios = plgStavBehu().Helios) {
+        try {
+            window = reinterpret_cast<HWND>(helios->GetMainWindowHandle());
+        } catch (const std::exception&) {
+            // The user has been told the host ends: then it is the calling thread's loop.
+        }
+    }
+    win32::PostQuitToOwnerThread(window);
+}
+[[maybe_unused]] const bool gQuitHost = (plgUkonceniAplikace() = QuitHost, true);
 
 GUID ToGuid(const TGUID& g) {
     GUID r{};

@@ -1,7 +1,9 @@
 // The installation through the built DLL and COM, as the host's plug-in
 // browse asks for it: a silent request installs into the host database
 // (the catalogue model with the metadata and version-record tables) without
-// any input and returns; the next request is no longer refused.
+// any input and returns; the next request is no longer refused. After an
+// interactive one the host's main loop (this thread's, owning the stand-in
+// main window) is asked to quit.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/plgWin32Handles.h"
 #include "tests/support/InstalaceHost.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
@@ -28,6 +31,8 @@ TEST(InstalaceCom, TichyPozadavekSpustiPruvodceBezVstupu) {
     db.Pripoj(host->Fake());
     host->Fake().BrowseNumber = 871;
     host->Fake().ExtKomID = -3;
+    const win32::Window hlavniOkno(CreateHostWindow());
+    host->Fake().MainWindowHandle = reinterpret_cast<intptr_t>(hlavniOkno.Get());
 
     EXPECT_EQ(plugin->Run(host.Get()), S_OK) << TakeErrorDescription();
     ASSERT_NE(db.Zaznam(), nullptr);
@@ -35,11 +40,17 @@ TEST(InstalaceCom, TichyPozadavekSpustiPruvodceBezVstupu) {
         EXPECT_NE(db.Katalog.Databaze("Helios").Tabulka(t), nullptr) << t;
     EXPECT_TRUE(host->Fake().Messages.empty());
     EXPECT_TRUE(host->Fake().Questions.empty());
+    // A silent installation leaves ending to the host: nothing asks it to quit.
+    EXPECT_EQ(TakeQuitMessages(), 0);
+    EXPECT_EQ(FindWindowW(L"plgForm", nullptr), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(hlavniOkno.Get()));
 }
 
 // The interactive request shows the wizard as a real window; Enter presses
 // its default button "Spustit" and the installation runs to its end (the
-// review dialogs confirmed with Enter too), telling the user the host ends.
+// review dialogs confirmed with Enter too), telling the user the host ends:
+// the host's main loop gets the quit once the call returns, with every
+// window of the plug-in gone and the main window enabled again.
 TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
     PluginDll dll;
     com::ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
@@ -48,6 +59,8 @@ TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
     db.Pripoj(host->Fake());
     host->Fake().BrowseNumber = 871;
     host->Fake().ExtKomID = -1;
+    const win32::Window hlavniOkno(CreateHostWindow());
+    host->Fake().MainWindowHandle = reinterpret_cast<intptr_t>(hlavniOkno.Get());
 
     HWND pruvodce = nullptr;
     std::wstring tlacitko;
@@ -89,6 +102,9 @@ TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
     EXPECT_EQ(db.Zaznam()->ZmenyOK, 1);
     EXPECT_EQ(host->Fake().Messages, std::vector<std::string>{"Aplikace Helios bude ukončena."});
     EXPECT_FALSE(db.RestartPlease);
+    EXPECT_EQ(FindWindowW(L"plgForm", nullptr), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(hlavniOkno.Get()));
+    EXPECT_EQ(TakeQuitMessages(), 1);
 }
 
 // The whole silent installation: record, tables, browses, journal, restart table.

@@ -7,8 +7,10 @@
 #include <ctime>
 
 #include "base/plgError.h"
+#include "platform/win32/plgWin32Quit.h"
 #include "platform/win32/plgWin32Services.h"
 #include "tests/win32/support/plgTestHost.h"
+#include "tests/win32/support/plgWinInput.h"
 
 namespace plg::wintest {
 namespace {
@@ -198,6 +200,73 @@ TEST_F(Win32ServicesTest, UserLocaleHasSeparatorsAndDateFormat) {
     EXPECT_FALSE(l.DecimalSeparator.empty());
     EXPECT_FALSE(l.ShortDateFormat.empty());
     EXPECT_NE(l.ShortDateFormat.find('y'), std::string::npos);
+}
+
+// ---- ending the host ----
+
+// Without a main window of this process the calling thread (the host's main
+// one, for an in-process call) is asked to quit, once.
+TEST_F(Win32ServicesTest, QuitWithoutAHostWindowOfThisProcessGoesToTheCallingThread) {
+    HWND own = CreateHostWindow();
+    ASSERT_NE(own, nullptr);
+    HWND destroyed = CreateHostWindow();
+    DestroyWindow(destroyed);
+    HWND foreign = GetDesktopWindow();
+    DWORD foreignProcess = 0;
+    GetWindowThreadProcessId(foreign, &foreignProcess);
+    ASSERT_NE(foreignProcess, GetCurrentProcessId()) << "the desktop window must be another program's";
+    const struct {
+        const char* name;
+        HWND window;
+    } cases[] = {{"a window of this thread", own},
+                 {"no window", nullptr},
+                 {"a destroyed window", destroyed},
+                 {"another program's window", foreign}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(win32::PostQuitToOwnerThread(c.window), GetCurrentThreadId());
+        EXPECT_EQ(TakeQuitMessages(), 1);
+    }
+    DestroyWindow(own);
+}
+
+// A host whose main window runs on another thread of the process: the loop
+// of its own, which ends on the quit alone (or on a rescue after a failure).
+constexpr UINT kRescue = WM_APP + 1;
+struct HostThread {
+    win32::KernelHandle ready{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HWND window = nullptr;
+    bool quit = false;
+};
+
+DWORD WINAPI RunHostThread(void* p) {
+    auto& h = *static_cast<HostThread*>(p);
+    h.window = CreateHostWindow();
+    SetEvent(h.ready.Get());
+    MSG msg;
+    BOOL got;
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0 && msg.message != kRescue) DispatchMessageW(&msg);
+    h.quit = got == 0;
+    DestroyWindow(h.window);
+    return 0;
+}
+
+TEST_F(Win32ServicesTest, QuitGoesToTheThreadOwningTheHostWindow) {
+    HostThread host;
+    DWORD threadId = 0;
+    const win32::KernelHandle thread(CreateThread(nullptr, 0, &RunHostThread, &host, 0, &threadId));
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(WaitForSingleObject(host.ready.Get(), 10000), WAIT_OBJECT_0);
+    ASSERT_NE(host.window, nullptr);
+
+    EXPECT_EQ(win32::PostQuitToOwnerThread(host.window), threadId);
+    if (WaitForSingleObject(thread.Get(), 10000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the host thread's loop went on";
+        PostThreadMessageW(threadId, kRescue, 0, 0);
+        WaitForSingleObject(thread.Get(), INFINITE);
+    }
+    EXPECT_TRUE(host.quit);
+    EXPECT_EQ(TakeQuitMessages(), 0);
 }
 
 }  // namespace

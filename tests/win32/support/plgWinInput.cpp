@@ -40,6 +40,20 @@ HWND CreateHostWindow() {
                            nullptr, nullptr, wc.hInstance, nullptr);
 }
 
+int TakeQuitMessages() {
+    int quits = 0;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ++quits;
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return quits;
+}
+
 void SetModifiers(bool shift, bool ctrl) {
     BYTE state[256];
     GetKeyboardState(state);

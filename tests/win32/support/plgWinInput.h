@@ -32,6 +32,10 @@ std::vector<HWND> Children(HWND form);
 // 800 x 600), the owner of the forms a test shows.
 HWND CreateHostWindow();
 
+// Empties this thread's queue as the host's main loop would, dispatching
+// what it finds; answers how many WM_QUIT were among it.
+int TakeQuitMessages();
+
 // ---- input as the system queues it ----
 // The modifier keys as the next translated key sees them.
 void SetModifiers(bool shift, bool ctrl);

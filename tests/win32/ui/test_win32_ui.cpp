@@ -707,5 +707,71 @@ TEST_F(Win32UiTest, ClosingTheOwnerWindowEndsTheLoop) {
     EXPECT_EQ(again.Run(*form), mrCancel);
 }
 
+// ---- the host's quit request ----
+
+// A quit arriving while one of our loops pumps ends it and every loop around
+// it, as the system's modal loops do: each form closes cancelled, its owner
+// is enabled again, and the request reaches the host's own loop once.
+TEST_F(Win32UiTest, QuitEndsEveryModalLoopAndReachesTheHostOnce) {
+    const struct {
+        const char* name;
+        std::function<void(TSampleForm& form, Script& user)> steps;
+    } cases[] = {
+        {"in the form's loop", [](TSampleForm&, Script& user) { user.Then([] { PostQuitMessage(0); }); }},
+        {"posted to the thread",
+         [](TSampleForm&, Script& user) {
+             user.Then([] { PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 0, 0); });
+         }},
+        {"in a form shown from the form",
+         [](TSampleForm& form, Script& user) {
+             user.Then([&form] {
+                 auto inner = Create<TSampleForm>(nullptr);
+                 inner->OnShow = [&](TObject*) { inner->Post(WM_USER + 3); };
+                 inner->OnMessage = [&](TMessage& m) {
+                     if (m.Msg == WM_USER + 3) PostQuitMessage(0);
+                 };
+                 EXPECT_EQ(inner->ShowModal(), mrCancel);
+                 EXPECT_EQ(Hwnd(*inner), nullptr);
+                 EXPECT_TRUE(form.Showing());
+                 EXPECT_TRUE(IsWindowEnabled(Hwnd(form)));
+             });
+         }},
+        {"in the calendar",
+         [](TSampleForm& form, Script& user) {
+             user.Then([&form] {
+                     HWND button = FindWindowExW(Hwnd(*form.DateEdit), nullptr, L"plgEditButton", nullptr);
+                     ASSERT_NE(button, nullptr);
+                     ClickCenter(button);
+                 })
+                 .Then([] {
+                     ASSERT_NE(FindWindowW(L"plgCalendar", nullptr), nullptr);
+                     PostQuitMessage(0);
+                 });
+         }},
+        {"while a handler processes messages",
+         [](TSampleForm& form, Script& user) {
+             user.Then([&form] {
+                 PostQuitMessage(0);
+                 Application().ProcessMessages();
+                 EXPECT_TRUE(form.Showing());
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = Create<TSampleForm>(nullptr);
+        Script user;
+        c.steps(*form, user);
+        EXPECT_EQ(user.Run(*form), mrCancel);
+        EXPECT_FALSE(form->Showing());
+        EXPECT_EQ(Hwnd(*form), nullptr);
+        EXPECT_EQ(FindWindowW(L"plgForm", nullptr), nullptr);
+        EXPECT_EQ(FindWindowW(L"plgCalendar", nullptr), nullptr);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
+        EXPECT_EQ(TakeQuitMessages(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace plg::wintest
