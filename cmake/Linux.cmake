@@ -24,10 +24,14 @@ if(PLG_FUZZ)
   return()
 endif()
 
+# The installation-script tool's work, shared by the tool and its tests.
+add_library(plg_tool_skript OBJECT ${CMAKE_SOURCE_DIR}/tests/tools/InstalacniSkript.cpp)
+target_link_libraries(plg_tool_skript PUBLIC plg_options GTest::gtest)
+
 # Every test under tests/unit, whatever its subfolder.
 file(GLOB_RECURSE PLG_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(plg_unit_tests ${PLG_UNIT_TESTS})
-target_link_libraries(plg_unit_tests PRIVATE ${PLG_LAYERS} plg_test_support plg_posix
+target_link_libraries(plg_unit_tests PRIVATE ${PLG_LAYERS} plg_test_support plg_tool_skript plg_posix
                       GTest::gtest_main GTest::gmock Threads::Threads)
 # Unit tests that drive a fuzz target start from its seed answers.
 target_compile_definitions(plg_unit_tests PRIVATE
@@ -46,5 +50,5 @@ endif()
 # The installation script of a fresh database, printed by the real installer
 # run against the catalogue model of the tests.
 add_executable(plg_instalacni_skript ${CMAKE_SOURCE_DIR}/tests/tools/plg_instalacni_skript.cpp)
-target_link_libraries(plg_instalacni_skript PRIVATE ${PLG_LAYERS} plg_test_support plg_posix Threads::Threads)
+target_link_libraries(plg_instalacni_skript PRIVATE ${PLG_LAYERS} plg_test_support plg_tool_skript plg_posix Threads::Threads)
 add_test(NAME plg_instalacni_skript COMMAND plg_instalacni_skript ${CMAKE_BINARY_DIR}/instalace_nova_databaze.sql)

@@ -1,0 +1,38 @@
+#pragma once
+
+// What plg_instalacni_skript does, apart from its command line: runs the
+// real installer silently against a simulated database and writes the
+// batches it sends as a script for sqlcmd.
+//
+//     InstalaceDB db;
+//     std::string skript = SkriptInstalace(db, 0x0D0013F4, "into a fresh database");
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/InstalaceHost.h"
+
+namespace plg::test {
+
+// The batches of a silent installation (request -3 from browse 871 through
+// the run sequence) into the database; throws plg::Error when it does not
+// complete. Platform services and a UI backend must be in place.
+std::vector<std::string> TichaInstalace(InstalaceDB& db, int32_t verzeServeru);
+
+// The batches as a sqlcmd script under a first line "-- <plug-in> <version>:
+// <what>, N batches in the order the installer sends them". Throws
+// plg::Error when a batch holds a line sqlcmd would take for one of its own
+// commands (GO, :r, !!, EXIT, ...): such a script would not do what the
+// installer does.
+std::string SkriptDavek(std::string_view co, const std::vector<std::string>& davky);
+
+// Both of the above.
+std::string SkriptInstalace(InstalaceDB& db, int32_t verzeServeru, std::string_view co);
+
+// Mode 2: the upgrade script of the database a snapshot describes (the text
+// of the file `soubor`). A bad snapshot throws plg::Error "soubor, line N: ...".
+std::string SkriptZeSnimku(std::string_view snimek, std::string_view soubor);
+
+}  // namespace plg::test
