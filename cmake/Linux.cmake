@@ -35,7 +35,8 @@ target_link_libraries(plg_unit_tests PRIVATE ${PLG_LAYERS} plg_test_support plg_
                       GTest::gtest_main GTest::gmock Threads::Threads)
 # Unit tests that drive a fuzz target start from its seed answers.
 target_compile_definitions(plg_unit_tests PRIVATE
-  PLG_SOAP_READER_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/soap_reader")
+  PLG_SOAP_READER_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/soap_reader"
+  PLG_KATALOG_SNIMEK_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/katalog_snimek")
 include(GoogleTest)
 gtest_discover_tests(plg_unit_tests DISCOVERY_TIMEOUT 60)
 

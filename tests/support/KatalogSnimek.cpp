@@ -322,15 +322,16 @@ private:
         switch (FDruh->Seznam) {
             case SeznamSnimku::Zadny:
                 if (pocet != pevna)
-                    Chyba(Format("\"%s\" has %d fields, expected %d", {FDruh->Jmeno, pocet, pevna}));
+                    Chyba(Format("\"%s\" needs %d fields, the line has %d", {FDruh->Jmeno, pevna, pocet}));
                 break;
             case SeznamSnimku::Jmena:
                 if (pocet < pevna + 1)
-                    Chyba(Format("\"%s\" has %d fields, expected at least %d", {FDruh->Jmeno, pocet, pevna + 1}));
+                    Chyba(Format("\"%s\" needs at least %d fields, the line has %d", {FDruh->Jmeno, pevna + 1, pocet}));
                 break;
             case SeznamSnimku::Dvojice:
                 if (pocet < pevna + 2 || (pocet - pevna) % 2 != 0)
-                    Chyba(Format("\"%s\" has %d fields, expected %d and pairs of columns", {FDruh->Jmeno, pocet, pevna}));
+                    Chyba(Format("\"%s\" needs %d fields and pairs of columns, the line has %d",
+                                 {FDruh->Jmeno, pevna, pocet}));
                 break;
         }
         if (FDruh->Vyskyt != VyskytSnimku::Libovolne && FVideno[FDruh->Jmeno]++ > 0)
