@@ -53,3 +53,13 @@ endif()
 add_executable(plg_instalacni_skript ${CMAKE_SOURCE_DIR}/tests/tools/plg_instalacni_skript.cpp)
 target_link_libraries(plg_instalacni_skript PRIVATE ${PLG_LAYERS} plg_test_support plg_tool_skript plg_posix Threads::Threads)
 add_test(NAME plg_instalacni_skript COMMAND plg_instalacni_skript ${CMAKE_BINARY_DIR}/instalace_nova_databaze.sql)
+# Its second mode over the seed snapshot of an installed database, its
+# snapshot queries, and a bad snapshot, which must end with an error.
+add_test(NAME plg_instalacni_skript_snimek
+  COMMAND plg_instalacni_skript --snapshot ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/katalog_snimek/nainstalovano
+          ${CMAKE_BINARY_DIR}/instalace_ze_snimku.sql)
+add_test(NAME plg_instalacni_skript_dotazy
+  COMMAND plg_instalacni_skript --snapshot-queries ${CMAKE_BINARY_DIR}/dotazy_snimku.sql)
+add_test(NAME plg_instalacni_skript_spatny_snimek
+  COMMAND plg_instalacni_skript --snapshot ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/katalog_snimek/liche_hex)
+set_tests_properties(plg_instalacni_skript_spatny_snimek PROPERTIES WILL_FAIL TRUE)

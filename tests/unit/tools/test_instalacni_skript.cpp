@@ -1,33 +1,275 @@
+// The installation-script tool's second mode: the upgrade script of the
+// database a catalogue snapshot describes. A database already at the current
+// version gets no schema change, an older schema gets exactly the statements
+// that repair it, and a bad snapshot gives no script at all.
+
 #include <gtest/gtest.h>
-#include <iostream>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/plgError.h"
+#include "definitions/pdtDefinice.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/KatalogSnimek.h"
 #include "tests/support/ProcessState.h"
 #include "tests/tools/InstalacniSkript.h"
+
 namespace plg::test {
 namespace {
-struct Skript : ::testing::Test {
+
+std::string ZapisVerze(const std::string& verze, int ok) {
+    return "DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r"
+           "SET @VerzePluginu = N'" + verze + "'\r"
+           "SET @NazevSys = N'PlugVorlenPlanPrace'\r"
+           "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=@NazevSys)\r"
+           "UPDATE TabPluginInfo SET\r"
+           "VerzePluginu=@VerzePluginu,\r"
+           "NazevObjektu=N'PlugVorlenPlanPraceRun',\r"
+           "NazevVerejny=N'Tarvelo',\r"
+           "ZmenyOK=" + std::to_string(ok) + "\r"
+           "WHERE NazevSys=@NazevSys\r"
+           "ELSE\r"
+           "INSERT TabPluginInfo(VerzePluginu,NazevSys,NazevObjektu,NazevVerejny,ZmenyOK)\r"
+           "VALUES(@VerzePluginu,@NazevSys,N'PlugVorlenPlanPraceRun',N'Tarvelo'," + std::to_string(ok) + ")\r"
+           "IF COLUMNPROPERTY(OBJECT_ID(N'dbo.TabPluginInfo',N'U'),N'DatumInstalace',N'AllowsNull')IS NOT NULL\r"
+           "BEGIN\r"
+           "DECLARE @Skript NVARCHAR(500)\r"
+           "SET @Skript = N'UPDATE TabPluginInfo SET DatumInstalace = GETDATE() WHERE NazevSys=' + ''''+@NazevSys+'''' \r"
+           "EXEC(@Skript)\r"
+           "END";
+}
+
+// A batch of the script; `Ztrata` when the tool marked it as one that can lose data.
+struct Davka {
+    bool Ztrata = false;
+    std::string Text;
+    bool operator==(const Davka&) const = default;
+};
+
+void PrintTo(const Davka& d, std::ostream* os) { *os << (d.Ztrata ? "[CAN LOSE DATA] " : "") << d.Text; }
+
+struct Rozlozeny {
+    std::string Hlavicka;
+    std::vector<Davka> Davky;
+};
+
+Rozlozeny Rozloz(const std::string& skript) {
+    Rozlozeny r;
+    size_t od = skript.find('\n');
+    r.Hlavicka = skript.substr(0, od);
+    ++od;
+    while (od < skript.size()) {
+        Davka d;
+        if (skript.compare(od, 17, "-- CAN LOSE DATA\n") == 0) {
+            d.Ztrata = true;
+            od += 17;
+        }
+        const size_t konec = skript.find("\nGO\n", od);
+        if (konec == std::string::npos) break;
+        d.Text = skript.substr(od, konec - od);
+        r.Davky.push_back(d);
+        od = konec + 4;
+    }
+    return r;
+}
+
+// The statements the reconciliation blocks collected: what block 1 runs
+// after its last step's comment and block 2 after its own.
+std::vector<Davka> Zmeny(const std::vector<Davka>& davky, std::vector<Davka>* zbytek = nullptr) {
+    std::vector<Davka> zmeny;
+    bool blok = false;
+    for (const Davka& d : davky) {
+        if (d.Text == "/* Kontrola def.přehledů a externích akcí */" || d.Text.starts_with("DECLARE @VerzePluginu "))
+            blok = false;
+        if (blok) zmeny.push_back(d);
+        else if (zbytek) zbytek->push_back(d);
+        if (d.Text == "/* Kontrola indexů */" || d.Text == "/* Kontrola uživatelských funkcí */") blok = true;
+    }
+    return zmeny;
+}
+
+struct Upgrade : ::testing::Test {
     ServicesFixture env;
     ProcessStateFixture stav;
     HeadlessFixture obrazovka;
+
+    // The snapshot of a database right after a clean installation.
+    SnimekKatalogu Nainstalovana(std::vector<std::string>* davky = nullptr) {
+        InstalaceDB db;
+        std::vector<std::string> d = TichaInstalace(db, 0);
+        if (davky) *davky = d;
+        return SnimekZDatabaze(db, 0x0D0013F4);
+    }
+    Rozlozeny Skript(const SnimekKatalogu& s) { return Rozloz(SkriptZeSnimku(ZapisSnimek(s), "helios.txt")); }
 };
-TEST_F(Skript, Pokus) {
-    InstalaceDB db;
-    TichaInstalace(db, 0);
-    SnimekKatalogu s = SnimekZDatabaze(db, 0x0D0013F4);
-    FILE* f = fopen("/tmp/seed_installed.txt", "w"); fputs(ZapisSnimek(s).c_str(), f); fclose(f);
-    auto& t = *s.Schema.Tabulka("QTabObdobiPlanu");
-    t.PocetRadku = 5;
-    std::erase_if(t.Sloupce, [](auto& c){ return c.Jmeno == "Zmenil" || c.Jmeno == "DatumOd"; });
-    s.Schema.NajdiOmezeni("CK__QTabObdobiPlanu__Norma")->Text = "([Norma]>=(0))";
-    s.Schema.Moduly.push_back({.Id = 5000, .Jmeno = "hp_Stara", .Druh = "P", .Tabulka = "", .Text = "CREATE PROCEDURE hp_Stara AS SELECT 1", .Vypnuto = false});
-    s.Schema.Moduly.push_back({.Id = 5001, .Jmeno = "et_Navic", .Druh = "TR", .Tabulka = "QTabPlanPrace", .Text = "CREATE TRIGGER et_Navic ON QTabPlanPrace FOR INSERT AS SELECT 1", .Vypnuto = false});
+
+TEST_F(Upgrade, AktualniVerzeNedostaneZadnouZmenuSchematu) {
+    std::vector<std::string> nova;
+    const Rozlozeny r = Skript(Nainstalovana(&nova));
+    EXPECT_EQ(r.Hlavicka,
+              "-- PlugVorlenPlanPrace 2.0.2021.0212 - UNICODE 10.3: upgrade of database Helios described by helios.txt "
+              "from its installed version 020020210212, 38 batches in the order the installer sends them");
+    // What a fresh installation sends to build the schema is what an
+    // installed database does not get again.
+    ASSERT_GE(nova.size(), 9u);
+    EXPECT_EQ(nova[3], "/* Kontrola tabulek */");
+    EXPECT_TRUE(nova[4].starts_with("CREATE TABLE dbo.QTabObdobiPlanu(\r\n")) << nova[4];
+    EXPECT_TRUE(nova[5].starts_with("CREATE TABLE dbo.QTabPlanPrace(\r\n")) << nova[5];
+    EXPECT_TRUE(nova[6].starts_with("CREATE TABLE dbo.QTabPlanPracConfig(\r\n")) << nova[6];
+    EXPECT_EQ(nova[7], "insert into QTabPlanPracConfig (Norma) values (40)");
+    EXPECT_EQ(nova[8], "/* Kontrola jednotlivých atributů */");
+
+    ASSERT_EQ(r.Davky.size(), 38u);
+    EXPECT_EQ(r.Davky[0], (Davka{false, ZapisVerze("020020210212", 0)}));
+    EXPECT_EQ(r.Davky[1], (Davka{false, "/* Změnové skripty */"}));
+    // An installed version takes and restores the trigger snapshot around the (here no) change scripts.
+    EXPECT_TRUE(r.Davky[2].Text.starts_with("IF OBJECT_ID('dbo.TabTriggeryZakazane') IS NULL CREATE TABLE")) << r.Davky[2].Text;
+    EXPECT_TRUE(r.Davky[3].Text.starts_with("DECLARE @cmd NVARCHAR(MAX)\rDECLARE @ErrMsg NVARCHAR(4000)\rBEGIN TRY\r"));
+    std::vector<Davka> zbytek;
+    for (size_t i = 2; i < nova.size(); ++i)
+        if (i < 4 || i > 7) zbytek.push_back({false, nova[i]});
+    EXPECT_EQ(std::vector<Davka>(r.Davky.begin() + 4, r.Davky.end()), zbytek);
+    for (const Davka& d : r.Davky) EXPECT_FALSE(d.Ztrata) << d.Text;
+}
+
+TEST_F(Upgrade, StarsiSchemaDostaneJenOpravnePrikazy) {
+    const SnimekKatalogu nainstalovana = Nainstalovana();
+    std::vector<Davka> beze;
+    Zmeny(Skript(nainstalovana).Davky, &beze);
+    const struct {
+        const char* Nazev;
+        std::function<void(ModelDatabaze&)> Zmena;
+        std::vector<Davka> Prikazy;
+    } pripady[] = {
+        {"chybejici sloupec",
+         [](ModelDatabaze& db) {
+             std::erase_if(db.Tabulka("QTabObdobiPlanu")->Sloupce, [](const ModelSloupec& s) { return s.Jmeno == "Zmenil"; });
+         },
+         {{false, "ALTER TABLE QTabObdobiPlanu ADD Zmenil NVARCHAR(128) NULL"}}},
+        {"prebyvajici sloupec",
+         [](ModelDatabaze& db) { db.Tabulka("QTabPlanPrace")->Sloupce.push_back({.Jmeno = "Navic", .Typ = "int"}); },
+         {{true, "ALTER TABLE QTabPlanPrace DROP COLUMN Navic"}}},
+        {"jiny typ",
+         [](ModelDatabaze& db) {
+             ModelSloupec* s = db.Tabulka("QTabPlanPrace")->Sloupec("Mnozstvi");
+             s->Presnost = 10;
+             s->Scale = 2;
+         },
+         {{true, "ALTER TABLE QTabPlanPrace ALTER COLUMN Mnozstvi NUMERIC(19,6) NOT NULL"}}},
+        {"check s jinym textem",
+         [](ModelDatabaze& db) { db.NajdiOmezeni("CK__QTabObdobiPlanu__Norma")->Text = "([Norma]>=(0))"; },
+         {{true,
+           "ALTER TABLE QTabObdobiPlanu DROP CONSTRAINT CK__QTabObdobiPlanu__Norma \r"
+           "ALTER TABLE QTabObdobiPlanu ADD CONSTRAINT CK__QTabObdobiPlanu__Norma CHECK (Norma >0)"},
+          {false, "/* ALTER TABLE QTabObdobiPlanu ADD CONSTRAINT CK__QTabObdobiPlanu__Norma CHECK (([Norma]>=(0))) */"}}},
+        {"vypnuty check", [](ModelDatabaze& db) { db.NajdiOmezeni("CK__QTabPlanPracConfig__Norma")->Vypnuto = true; },
+         {{false, "ALTER TABLE QTabPlanPracConfig WITH CHECK CHECK CONSTRAINT CK__QTabPlanPracConfig__Norma"}}},
+        {"chybejici default",
+         [](ModelDatabaze& db) {
+             std::erase_if(db.Omezeni, [](const ModelOmezeni& o) { return o.Jmeno == "DF__QTabPlanPrace__Autor"; });
+         },
+         {{false, "ALTER TABLE QTabPlanPrace ADD CONSTRAINT DF__QTabPlanPrace__Autor DEFAULT SUSER_SNAME() FOR Autor"}}},
+        {"prebyvajici trigger",
+         [](ModelDatabaze& db) {
+             db.Moduly.push_back({.Id = 9000, .Jmeno = "et_Navic", .Druh = "TR", .Tabulka = "QTabPlanPrace",
+                                  .Text = "CREATE TRIGGER et_Navic ON QTabPlanPrace FOR INSERT AS SET NOCOUNT ON",
+                                  .Vypnuto = false});
+         },
+         {{true, "DROP TRIGGER ET_NAVIC"}}},
+        // Drops before additions: the superfluous trigger goes first.
+        {"vic zmen naraz",
+         [](ModelDatabaze& db) {
+             std::erase_if(db.Tabulka("QTabObdobiPlanu")->Sloupce, [](const ModelSloupec& s) { return s.Jmeno == "Zmenil"; });
+             db.Moduly.push_back({.Id = 9000, .Jmeno = "et_Navic", .Druh = "TR", .Tabulka = "QTabPlanPrace",
+                                  .Text = "CREATE TRIGGER et_Navic ON QTabPlanPrace FOR INSERT AS SET NOCOUNT ON",
+                                  .Vypnuto = false});
+         },
+         {{true, "DROP TRIGGER ET_NAVIC"}, {false, "ALTER TABLE QTabObdobiPlanu ADD Zmenil NVARCHAR(128) NULL"}}},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.Nazev);
+        SnimekKatalogu s = nainstalovana;
+        p.Zmena(s.Schema);
+        std::vector<Davka> zbytek;
+        EXPECT_EQ(Zmeny(Skript(s).Davky, &zbytek), p.Prikazy);
+        EXPECT_EQ(zbytek, beze);
+    }
+}
+
+TEST_F(Upgrade, ZmenenaProceduraSeZmeniAlterem) {
+    TplgDefinice d = plgNoveDefinicePluginu();
+    d.UlozeneProcedury.push_back({.Text = "CREATE PROCEDURE dbo.ep_PlanPrace AS\r\nSELECT 2"});
+    stav.Definitions(d);
+    SnimekKatalogu s = Nainstalovana();
+    ASSERT_NE(s.Schema.Modul("ep_PlanPrace"), nullptr);
+    s.Schema.Modul("ep_PlanPrace")->Text = "CREATE PROCEDURE dbo.ep_PlanPrace AS\r\nSELECT 1";
+    EXPECT_EQ(Zmeny(Skript(s).Davky), (std::vector<Davka>{{false, "ALTER PROCEDURE dbo.ep_PlanPrace AS\r\nSELECT 2"}}));
+}
+
+TEST_F(Upgrade, HlavickaRikaOdKudSeInstaluje) {
+    SnimekKatalogu s = Nainstalovana();
     s.Zaznamy[0].Verze = "010020050210";
-    std::string out;
-    try { out = SkriptZeSnimku(ZapisSnimek(s), "stara.txt"); } catch (const std::exception& e) { std::cout << "ERR: " << e.what() << "\n"; }
-    for (char& c : out) if (c == '\r') c = '\n';
-    std::cout << out.substr(0, 6000);
+    s.Zaznamy[0].ZmenyOK = 0;
+    s.Databaze = "Hel\nios";  // a line break would end the comment line
+    s.Schema.Jmeno = s.Databaze;
+    const Rozlozeny r = Skript(s);
+    EXPECT_EQ(r.Hlavicka,
+              "-- PlugVorlenPlanPrace 2.0.2021.0212 - UNICODE 10.3: upgrade of database Hel?ios described by helios.txt "
+              "from its installed version 010020050210 (whose last installation did not complete), 38 batches in the "
+              "order the installer sends them");
+    ASSERT_FALSE(r.Davky.empty());
+    EXPECT_EQ(r.Davky[0].Text, ZapisVerze("010020050210", 0));
+
+    s.Zaznamy.clear();
+    const Rozlozeny prvni = Skript(s);
+    EXPECT_EQ(prvni.Hlavicka,
+              "-- PlugVorlenPlanPrace 2.0.2021.0212 - UNICODE 10.3: first installation into database Hel?ios described by "
+              "helios.txt, 36 batches in the order the installer sends them");
 }
+
+TEST_F(Upgrade, ChybaSnimkuNeboInstalaceNedaSkript) {
+    try {
+        SkriptZeSnimku("PLGSNIMEK|1|$\nserver|12|\n", "helios.txt");
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "helios.txt, line 2: the line is cut short: it does not end with \"|$\"");
+    }
+    // A NOT NULL column without a default cannot be added to a table that has rows.
+    SnimekKatalogu s = Nainstalovana();
+    ModelTabulka* t = s.Schema.Tabulka("QTabObdobiPlanu");
+    t->PocetRadku = 5;
+    std::erase_if(t->Sloupce, [](const ModelSloupec& c) { return c.Jmeno == "DatumOd"; });
+    try {
+        Skript(s);
+        ADD_FAILURE() << "a script for an upgrade that fails";
+    } catch (const Error& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("The installation did not complete: ALTER TABLE only allows columns"))
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("Column 'DatumOd' cannot be added to non-empty table 'QTabObdobiPlanu'"),
+                  std::string::npos);
+    }
 }
+
+TEST_F(Upgrade, DavkuSRadkemProSqlcmdNevypise) {
+    // sqlcmd runs such lines itself: a script holding one would not do what the installer does.
+    const char* const radky[] = {"GO", "  go 2", ":r C:\\x.sql", "!!del x", "EXIT(SELECT 1)", "quit"};
+    for (const char* radek : radky) {
+        try {
+            SkriptDavek("test", {"SELECT 1", std::string("/* a\n") + radek + "\n*/"});
+            ADD_FAILURE() << radek;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Batch 2 has a line sqlcmd would run as its own command, not as SQL: \"") +
+                                                 std::string(radek).substr(radek[0] == ' ' ? 2 : 0) +
+                                                 "\". The script would not do what the installer does, so it is not written.");
+        }
+    }
+    EXPECT_EQ(SkriptDavek("test", {"GOTO X\rEXITS\r-- GO"}),
+              "-- PlugVorlenPlanPrace 2.0.2021.0212 - UNICODE 10.3: test, 1 batches in the order the installer sends them\n"
+              "GOTO X\rEXITS\r-- GO\nGO\n");
 }
+
+}  // namespace
+}  // namespace plg::test
