@@ -19,3 +19,10 @@ cmake --build build/linux -j"${PLG_JOBS:-8}" --target plg_instalacni_skript
 build/linux/plg_instalacni_skript build/linux/instalace_nova_databaze.sql
 tr '\r' '\n' < build/linux/instalace_nova_databaze.sql
 echo "The script for sqlcmd: build/linux/instalace_nova_databaze.sql"
+
+# The same for a database described by a catalogue snapshot (here one of a
+# database that already has the current version: its upgrade changes no
+# schema); --snapshot-queries writes the queries that take one from a server.
+build/linux/plg_instalacni_skript --snapshot tests/fuzz/corpus/katalog_snimek/nainstalovano build/linux/instalace_ze_snimku.sql
+head -n 1 build/linux/instalace_ze_snimku.sql
+echo "The upgrade script for sqlcmd: build/linux/instalace_ze_snimku.sql"
