@@ -162,7 +162,6 @@ const std::vector<DruhSnimku>& DruhySnimku() {
     return druhy;
 }
 
-
 namespace {
 
 const DruhSnimku* NajdiDruh(std::string_view jmeno) {

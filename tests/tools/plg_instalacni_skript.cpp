@@ -17,16 +17,13 @@
 // ("/* Kontrola tabulek */") mark where each step begins; a batch that can
 // lose data is preceded by a comment saying so.
 
-#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "base/plgError.h"
 #include "core/plgKonfigBase.h"
 #include "definitions/pdtDefinice.h"
 #include "definitions/plgPriprava.h"
