@@ -271,11 +271,12 @@ private:
         const std::string_view s = FPole[i];
         const bool zaporne = s.starts_with("-");
         const std::string_view cislice = zaporne ? s.substr(1) : s;
+        // Ten digits at most, so that the value is checked before it can overflow.
         bool dobre = !cislice.empty() && cislice.size() <= 10;
         int64_t v = 0;
-        for (char c : cislice) {
-            if (c < '0' || c > '9') dobre = false;
-            else v = v * 10 + (c - '0');
+        for (size_t k = 0; dobre && k < cislice.size(); ++k) {
+            if (cislice[k] < '0' || cislice[k] > '9') dobre = false;
+            else v = v * 10 + (cislice[k] - '0');
         }
         if (zaporne) v = -v;
         if (!dobre || v < INT32_MIN || v > INT32_MAX)

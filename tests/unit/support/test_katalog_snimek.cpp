@@ -127,6 +127,8 @@ TEST(SnimekFormat, SpatnySouborHlasiRadekAChybu) {
         {Nahrad(6, "tabulka||0|$"), "line 6: field 1 (name) of \"tabulka\" is empty"},
         {Nahrad(4, "datuminstalace|2|$"), "line 4: field 1 (column exists) of \"datuminstalace\" is not 0 or 1: '2'"},
         {Nahrad(3, "server|99999999999|$"), "line 3: field 1 (version) of \"server\" is not a whole number: '99999999999'"},
+        {Nahrad(3, "server|10041005003002800300|$"),
+         "line 3: field 1 (version) of \"server\" is not a whole number: '10041005003002800300'"},
         {Nahrad(1, "Msg 208, Level 16, State 1"),
          "line 1: not a catalogue snapshot: the first line must be \"PLGSNIMEK|1|$\""},
         {Nahrad(1, "PLGSNIMEK|2|$"), "line 1: snapshot format version 2; this tool reads version 1"},
