@@ -114,13 +114,13 @@ TEST_F(Upgrade, AktualniVerzeNedostaneZadnouZmenuSchematu) {
               "from its installed version 020020210212, 38 batches in the order the installer sends them");
     // What a fresh installation sends to build the schema is what an
     // installed database does not get again.
-    ASSERT_GE(nova.size(), 9u);
+    ASSERT_GE(nova.size(), 8u);
     EXPECT_EQ(nova[3], "/* Kontrola tabulek */");
     EXPECT_TRUE(nova[4].starts_with("CREATE TABLE dbo.QTabObdobiPlanu(\r\n")) << nova[4];
     EXPECT_TRUE(nova[5].starts_with("CREATE TABLE dbo.QTabPlanPrace(\r\n")) << nova[5];
-    EXPECT_TRUE(nova[6].starts_with("CREATE TABLE dbo.QTabPlanPracConfig(\r\n")) << nova[6];
-    EXPECT_EQ(nova[7], "insert into QTabPlanPracConfig (Norma) values (40)");
-    EXPECT_EQ(nova[8], "/* Kontrola jednotlivých atributů */");
+    EXPECT_TRUE(nova[6].starts_with("SET XACT_ABORT ON\rBEGIN TRANSACTION\rCREATE TABLE dbo.QTabPlanPracConfig(\r\n"))
+        << nova[6];
+    EXPECT_EQ(nova[7], "/* Kontrola jednotlivých atributů */");
 
     ASSERT_EQ(r.Davky.size(), 38u);
     EXPECT_EQ(r.Davky[0], (Davka{false, ZapisVerze("020020210212", 0)}));
@@ -130,7 +130,7 @@ TEST_F(Upgrade, AktualniVerzeNedostaneZadnouZmenuSchematu) {
     EXPECT_TRUE(r.Davky[3].Text.starts_with("DECLARE @cmd NVARCHAR(MAX)\rDECLARE @ErrMsg NVARCHAR(4000)\rBEGIN TRY\r"));
     std::vector<Davka> zbytek;
     for (size_t i = 2; i < nova.size(); ++i)
-        if (i < 4 || i > 7) zbytek.push_back({false, nova[i]});
+        if (i < 4 || i > 6) zbytek.push_back({false, nova[i]});
     EXPECT_EQ(std::vector<Davka>(r.Davky.begin() + 4, r.Davky.end()), zbytek);
     for (const Davka& d : r.Davky) EXPECT_FALSE(d.Ztrata) << d.Text;
 }
