@@ -23,7 +23,18 @@ std::string plgJmenoSQLSTeckou(std::string_view jmeno) {
     return vysledek;
 }
 
-std::string plgTextDoKomentare(std::string_view text) { return StringReplaceAll(text, "*/", "* /"); }
+std::string plgTextDoKomentare(std::string_view text) {
+    // The server nests block comments: an inner "/*" would leave the outer
+    // one open to the end of the batch, as "*/" would end it early.
+    std::string vysledek;
+    vysledek.reserve(text.size());
+    for (const char c : text) {
+        if (!vysledek.empty() && ((vysledek.back() == '*' && c == '/') || (vysledek.back() == '/' && c == '*')))
+            vysledek += ' ';
+        vysledek += c;
+    }
+    return vysledek;
+}
 
 void plgPripravConstraints(TplgDefinice& d) { plgInitConstraintsVsechTabulek(d); }
 

@@ -19,7 +19,7 @@ namespace plg {
 std::string plgJmenoSQL(std::string_view jmeno);
 // The same for each part of a dotted name ("dbo.Name", "Table.Index").
 std::string plgJmenoSQLSTeckou(std::string_view jmeno);
-// A text for a comment: "*/" cannot end the comment early.
+// A text for a comment: neither "*/" nor "/*" of it can end or nest the comment.
 std::string plgTextDoKomentare(std::string_view text);
 
 // The constraint lists of every table, completed and named once per process

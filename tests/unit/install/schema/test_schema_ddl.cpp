@@ -170,7 +170,9 @@ TEST(SchemaDDL, JmenaDoPrikazu) {
     EXPECT_EQ(plgJmenoSQL("x]; DROP TABLE y--"), "[x]]; DROP TABLE y--]");
     EXPECT_EQ(plgJmenoSQLSTeckou("DBO.QX_PROC"), "DBO.QX_PROC");
     EXPECT_EQ(plgJmenoSQLSTeckou("dbo.zlá procedura"), "dbo.[zlá procedura]");
-    EXPECT_EQ(plgTextDoKomentare("(1) */ DROP TABLE x /*"), "(1) * / DROP TABLE x /*");
+    EXPECT_EQ(plgTextDoKomentare("(1) */ DROP TABLE x /*"), "(1) * / DROP TABLE x / *");
+    EXPECT_EQ(plgTextDoKomentare("/*/ a */*"), "/ * / a * / *");
+    EXPECT_EQ(plgTextDoKomentare("a / b * c"), "a / b * c");
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST(SchemaTx, DefaultyAChecky) {
          {"0|QTabVse|DF__QTabVse__Platnost|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP CONSTRAINT "
           "DF__QTabVse__Platnost \rALTER TABLE QTabVse ADD CONSTRAINT DF__QTabVse__Platnost DEFAULT GETDATE() FOR Platnost",
           "0|QTabVse|DF__QTabVse__Platnost|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE QTabVse ADD "
-          "CONSTRAINT DF__QTabVse__Platnost DEFAULT (1 /* * / DROP TABLE x /*) FOR Platnost */"}},
+          "CONSTRAINT DF__QTabVse__Platnost DEFAULT (1 / * * / DROP TABLE x / *) FOR Platnost */"}},
         {"ChybiAPrebyva",
          {},
          [](auto& v) {
