@@ -109,10 +109,15 @@ std::string plgSkriptObnovyTriggeru() {
 }
 
 std::string plgSkriptZmenovy(const std::string& verze, const std::string& skript) {
-    return Format(Radky({"/* skript: %s */", "BEGIN TRANSACTION",
+    // The record moves in the script's own transaction: an installation broken
+    // off after the COMMIT cannot run the script again, and XACT_ABORT rolls
+    // back the whole script and the record on any error inside it.
+    return Format(Radky({"/* skript: %s */", "SET XACT_ABORT ON", "BEGIN TRANSACTION",
                          "IF(SELECT VerzePluginu FROM TabPluginInfo WITH(TABLOCKX) WHERE NazevSys=%s)>=%s", "BEGIN",
-                         "ROLLBACK", "RAISERROR(%s, 16, 1)", "RETURN", "END", "%s", "COMMIT"}),
-                  {verze, Q(PluginKonfig().PluginSystemoveJmeno()), Q(verze), Q(plgHlaska(31)), skript});
+                         "ROLLBACK", "RAISERROR(%s, 16, 1)", "RETURN", "END", "%s", "%s", "COMMIT",
+                         "SET XACT_ABORT OFF"}),
+                  {verze, Q(PluginKonfig().PluginSystemoveJmeno()), Q(verze), Q(plgHlaska(31)), skript,
+                   plgSkriptZapisuVerze(verze, false)});
 }
 
 std::string plgUseDB(const std::string& databaze) { return "USE [" + StringReplaceAll(databaze, "]", "]]") + "]"; }
@@ -544,6 +549,7 @@ bool TfrmInstalace::ZmenoveSkripty() {
             }
             posledni = verze;
             pruchod.push_back(plgSkriptZmenovy(verze, s.Skript));
+            // The wrapper wrote the same already; the review dialog still lists the write.
             pruchod.push_back(plgSkriptZapisuVerze(verze, false));
             ++pocet;
         }

@@ -42,7 +42,8 @@ std::string plgSkriptZapisuVerze(const std::string& verze, bool zmenyOK);
 std::string plgSkriptSnimkuTriggeru();
 // Disables again what was disabled before and empties the snapshot.
 std::string plgSkriptObnovyTriggeru();
-// A change script wrapped in its transaction and the guard against a second run.
+// A change script wrapped in its transaction with the version record it
+// reaches, and the guard against a second run.
 std::string plgSkriptZmenovy(const std::string& verze, const std::string& skript);
 // "USE [name]" with "]" doubled.
 std::string plgUseDB(const std::string& databaze);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 #include "base/plgError.h"
 #include "base/plgText.h"
@@ -102,16 +103,7 @@ void InstalaceDB::Proved(const std::string& davka) {
         return;
     }
     if (davka.starts_with("/* skript: ")) {
-        const std::string sys = Povinny(davka, "WHERE NazevSys=");
-        const std::string verze = Povinny(davka, ")>=");
-        const ZaznamPluginu* z = Zaznam(sys);
-        if (z && CompareStr(UpperCase(z->Verze), UpperCase(verze)) >= 0)
-            throw Error(Povinny(davka, "RAISERROR("));
-        const size_t telo = davka.find("\rRETURN\rEND\r");
-        const size_t commit = davka.rfind("\rCOMMIT");
-        if (telo == std::string::npos || commit == std::string::npos) throw Error("InstalaceDB: bad script wrapper");
-        Katalog.Proved(davka.substr(telo + 12, commit - telo - 12));
-        SpusteneSkripty.push_back(verze);
+        ProvedZmenovySkript(davka);
         return;
     }
     if (davka.starts_with("EXEC dbo.hp_ZapisDoZurnalu ")) {
@@ -153,6 +145,80 @@ void InstalaceDB::Proved(const std::string& davka) {
         return;
     }
     Katalog.Proved(davka);
+}
+
+// The wrapper line by line, as the server runs it; the version record takes
+// part in its transaction. Without XACT_ABORT an error ends only its
+// statement and the batch goes on to the COMMIT (the model skips the rest of
+// the script, what ran of it stays); with it the batch stops there and
+// everything since BEGIN TRANSACTION is rolled back.
+void InstalaceDB::ProvedZmenovySkript(const std::string& davka) {
+    std::string_view d = davka;
+    auto radek = [&]() -> std::string_view {
+        const size_t cr = d.find('\r');
+        const std::string_view r = d.substr(0, cr);
+        d.remove_prefix(cr == std::string_view::npos ? d.size() : cr + 1);
+        return r;
+    };
+    auto chybny = [&]() -> Error { return Error("InstalaceDB: bad script wrapper:\n" + davka); };
+    auto odeber = [&](std::string_view konec) {
+        if (!d.ends_with(konec)) return false;
+        d.remove_suffix(konec.size());
+        return true;
+    };
+
+    radek();  // the comment
+    const bool xactAbort = d.starts_with("SET XACT_ABORT ON\r");
+    if (xactAbort) radek();
+    if (radek() != "BEGIN TRANSACTION") throw chybny();
+    const std::string_view podminka = radek();
+    if (!podminka.starts_with("IF(SELECT VerzePluginu FROM TabPluginInfo WITH(TABLOCKX) WHERE NazevSys=")) throw chybny();
+    const std::string sys = Povinny(podminka, "WHERE NazevSys=");
+    const std::string verze = Povinny(podminka, ")>=");
+    if (radek() != "BEGIN" || radek() != "ROLLBACK") throw chybny();
+    const std::string hlaska = Povinny(radek(), "RAISERROR(");
+    if (radek() != "RETURN" || radek() != "END") throw chybny();
+    const bool xactAbortOff = odeber("\rSET XACT_ABORT OFF");
+    if (!odeber("\rCOMMIT")) throw chybny();
+    // What is left: the script, then perhaps the version record.
+    constexpr std::string_view kZapis = "DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r";
+    std::string skript(d), zapis;
+    if (const size_t p = d.rfind(kZapis); p != std::string_view::npos && p > 0 && d[p - 1] == '\r') {
+        skript = std::string(d.substr(0, p - 1));
+        zapis = std::string(d.substr(p));
+    }
+
+    if (xactAbort) Katalog.Proved("SET XACT_ABORT ON");
+    const bool vnejsi = Katalog.PocetTransakci() == 0;
+    const std::vector<ZaznamPluginu> pred = TabPluginInfo;
+    auto vrat = [&] {
+        if (Katalog.PocetTransakci() > 0) Katalog.Proved("ROLLBACK");
+        if (vnejsi) TabPluginInfo = pred;
+    };
+    Katalog.Proved("BEGIN TRANSACTION");
+    const ZaznamPluginu* z = Zaznam(sys);
+    if (z && CompareStr(UpperCase(z->Verze), UpperCase(verze)) >= 0) {
+        vrat();
+        throw Error(hlaska);
+    }
+    std::exception_ptr chyba;
+    auto prikaz = [&](auto&& proved) {
+        try {
+            proved();
+        } catch (...) {
+            if (Katalog.XactAbort()) {
+                vrat();
+                throw;
+            }
+            if (!chyba) chyba = std::current_exception();
+        }
+    };
+    prikaz([&] { Katalog.Proved(skript); });
+    if (!zapis.empty()) prikaz([&] { Proved(zapis); });
+    Katalog.Proved("COMMIT");
+    if (vnejsi) SpusteneSkripty.push_back(verze);
+    if (xactAbortOff) Katalog.Proved("SET XACT_ABORT OFF");
+    if (chyba) std::rethrow_exception(chyba);
 }
 
 FakeTable InstalaceDB::Dotaz(const std::string& text) {

@@ -52,6 +52,7 @@ public:
     bool RestartPlease = false;
     TDateTime Ted = 44189.5;      // GETDATE()
     std::vector<std::string> SpusteneSkripty;  // change scripts that committed, by version
+                                               // (without XACT_ABORT perhaps only in part)
 
     ZaznamPluginu* Zaznam(const std::string& nazevSys = "PlugVorlenPlanPrace");
 
@@ -61,6 +62,8 @@ public:
 
 private:
     std::shared_ptr<FakeHelios> FMetaHost;
+
+    void ProvedZmenovySkript(const std::string& davka);
 };
 
 // Whether a batch is one of the registration's (metadata tables).

@@ -58,14 +58,17 @@ std::string ZapisVerze(const std::string& verze, int ok) {
 
 std::string Obal(const std::string& verze, const std::string& skript) {
     return "/* skript: " + verze + " */\r"
+           "SET XACT_ABORT ON\r"
            "BEGIN TRANSACTION\r"
            "IF(SELECT VerzePluginu FROM TabPluginInfo WITH(TABLOCKX) WHERE NazevSys=N'PlugVorlenPlanPrace')>=N'" + verze + "'\r"
            "BEGIN\r"
            "ROLLBACK\r"
            "RAISERROR(N'Změnový skript už byl proveden někým jiným - informace by měla být v žurnálu !', 16, 1)\r"
            "RETURN\r"
-           "END\r" + skript + "\r"
-           "COMMIT";
+           "END\r" + skript + "\r" +
+           ZapisVerze(verze, 0) + "\r"
+           "COMMIT\r"
+           "SET XACT_ABORT OFF";
 }
 
 struct Pruvodce : ::testing::Test {
@@ -545,6 +548,110 @@ TEST_F(PruvodceUpgrade, SkriptProvedenyNekymJinymSeVratiAKrokSelze) {
     EXPECT_EQ(db.Zaznam()->ZmenyOK, 0);
     EXPECT_EQ(db.Zurnal.back(), (ZaznamZurnalu{0, 77, "PlugVorlenPlanPrace - Instalace ERROR - 2.0.2021.0212 - UNICODE 10.3"}));
     EXPECT_EQ(db.Obnovy, 0);
+}
+
+// A statement that fails inside a script takes back all of that script and
+// the record it would have reached; the scripts before it stay done.
+TEST_F(PruvodceUpgrade, ChybaUprostredSkriptuNicZNejNepotvrdi) {
+    d.ZmenoveSkripty[3].Skript = "CREATE TABLE dbo.QTabS2(A INT NULL)\rINSERT INTO dbo.QTabNeni(A) VALUES(1)\r"
+                                 "INSERT INTO dbo.QTabPlanPracConfig(Norma) VALUES(40)";
+    Spust(-3);
+    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Invalid object name 'QTabNeni'."}));
+    EXPECT_EQ(db.SpusteneSkripty, (std::vector<std::string>{"020020200101"}));
+    ModelDatabaze& helios = db.Katalog.Databaze("Helios");
+    EXPECT_NE(helios.Tabulka("QTabS1"), nullptr);
+    EXPECT_EQ(helios.Tabulka("QTabS2"), nullptr);
+    EXPECT_EQ(helios.Tabulka("QTabPlanPracConfig")->PocetRadku, 1);
+    EXPECT_EQ(db.Katalog.PocetTransakci(), 0);
+    // The record stays at the marker reached before the script.
+    EXPECT_EQ(db.Zaznam()->Verze, "020020200601");
+    EXPECT_EQ(db.Zaznam()->ZmenyOK, 0);
+    EXPECT_EQ(db.Zurnal.back(), (ZaznamZurnalu{0, 77, "PlugVorlenPlanPrace - Instalace ERROR - 2.0.2021.0212 - UNICODE 10.3"}));
+    EXPECT_EQ(db.Obnovy, 0);
+}
+
+// An upgrade broken off at any host call, then run again: each script's
+// change is made exactly once, and after the broken run the record names
+// exactly the scripts that committed.
+TEST_F(PruvodceUpgrade, ChybaVKazdemVolaniUpgraduSkriptJednou) {
+    const std::string v1 = "020020200101", v3 = "020020201001";
+    // The first fails when run again, the second would silently add a second row.
+    d.ZmenoveSkripty[1].Skript = "CREATE TABLE dbo.QTabS1(A INT NULL)\rINSERT INTO dbo.QTabS1(A) VALUES(1)";
+    d.ZmenoveSkripty[3].Skript = "INSERT INTO dbo.QTabPlanPracConfig(Norma) VALUES(40)";
+    auto stara = [](InstalaceDB& cil) {
+        auto h0 = std::make_shared<FakeHelios>();
+        cil.Pripoj(*h0);
+        plgInstalace(h0, true);
+        cil.Zaznam()->Verze = "020020190101";
+    };
+    std::vector<std::string> chyby;
+    ui::Application().OnException = [&](const std::exception& ex) { chyby.push_back(ex.what()); };
+    auto instaluj = [&](const std::shared_ptr<FakeHelios>& hx) {
+        chyby.clear();
+        try {
+            plgInstalace(hx, true);
+        } catch (const std::exception& ex) {
+            chyby.push_back(ex.what());
+        }
+    };
+    auto hotovo = [&](InstalaceDB& x, const std::string& kde) {
+        EXPECT_TRUE(chyby.empty()) << kde << ": " << (chyby.empty() ? "" : chyby[0]);
+        EXPECT_EQ(x.SpusteneSkripty, (std::vector<std::string>{v1, v3})) << kde;
+        ModelDatabaze& helios = x.Katalog.Databaze("Helios");
+        ASSERT_NE(helios.Tabulka("QTabS1"), nullptr) << kde;
+        EXPECT_EQ(helios.Tabulka("QTabS1")->PocetRadku, 1) << kde;
+        EXPECT_EQ(helios.Tabulka("QTabPlanPracConfig")->PocetRadku, 2) << kde;
+        EXPECT_EQ(x.Zaznam()->Verze, kVerze) << kde;
+        EXPECT_EQ(x.Zaznam()->ZmenyOK, 1) << kde;
+    };
+
+    // An unbroken upgrade names each call's batch.
+    std::vector<std::string> texty;
+    {
+        InstalaceDB db0;
+        stara(db0);
+        auto h0 = std::make_shared<FakeHelios>();
+        db0.Pripoj(*h0);
+        instaluj(h0);
+        hotovo(db0, "unbroken");
+        size_t sql = 0;
+        for (const std::string& c : h0->Calls)
+            texty.push_back(c == "ExecSQL" || c == "OpenSQL" ? h0->SqlLog.at(sql++).Text : "");
+        ASSERT_EQ(sql, h0->SqlLog.size());
+    }
+
+    int pokryto = 0;
+    std::set<std::string> zlomene;
+    for (size_t n = 1; n <= texty.size(); ++n) {
+        InstalaceDB dbn;
+        stara(dbn);
+        auto hn = std::make_shared<FakeHelios>();
+        dbn.Pripoj(*hn);
+        hn->FailCall(static_cast<int>(n), "Vadne spojeni");
+        instaluj(hn);
+        ASSERT_GE(hn->Calls.size(), n);
+        // The fake numbers cursor calls too; they cannot fail.
+        if (hn->Calls[n - 1].starts_with("IHeQuery.")) continue;
+        ++pokryto;
+        zlomene.insert(texty[n - 1]);
+        const std::string kde = "call " + std::to_string(n) + " " + hn->Calls[n - 1] + " " + texty[n - 1].substr(0, 160);
+        EXPECT_EQ(chyby, (std::vector<std::string>{"Vadne spojeni"})) << kde;
+        const std::string verze = dbn.Zaznam()->Verze;
+        for (const std::string& v : {v1, v3}) {
+            const auto pocet = std::count(dbn.SpusteneSkripty.begin(), dbn.SpusteneSkripty.end(), v);
+            EXPECT_EQ(pocet, CompareStr(verze, v) >= 0 ? 1 : 0) << kde << ": record " << verze << ", script " << v;
+        }
+        auto hc = std::make_shared<FakeHelios>();
+        dbn.Pripoj(*hc);
+        instaluj(hc);
+        hotovo(dbn, kde);
+    }
+    ui::Application().OnException = nullptr;
+    // The breaks that matter were among them: at each wrapper and at the write after it.
+    for (const std::string& v : {v1, v3})
+        for (const std::string& t : {Obal(v, d.ZmenoveSkripty[v == v1 ? 1 : 3].Skript), ZapisVerze(v, 0)})
+            EXPECT_EQ(zlomene.count(t), 1u) << t.substr(0, 80);
+    std::printf("upgrade fault injection: %d host calls failed one at a time\n", pokryto);
 }
 
 TEST_F(PruvodceUpgrade, PrevodDoUnicodeVynechaTabulkySPriznakem4) {
