@@ -13,6 +13,7 @@
 
 #include "base/plgError.h"
 #include "base/plgDateTime.h"
+#include "base/plgScopeExit.h"
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
 #include "definitions/pdtDefinice.h"
@@ -586,6 +587,7 @@ TEST_F(PruvodceUpgrade, ChybaVKazdemVolaniUpgraduSkriptJednou) {
     };
     std::vector<std::string> chyby;
     ui::Application().OnException = [&](const std::exception& ex) { chyby.push_back(ex.what()); };
+    ScopeExit zpet([] { ui::Application().OnException = nullptr; });
     auto instaluj = [&](const std::shared_ptr<FakeHelios>& hx) {
         chyby.clear();
         try {
@@ -605,8 +607,8 @@ TEST_F(PruvodceUpgrade, ChybaVKazdemVolaniUpgraduSkriptJednou) {
         EXPECT_EQ(x.Zaznam()->ZmenyOK, 1) << kde;
     };
 
-    // An unbroken upgrade names each call's batch.
-    std::vector<std::string> texty;
+    // An unbroken upgrade names each call and its batch.
+    std::vector<std::string> volani, texty;
     {
         InstalaceDB db0;
         stara(db0);
@@ -614,15 +616,18 @@ TEST_F(PruvodceUpgrade, ChybaVKazdemVolaniUpgraduSkriptJednou) {
         db0.Pripoj(*h0);
         instaluj(h0);
         hotovo(db0, "unbroken");
+        volani = h0->Calls;
         size_t sql = 0;
-        for (const std::string& c : h0->Calls)
+        for (const std::string& c : volani)
             texty.push_back(c == "ExecSQL" || c == "OpenSQL" ? h0->SqlLog.at(sql++).Text : "");
         ASSERT_EQ(sql, h0->SqlLog.size());
     }
 
     int pokryto = 0;
     std::set<std::string> zlomene;
-    for (size_t n = 1; n <= texty.size(); ++n) {
+    for (size_t n = 1; n <= volani.size(); ++n) {
+        // The fake numbers cursor calls too; they cannot fail.
+        if (volani[n - 1].starts_with("IHeQuery.")) continue;
         InstalaceDB dbn;
         stara(dbn);
         auto hn = std::make_shared<FakeHelios>();
@@ -630,11 +635,10 @@ TEST_F(PruvodceUpgrade, ChybaVKazdemVolaniUpgraduSkriptJednou) {
         hn->FailCall(static_cast<int>(n), "Vadne spojeni");
         instaluj(hn);
         ASSERT_GE(hn->Calls.size(), n);
-        // The fake numbers cursor calls too; they cannot fail.
-        if (hn->Calls[n - 1].starts_with("IHeQuery.")) continue;
+        ASSERT_EQ(hn->Calls[n - 1], volani[n - 1]);
         ++pokryto;
         zlomene.insert(texty[n - 1]);
-        const std::string kde = "call " + std::to_string(n) + " " + hn->Calls[n - 1] + " " + texty[n - 1].substr(0, 160);
+        const std::string kde = "call " + std::to_string(n) + " " + volani[n - 1] + " " + texty[n - 1].substr(0, 160);
         EXPECT_EQ(chyby, (std::vector<std::string>{"Vadne spojeni"})) << kde;
         const std::string verze = dbn.Zaznam()->Verze;
         for (const std::string& v : {v1, v3}) {
@@ -646,7 +650,6 @@ TEST_F(PruvodceUpgrade, ChybaVKazdemVolaniUpgraduSkriptJednou) {
         instaluj(hc);
         hotovo(dbn, kde);
     }
-    ui::Application().OnException = nullptr;
     // The breaks that matter were among them: at each wrapper and at the write after it.
     for (const std::string& v : {v1, v3})
         for (const std::string& t : {Obal(v, d.ZmenoveSkripty[v == v1 ? 1 : 3].Skript), ZapisVerze(v, 0)})
