@@ -111,13 +111,15 @@ std::string plgSkriptObnovyTriggeru() {
 std::string plgSkriptZmenovy(const std::string& verze, const std::string& skript) {
     // The record moves in the script's own transaction: an installation broken
     // off after the COMMIT cannot run the script again, and XACT_ABORT rolls
-    // back the whole script and the record on any error inside it.
+    // back the whole script and the record on any error inside it. The record
+    // is written through EXEC so that its variables cannot clash with the
+    // script's.
     return Format(Radky({"/* skript: %s */", "SET XACT_ABORT ON", "BEGIN TRANSACTION",
                          "IF(SELECT VerzePluginu FROM TabPluginInfo WITH(TABLOCKX) WHERE NazevSys=%s)>=%s", "BEGIN",
-                         "ROLLBACK", "RAISERROR(%s, 16, 1)", "RETURN", "END", "%s", "%s", "COMMIT",
-                         "SET XACT_ABORT OFF"}),
+                         "ROLLBACK", "SET XACT_ABORT OFF", "RAISERROR(%s, 16, 1)", "RETURN", "END", "%s", "EXEC(%s)",
+                         "COMMIT", "SET XACT_ABORT OFF"}),
                   {verze, Q(PluginKonfig().PluginSystemoveJmeno()), Q(verze), Q(plgHlaska(31)), skript,
-                   plgSkriptZapisuVerze(verze, false)});
+                   Q(plgSkriptZapisuVerze(verze, false))});
 }
 
 std::string plgUseDB(const std::string& databaze) { return "USE [" + StringReplaceAll(databaze, "]", "]]") + "]"; }
@@ -341,6 +343,16 @@ void TfrmInstalace::Dispatch(ui::TMessage& message) {
     ui::TForm::Dispatch(message);
 }
 
+// A batch broken off under XACT_ABORT (a new table with its rows, a change
+// script) leaves the setting on for the host's connection; the run's own
+// error is the one to report, so a failure here is not.
+void TfrmInstalace::VypniXactAbort() noexcept {
+    try {
+        FHelios->ExecSQL("SET XACT_ABORT OFF");
+    } catch (...) {
+    }
+}
+
 void TfrmInstalace::Prikaz(const std::string& sql) {
     ui::Application().ProcessMessages();
     FHelios->ExecSQL(sql);
@@ -376,12 +388,14 @@ void TfrmInstalace::Spust() {
         FPracuji = false;
         bStorno->Enabled = true;
         ModalResult = ui::mrCancel;
+        VypniXactAbort();
         throw;
     }
     FPracuji = false;
     bStorno->Enabled = true;
     if (!ok) {
         ModalResult = ui::mrCancel;
+        VypniXactAbort();
         return;
     }
     ModalResult = ui::mrOk;

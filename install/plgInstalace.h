@@ -106,6 +106,7 @@ private:
     bool KrokProved(int i);
     bool Blok(int a, int b);
     void Prikaz(const std::string& sql);
+    void VypniXactAbort() noexcept;
     void Zurnal(bool ok);
     void ZpetDoAktDB();
 

@@ -176,16 +176,23 @@ void InstalaceDB::ProvedZmenovySkript(const std::string& davka) {
     const std::string sys = Povinny(podminka, "WHERE NazevSys=");
     const std::string verze = Povinny(podminka, ")>=");
     if (radek() != "BEGIN" || radek() != "ROLLBACK") throw chybny();
+    const bool strazVypne = d.starts_with("SET XACT_ABORT OFF\r");
+    if (strazVypne) radek();
     const std::string hlaska = Povinny(radek(), "RAISERROR(");
     if (radek() != "RETURN" || radek() != "END") throw chybny();
     const bool xactAbortOff = odeber("\rSET XACT_ABORT OFF");
     if (!odeber("\rCOMMIT")) throw chybny();
-    // What is left: the script, then perhaps the version record.
+    // What is left: the script, then perhaps the version record, either as it
+    // stands or run through EXEC.
     constexpr std::string_view kZapis = "DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r";
+    constexpr std::string_view kExec = "EXEC(N'DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r";
     std::string skript(d), zapis;
-    if (const size_t p = d.rfind(kZapis); p != std::string_view::npos && p > 0 && d[p - 1] == '\r') {
+    if (const size_t p = d.rfind(kExec); p != std::string_view::npos && p > 0 && d[p - 1] == '\r' && d.ends_with("')")) {
         skript = std::string(d.substr(0, p - 1));
-        zapis = std::string(d.substr(p));
+        zapis = Povinny(d.substr(p), "EXEC(");
+    } else if (const size_t q = d.rfind(kZapis); q != std::string_view::npos && q > 0 && d[q - 1] == '\r') {
+        skript = std::string(d.substr(0, q - 1));
+        zapis = std::string(d.substr(q));
     }
 
     if (xactAbort) Katalog.Proved("SET XACT_ABORT ON");
@@ -199,6 +206,7 @@ void InstalaceDB::ProvedZmenovySkript(const std::string& davka) {
     const ZaznamPluginu* z = Zaznam(sys);
     if (z && CompareStr(UpperCase(z->Verze), UpperCase(verze)) >= 0) {
         vrat();
+        if (strazVypne) Katalog.Proved("SET XACT_ABORT OFF");
         throw Error(hlaska);
     }
     std::exception_ptr chyba;

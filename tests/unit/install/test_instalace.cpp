@@ -64,10 +64,11 @@ std::string Obal(const std::string& verze, const std::string& skript) {
            "IF(SELECT VerzePluginu FROM TabPluginInfo WITH(TABLOCKX) WHERE NazevSys=N'PlugVorlenPlanPrace')>=N'" + verze + "'\r"
            "BEGIN\r"
            "ROLLBACK\r"
+           "SET XACT_ABORT OFF\r"
            "RAISERROR(N'Změnový skript už byl proveden někým jiným - informace by měla být v žurnálu !', 16, 1)\r"
            "RETURN\r"
-           "END\r" + skript + "\r" +
-           ZapisVerze(verze, 0) + "\r"
+           "END\r" + skript + "\r"
+           "EXEC(N'" + StringReplaceAll(ZapisVerze(verze, 0), "'", "''") + "')\r"
            "COMMIT\r"
            "SET XACT_ABORT OFF";
 }
@@ -564,6 +565,9 @@ TEST_F(PruvodceUpgrade, ChybaUprostredSkriptuNicZNejNepotvrdi) {
     EXPECT_EQ(helios.Tabulka("QTabS2"), nullptr);
     EXPECT_EQ(helios.Tabulka("QTabPlanPracConfig")->PocetRadku, 1);
     EXPECT_EQ(db.Katalog.PocetTransakci(), 0);
+    // The aborted batch never reached its SET XACT_ABORT OFF; the failed run switches it off.
+    EXPECT_FALSE(db.Katalog.XactAbort());
+    EXPECT_EQ(Exec().back(), "SET XACT_ABORT OFF");
     // The record stays at the marker reached before the script.
     EXPECT_EQ(db.Zaznam()->Verze, "020020200601");
     EXPECT_EQ(db.Zaznam()->ZmenyOK, 0);
