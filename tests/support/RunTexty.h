@@ -24,6 +24,29 @@ inline const std::string kProcedura = "dbo.epx_PlugVorlenPlanPrace_1E2B5C3A00004
 inline const std::string kProceduraSQL =
     "IF OBJECT_ID(N'dbo.epx_PlugVorlenPlanPrace_1E2B5C3A00004000800000000000ABCD', N'P') IS NULL SELECT 0 ELSE "
     "SELECT 1";
+// The installer's write of the version record (ZmenyOK 0 or 1).
+inline std::string ZapisVerze(const std::string& verze, int ok) {
+    return "DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r"
+           "SET @VerzePluginu = N'" + verze + "'\r"
+           "SET @NazevSys = N'PlugVorlenPlanPrace'\r"
+           "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=@NazevSys)\r"
+           "UPDATE TabPluginInfo SET\r"
+           "VerzePluginu=@VerzePluginu,\r"
+           "NazevObjektu=N'PlugVorlenPlanPraceRun',\r"
+           "NazevVerejny=N'Tarvelo',\r"
+           "ZmenyOK=" + std::to_string(ok) + "\r"
+           "WHERE NazevSys=@NazevSys\r"
+           "ELSE\r"
+           "INSERT TabPluginInfo(VerzePluginu,NazevSys,NazevObjektu,NazevVerejny,ZmenyOK)\r"
+           "VALUES(@VerzePluginu,@NazevSys,N'PlugVorlenPlanPraceRun',N'Tarvelo'," + std::to_string(ok) + ")\r"
+           "IF COLUMNPROPERTY(OBJECT_ID(N'dbo.TabPluginInfo',N'U'),N'DatumInstalace',N'AllowsNull')IS NOT NULL\r"
+           "BEGIN\r"
+           "DECLARE @Skript NVARCHAR(500)\r"
+           "SET @Skript = N'UPDATE TabPluginInfo SET DatumInstalace = GETDATE() WHERE NazevSys=' + ''''+@NazevSys+'''' \r"
+           "EXEC(@Skript)\r"
+           "END";
+}
+
 // Every version error begins with the public and the system name.
 inline const char* const kHlava = "Tarvelo (PlugVorlenPlanPrace)\r\r";
 

@@ -28,34 +28,13 @@
 #include "tests/support/InstalaceHost.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/RegistraceHost.h"
+#include "tests/support/RunTexty.h"
 
 namespace plg::test {
 namespace {
 
 constexpr const char* kVerze = "020020210212";
 const std::string kZurnalOK = "PlugVorlenPlanPrace - Instalace OK - 2.0.2021.0212 - UNICODE 10.3";
-
-std::string ZapisVerze(const std::string& verze, int ok) {
-    return "DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r"
-           "SET @VerzePluginu = N'" + verze + "'\r"
-           "SET @NazevSys = N'PlugVorlenPlanPrace'\r"
-           "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=@NazevSys)\r"
-           "UPDATE TabPluginInfo SET\r"
-           "VerzePluginu=@VerzePluginu,\r"
-           "NazevObjektu=N'PlugVorlenPlanPraceRun',\r"
-           "NazevVerejny=N'Tarvelo',\r"
-           "ZmenyOK=" + std::to_string(ok) + "\r"
-           "WHERE NazevSys=@NazevSys\r"
-           "ELSE\r"
-           "INSERT TabPluginInfo(VerzePluginu,NazevSys,NazevObjektu,NazevVerejny,ZmenyOK)\r"
-           "VALUES(@VerzePluginu,@NazevSys,N'PlugVorlenPlanPraceRun',N'Tarvelo'," + std::to_string(ok) + ")\r"
-           "IF COLUMNPROPERTY(OBJECT_ID(N'dbo.TabPluginInfo',N'U'),N'DatumInstalace',N'AllowsNull')IS NOT NULL\r"
-           "BEGIN\r"
-           "DECLARE @Skript NVARCHAR(500)\r"
-           "SET @Skript = N'UPDATE TabPluginInfo SET DatumInstalace = GETDATE() WHERE NazevSys=' + ''''+@NazevSys+'''' \r"
-           "EXEC(@Skript)\r"
-           "END";
-}
 
 std::string Obal(const std::string& verze, const std::string& skript) {
     return "/* skript: " + verze + " */\r"

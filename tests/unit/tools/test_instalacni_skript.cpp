@@ -15,32 +15,11 @@
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/KatalogSnimek.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/RunTexty.h"
 #include "tests/tools/InstalacniSkript.h"
 
 namespace plg::test {
 namespace {
-
-std::string ZapisVerze(const std::string& verze, int ok) {
-    return "DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r"
-           "SET @VerzePluginu = N'" + verze + "'\r"
-           "SET @NazevSys = N'PlugVorlenPlanPrace'\r"
-           "IF EXISTS(SELECT*FROM TabPluginInfo WHERE NazevSys=@NazevSys)\r"
-           "UPDATE TabPluginInfo SET\r"
-           "VerzePluginu=@VerzePluginu,\r"
-           "NazevObjektu=N'PlugVorlenPlanPraceRun',\r"
-           "NazevVerejny=N'Tarvelo',\r"
-           "ZmenyOK=" + std::to_string(ok) + "\r"
-           "WHERE NazevSys=@NazevSys\r"
-           "ELSE\r"
-           "INSERT TabPluginInfo(VerzePluginu,NazevSys,NazevObjektu,NazevVerejny,ZmenyOK)\r"
-           "VALUES(@VerzePluginu,@NazevSys,N'PlugVorlenPlanPraceRun',N'Tarvelo'," + std::to_string(ok) + ")\r"
-           "IF COLUMNPROPERTY(OBJECT_ID(N'dbo.TabPluginInfo',N'U'),N'DatumInstalace',N'AllowsNull')IS NOT NULL\r"
-           "BEGIN\r"
-           "DECLARE @Skript NVARCHAR(500)\r"
-           "SET @Skript = N'UPDATE TabPluginInfo SET DatumInstalace = GETDATE() WHERE NazevSys=' + ''''+@NazevSys+'''' \r"
-           "EXEC(@Skript)\r"
-           "END";
-}
 
 // A batch of the script; `Ztrata` when the tool marked it as one that can lose data.
 struct Davka {
