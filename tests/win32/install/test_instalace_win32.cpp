@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/plgWin32Handles.h"
@@ -17,6 +18,8 @@
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
 #include "tests/win32/support/plgWinInput.h"
+
+#include <commctrl.h>
 
 namespace plg::wintest {
 namespace {
@@ -78,8 +81,10 @@ TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
             std::printf("screenshot of the installation wizard: %s\n", path);
             Key(VK_RETURN);
         });
-    // Two review dialogs come up in turn: the missing tables' and the registration's.
+    // Two review dialogs come up in turn: the missing tables' and the
+    // registration's; behind each the wizard shows how far the run is.
     HWND posledni = nullptr;
+    std::vector<std::pair<LRESULT, std::wstring>> prubeh;
     for (int i = 0; i < 2; ++i)
         user.Until([&] {
                 HWND d = FindWindowW(nullptr, L"Změna struktury databáze");
@@ -87,6 +92,13 @@ TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
             })
             .Then([&] {
                 posledni = FindWindowW(nullptr, L"Změna struktury databáze");
+                LRESULT pozice = -1;
+                std::wstring krok;
+                for (HWND c : Children(pruvodce)) {
+                    if (ClassOf(c) == L"msctls_progress32") pozice = SendMessageW(c, PBM_GETPOS, 0, 0);
+                    if (Text(c).starts_with(L"Kontrola ")) krok = Text(c);
+                }
+                prubeh.emplace_back(pozice, krok);
                 Key(VK_RETURN);
             });
     user.Start();
@@ -96,6 +108,8 @@ TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
     EXPECT_EQ(hr, S_OK);
     EXPECT_TRUE(user.Done()) << user.StepsRun() << " of " << user.Steps() << " steps";
     EXPECT_EQ(tlacitko, L"Spustit");
+    EXPECT_EQ(prubeh, (std::vector<std::pair<LRESULT, std::wstring>>{
+                          {3, L"Kontrola tabulek"}, {10, L"Kontrola def.přehledů a externích akcí"}}));
     ASSERT_NE(db.Zaznam(), nullptr);
     for (const char* t : {"QTabObdobiPlanu", "QTabPlanPrace", "QTabPlanPracConfig"})
         EXPECT_NE(db.Katalog.Databaze("Helios").Tabulka(t), nullptr) << t;
