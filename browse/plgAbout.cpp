@@ -14,6 +14,11 @@
 
 namespace plg {
 
+std::function<ui::TImageData()>& plgLogoPruvodce() {
+    static std::function<ui::TImageData()> logo;
+    return logo;
+}
+
 using namespace ui;
 
 namespace {
@@ -103,6 +108,9 @@ TfrmAbout::TfrmAbout(TComponent* AOwner) : TfrmPlgPredek(AOwner) {
     ImageLogoAbout->SetParent(tsLogo);
     ImageLogoAbout->AutoSize = true;
     ImageLogoAbout->Transparent = true;
+    // Centred in its sheet, whatever size the logo and the sheet have.
+    ImageLogoAbout->Align = alClient;
+    ImageLogoAbout->Center = true;
 
     MemoTechPopis = Memo(this, tsTechPopis, "MemoTechPopis");
     MemoTechPopis->ScrollBars = ssVertical;
@@ -223,10 +231,7 @@ TModalResult TfrmAbout::ShowModalEx(const HeliosPtr& Helios) {
     const std::string historie = k.PluginHistorieVerzi();
     MemoHistorieVerzi->Text = historie;
     tsHistorieVerzi->TabVisible = !historie.empty();
-    // Centred in its sheet, whatever size the logo has.
-    ImageLogoAbout->SetBounds((tsLogo->Width() - ImageLogoAbout->Width()) / 2,
-                              (tsLogo->Height() - ImageLogoAbout->Height()) / 2, ImageLogoAbout->Width(),
-                              ImageLogoAbout->Height());
+    if (plgLogoPruvodce()) ImageLogoAbout->Picture = plgLogoPruvodce()();
     return ShowModal();
 }
 

@@ -4,6 +4,7 @@
 // identity, its versions against what the host and the database have, the
 // maker, the logo, the technical description and the version history.
 
+#include <functional>
 #include <string>
 
 #include "browse/plgForm.h"
@@ -11,6 +12,10 @@
 #include "ui/plgUi.h"
 
 namespace plg {
+
+// The installation wizard's logo, which the logo sheet shows; the installer
+// (a layer above) fills it in.
+std::function<ui::TImageData()>& plgLogoPruvodce();
 
 // Kinds of the list's items (the item's Data).
 enum TplgDruhPolozkyAbout : int { kapNadpis = -1, kapProblem = -2, kapSoubor = -3, kapBezna = 0 };

@@ -6,6 +6,7 @@
 #include "base/plgFormat.h"
 #include "base/plgSql.h"
 #include "base/plgText.h"
+#include "browse/plgAbout.h"
 #include "core/plgAplikace.h"
 #include "core/plgHlasky.h"
 #include "core/plgJazyky.h"
@@ -157,6 +158,17 @@ std::function<void()>& plgUkonceniAplikace() {
 
 int plgPocetPozadavkuUkonceni() { return gPozadavkyUkonceni; }
 
+ui::TImageData plgLogoInstalace() {
+    ui::TImageData logo;
+    if (auto obrazek = PluginKonfig().PluginLogo()) logo = plgObrazekLoga(*obrazek);
+    if (logo.Width == 0) {
+        if (TplgDmGlob* dm = plgDmGlob())
+            if (dm->FIdx.iiDBChange >= 0 && dm->FIdx.iiDBChange < dm->ImageList32_32.Count())
+                logo = dm->ImageList32_32.Image(dm->FIdx.iiDBChange);
+    }
+    return logo;
+}
+
 ui::TImageData plgObrazekLoga(const TplgObrazek& obrazek) {
     const std::string& b = obrazek.Data;
     auto u32 = [&](size_t i) -> uint32_t {
@@ -302,15 +314,7 @@ ui::TModalResult TfrmInstalace::ShowModalEx(const HeliosPtr& helios) {
 
     TPluginKonfigBase& k = PluginKonfig();
     lbNadpis->Caption = Format(plgHlaska(18), {k.PluginVerejneJmeno(), plgVerzePluginu(5)});
-    // The logo: the configuration's, else the database-change picture.
-    ui::TImageData logo;
-    if (auto obrazek = k.PluginLogo()) logo = plgObrazekLoga(*obrazek);
-    if (logo.Width == 0) {
-        if (TplgDmGlob* dm = plgDmGlob())
-            if (dm->FIdx.iiDBChange >= 0 && dm->FIdx.iiDBChange < dm->ImageList32_32.Count())
-                logo = dm->ImageList32_32.Image(dm->FIdx.iiDBChange);
-    }
-    NastavVzhled(logo, k.PluginProgressBarColor());
+    NastavVzhled(plgLogoInstalace(), k.PluginProgressBarColor());
     return ShowModal();
 }
 
@@ -591,6 +595,7 @@ namespace {
 
 const bool gVstupInstalace = [] {
     VstupyPluginu().Instalace = [](const HeliosPtr& helios, bool tichy) { plgInstalace(helios, tichy); };
+    plgLogoPruvodce() = &plgLogoInstalace;
     return true;
 }();
 

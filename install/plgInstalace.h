@@ -63,6 +63,9 @@ int plgPocetPozadavkuUkonceni();
 // The wizard's logo from the configuration's picture (an uncompressed 24- or
 // 32-bit BMP); empty when it cannot be read.
 ui::TImageData plgObrazekLoga(const TplgObrazek& obrazek);
+// The wizard's logo: the configuration's, else the database-change picture
+// of the global 32 x 32 list (empty when neither is there).
+ui::TImageData plgLogoInstalace();
 
 struct TplgKrokKontroly {
     std::string nazev;

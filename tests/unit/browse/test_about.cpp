@@ -7,6 +7,7 @@
 #include "core/plgKonfigBase.h"
 #include "run/plgObjekt.h"
 #include "tests/support/FakeHelios.h"
+#include "tests/support/FakeIconResources.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/ProcessState.h"
@@ -160,6 +161,31 @@ TEST_F(AboutDialog, AltAndADigitSwitchSheetsAndHiddenOnesStayHidden) {
         user.Key('1', ui::ssAlt);
         EXPECT_EQ(f.PageControlMain->ActivePage(), f.tsInfo);
     });
+}
+
+// The logo sheet shows the installation wizard's logo, here the host's
+// database-change picture (the configuration has none), centred.
+TEST_F(AboutDialog, TheLogoSheetShowsTheWizardsLogoCentred) {
+    test::IconResourcesFixture ikony;
+    ikony.fake.AddIcon("X_DBCHANGE", {{32, 32}}, [](int x, int) { return x < 16 ? 0xFF0000C0u : 0xFFC00000u; });
+    Instalovano("020020210212", 1);
+    Otevri([](Driver&, TfrmAbout& f) {
+        const ui::TImageData logo = f.ImageLogoAbout->Picture();
+        ASSERT_EQ(logo.Width, 32);
+        ASSERT_EQ(logo.Height, 32);
+        EXPECT_EQ(logo.Pixels.at(3 * 32 + 4), 0xFF0000C0u);
+        EXPECT_EQ(logo.Pixels.at(3 * 32 + 20), 0xFFC00000u);
+        // Drawn in the middle of the whole sheet, whatever size the sheet gets.
+        EXPECT_EQ(f.ImageLogoAbout->Parent(), f.tsLogo);
+        EXPECT_EQ(f.ImageLogoAbout->Align(), ui::alClient);
+        EXPECT_TRUE(f.ImageLogoAbout->Center());
+    });
+}
+
+// Without any picture the sheet stays empty.
+TEST_F(AboutDialog, WithoutAnyPictureTheLogoSheetIsEmpty) {
+    Instalovano("020020210212", 1);
+    Otevri([](Driver&, TfrmAbout& f) { EXPECT_EQ(f.ImageLogoAbout->Picture().Width, 0); });
 }
 
 TEST_F(AboutDialog, CtrlCCopiesTheListOnTheInformationSheetOnly) {
