@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,19 +275,7 @@ TEST_F(AlterWin32Test, AltCShowsTheMarksAndAClickedStateImageLeavesItsStatementO
             EXPECT_EQ(StateOf(tree, trigger), checked);
             EXPECT_EQ(StateOf(tree, FindItem(tree, L"Atribut tohoto názvu v tabulce přebývá")), checked);
             EXPECT_TRUE(form->A_UnselAll->Visible());
-            RECT r{};
-            std::memcpy(&r, &trigger, sizeof trigger);
-            ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
-            POINT at{-1, (r.top + r.bottom) / 2};
-            for (int x = r.left - 1; x >= 0; --x) {
-                TVHITTESTINFO hit{};
-                hit.pt = {x, at.y};
-                SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-                if (hit.hItem == trigger && (hit.flags & TVHT_ONITEMSTATEICON)) {
-                    at.x = x;
-                    break;
-                }
-            }
+            const POINT at = StateImagePoint(tree, trigger);
             ASSERT_GE(at.x, 0) << "no state image drawn";
             Click(tree, at);
         })

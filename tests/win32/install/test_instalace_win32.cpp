@@ -24,18 +24,27 @@
 namespace plg::wintest {
 namespace {
 
-// The silent request reaches the wizard through COM and its steps run, with
-// the review dialogs as real windows, without any input; Run returns.
-TEST(InstalaceCom, TichyPozadavekSpustiPruvodceBezVstupu) {
+// The host's plug-in browse (871) asking for an installation through COM,
+// over the host database and the stand-in main window of the host.
+class InstalaceCom : public ::testing::Test {
+protected:
     PluginDll dll;
     com::ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
     com::ComPtr<TestHelios> host = TestHelios::Create();
     test::InstalaceDB db;
-    db.Pripoj(host->Fake());
-    host->Fake().BrowseNumber = 871;
+    const win32::Window hlavniOkno{CreateHostWindow()};
+
+    void SetUp() override {
+        db.Pripoj(host->Fake());
+        host->Fake().BrowseNumber = 871;
+        host->Fake().MainWindowHandle = reinterpret_cast<intptr_t>(hlavniOkno.Get());
+    }
+};
+
+// The silent request reaches the wizard through COM and its steps run, with
+// the review dialogs as real windows, without any input; Run returns.
+TEST_F(InstalaceCom, TichyPozadavekSpustiPruvodceBezVstupu) {
     host->Fake().ExtKomID = -3;
-    const win32::Window hlavniOkno(CreateHostWindow());
-    host->Fake().MainWindowHandle = reinterpret_cast<intptr_t>(hlavniOkno.Get());
 
     EXPECT_EQ(plugin->Run(host.Get()), S_OK) << TakeErrorDescription();
     ASSERT_NE(db.Zaznam(), nullptr);
@@ -54,16 +63,8 @@ TEST(InstalaceCom, TichyPozadavekSpustiPruvodceBezVstupu) {
 // review dialogs confirmed with Enter too), telling the user the host ends:
 // the host's main loop gets the quit once the call returns, with every
 // window of the plug-in gone and the main window enabled again.
-TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
-    PluginDll dll;
-    com::ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
-    com::ComPtr<TestHelios> host = TestHelios::Create();
-    test::InstalaceDB db;
-    db.Pripoj(host->Fake());
-    host->Fake().BrowseNumber = 871;
+TEST_F(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
     host->Fake().ExtKomID = -1;
-    const win32::Window hlavniOkno(CreateHostWindow());
-    host->Fake().MainWindowHandle = reinterpret_cast<intptr_t>(hlavniOkno.Get());
 
     HWND pruvodce = nullptr;
     std::wstring tlacitko;
@@ -122,13 +123,7 @@ TEST(InstalaceCom, InteraktivniPozadavekUkazePruvodceASpustiSeKlavesnici) {
 }
 
 // The whole silent installation: record, tables, browses, journal, restart table.
-TEST(InstalaceCom, TichyPozadavekZPrehleduPluginuNainstalujeBezVstupu) {
-    PluginDll dll;
-    com::ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
-    com::ComPtr<TestHelios> host = TestHelios::Create();
-    test::InstalaceDB db;
-    db.Pripoj(host->Fake());
-    host->Fake().BrowseNumber = 871;
+TEST_F(InstalaceCom, TichyPozadavekZPrehleduPluginuNainstalujeBezVstupu) {
     host->Fake().ExtKomID = -3;
 
     const HRESULT hr = plugin->Run(host.Get());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 
 namespace plg::wintest {
 
@@ -91,6 +92,20 @@ void Click(HWND hwnd, POINT at) {
     const LPARAM where = MAKELPARAM(at.x, at.y);
     PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
     PostMessageW(hwnd, WM_LBUTTONUP, 0, where);
+}
+
+POINT StateImagePoint(HWND tree, HTREEITEM item) {
+    RECT r{};
+    std::memcpy(&r, &item, sizeof item);  // TVM_GETITEMRECT takes the item in the rectangle
+    if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return {-1, 0};
+    const int y = (r.top + r.bottom) / 2;
+    for (int x = r.left - 1; x >= 0; --x) {
+        TVHITTESTINFO hit{};
+        hit.pt = {x, y};
+        SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (hit.hItem == item && (hit.flags & TVHT_ONITEMSTATEICON)) return {x, y};
+    }
+    return {-1, y};
 }
 
 void ClickCenter(HWND hwnd) {

@@ -12,6 +12,7 @@
 //     user.Start(); plugin->Run(host); user.Stop();
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <map>
@@ -50,6 +51,9 @@ void AltKey(UINT vk);
 void Chars(const std::wstring& text);
 void Click(HWND hwnd, POINT at);
 void ClickCenter(HWND hwnd);
+// Where the tree draws the item's state image (found the way the control
+// hit-tests it, left of the text); x is -1 when none is drawn.
+POINT StateImagePoint(HWND tree, HTREEITEM item);
 
 // ---- scripted users ----
 

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -498,20 +497,7 @@ TEST_F(Win32UiTest, ClickOnATabShowsItsSheetAndAClickOnAStateImageTogglesIt) {
             ASSERT_NE(nodeItem, nullptr);
             EXPECT_EQ(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(nodeItem), TVIS_STATEIMAGEMASK) >> 12,
                       1);
-            RECT r{};
-            std::memcpy(&r, &nodeItem, sizeof nodeItem);
-            ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
-            // The state image lies left of the text: find it the way the control itself does.
-            POINT at{-1, (r.top + r.bottom) / 2};
-            for (int x = r.left - 1; x >= 0; --x) {
-                TVHITTESTINFO hit{};
-                hit.pt = {x, at.y};
-                SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-                if (hit.hItem == nodeItem && (hit.flags & TVHT_ONITEMSTATEICON)) {
-                    at.x = x;
-                    break;
-                }
-            }
+            const POINT at = StateImagePoint(tree, nodeItem);
             ASSERT_GE(at.x, 0) << "no state image drawn";
             Click(tree, at);
         })
