@@ -6,19 +6,20 @@
 # Layers, top to bottom (a smaller rank is higher).
 set(PLG_LAYER_RANKS
   com=0
-  platform/win32=1 platform/posix=1
-  planning=2 translations=2
-  install=3
-  browse=4
-  bindings=5
-  ui=6
-  run=7
-  definitions=8
-  core=9
-  platform=10
-  base=11)
+  tools=1
+  platform/win32=2 platform/posix=2
+  planning=3 translations=3
+  install=4
+  browse=5
+  bindings=6
+  ui=7
+  run=8
+  definitions=9
+  core=10
+  platform=11
+  base=12)
 # The portable layers, where no Windows header may appear.
-set(PLG_PORTABLE_FROM_RANK 2)
+set(PLG_PORTABLE_FROM_RANK 3)
 set(PLG_WINDOWS_HEADERS "windows|winsock2|winhttp|wininet|winuser|wingdi|winbase|commctrl|commdlg|shlobj|shellapi|shlwapi|objbase|ole2|oleauto|olectl|unknwn|xmllite|msxml[0-9]*|uxtheme|tchar|wincrypt")
 
 if(NOT SOURCE_DIR)
@@ -53,7 +54,7 @@ endfunction()
 # reach the whole file system.
 cmake_policy(SET CMP0009 NEW)
 set(globs)
-foreach(top com platform planning translations install browse bindings ui run definitions core base tests)
+foreach(top com tools platform planning translations install browse bindings ui run definitions core base tests)
   list(APPEND globs ${SOURCE_DIR}/${top}/*.h ${SOURCE_DIR}/${top}/*.cpp)
 endforeach()
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${globs})

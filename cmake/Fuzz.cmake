@@ -12,7 +12,7 @@ foreach(source IN LISTS PLG_FUZZ_TARGETS)
   get_filename_component(target ${source} NAME_WE)
   string(REGEX REPLACE "^fuzz_" "" name ${target})
   add_executable(${target} ${source})
-  target_link_libraries(${target} PRIVATE ${PLG_LAYERS} plg_test_support plg_posix Threads::Threads)
+  target_link_libraries(${target} PRIVATE ${PLG_LAYERS} plg_tools plg_test_support plg_posix Threads::Threads)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 
   set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})

@@ -24,14 +24,10 @@ if(PLG_FUZZ)
   return()
 endif()
 
-# The installation-script tool's work, shared by the tool and its tests.
-add_library(plg_tool_skript OBJECT ${CMAKE_SOURCE_DIR}/tests/tools/InstalacniSkript.cpp)
-target_link_libraries(plg_tool_skript PUBLIC plg_options GTest::gtest)
-
 # Every test under tests/unit, whatever its subfolder.
 file(GLOB_RECURSE PLG_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(plg_unit_tests ${PLG_UNIT_TESTS})
-target_link_libraries(plg_unit_tests PRIVATE ${PLG_LAYERS} plg_test_support plg_tool_skript plg_posix
+target_link_libraries(plg_unit_tests PRIVATE ${PLG_LAYERS} plg_tools plg_test_support plg_posix
                       GTest::gtest_main GTest::gmock Threads::Threads)
 # Unit tests that drive a fuzz target start from its seed answers.
 target_compile_definitions(plg_unit_tests PRIVATE
@@ -44,14 +40,14 @@ find_package(benchmark QUIET)
 file(GLOB_RECURSE PLG_BENCHMARKS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/bench/*.cpp)
 if(benchmark_FOUND AND PLG_BENCHMARKS)
   add_executable(plg_benchmarks ${PLG_BENCHMARKS})
-  target_link_libraries(plg_benchmarks PRIVATE ${PLG_LAYERS} plg_test_support plg_posix
+  target_link_libraries(plg_benchmarks PRIVATE ${PLG_LAYERS} plg_tools plg_test_support plg_posix
                         benchmark::benchmark benchmark::benchmark_main)
 endif()
 
 # The installation script of a fresh database, printed by the real installer
-# run against the catalogue model of the tests.
-add_executable(plg_instalacni_skript ${CMAKE_SOURCE_DIR}/tests/tools/plg_instalacni_skript.cpp)
-target_link_libraries(plg_instalacni_skript PRIVATE ${PLG_LAYERS} plg_test_support plg_tool_skript plg_posix Threads::Threads)
+# run against the simulated server of tools/ (no GoogleTest in it).
+add_executable(plg_instalacni_skript ${CMAKE_SOURCE_DIR}/tools/plg_instalacni_skript.cpp)
+target_link_libraries(plg_instalacni_skript PRIVATE ${PLG_LAYERS} plg_tools plg_posix Threads::Threads)
 add_test(NAME plg_instalacni_skript COMMAND plg_instalacni_skript ${CMAKE_BINARY_DIR}/instalace_nova_databaze.sql)
 # Its second mode over the seed snapshot of an installed database, its
 # snapshot queries, and a bad snapshot, which must end with an error.

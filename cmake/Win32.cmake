@@ -60,7 +60,8 @@ set_target_properties(plg_win32_gtest PROPERTIES COMPILE_OPTIONS "-w")
 # ---- test support for Windows ----
 file(GLOB_RECURSE PLG_WIN32_FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 file(GLOB_RECURSE PLG_WIN32_TESTHOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/support/*.cpp)
-add_library(plg_win32_testhost STATIC ${PLG_WIN32_FAKE_SOURCES} ${PLG_WIN32_TESTHOST_SOURCES})
+add_library(plg_win32_testhost STATIC ${PLG_WIN32_FAKE_SOURCES} ${PLG_WIN32_TESTHOST_SOURCES}
+            $<TARGET_OBJECTS:plg_tools>)
 target_link_libraries(plg_win32_testhost PUBLIC plg_win32_archive plg_win32_gtest)
 
 # ---- Wine ----

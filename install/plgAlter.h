@@ -46,22 +46,11 @@
 #include <vector>
 
 #include "core/ddPlugin_TLB.h"
+#include "install/schema/plgZtrataDat.h"
 #include "ui/plgUi.h"
 #include "ui/sqIcons.h"
 
 namespace plg {
-
-// One change as the tree shows it: its description and the statement that
-// makes it. An empty statement is information only (it runs as nothing).
-// A description beginning with "$PRAVA$" (routines) is shown without that
-// marker and with the lock icon. An ALTER COLUMN change is judged for data
-// loss by its description "live type -> described type", the way the
-// reconciliation words it; without that form it counts as losing data.
-struct TsqZmena {
-    std::string Popis;
-    std::string Prikaz;
-    bool operator==(const TsqZmena&) const = default;
-};
 
 // An item of a table: a column, constraint or index name, or "$TRIGGER$" +
 // a trigger name (shown without the marker, with the trigger icon).
@@ -142,13 +131,6 @@ bool plgAlterStruktury(IHelios& helios, const TsqStromTabulek& tabulky, const st
 // Registration (wizard steps 2 and 10): the item list (sections end with
 // "$INFO$") and the batches in their run order.
 bool plgAlterRegistrace(IHelios& helios, const TsqSeznamPolozek& polozky, const std::vector<std::string>& skripty);
-
-// Whether running the statement (of a change described so) can lose data:
-// it drops a table, a column, a default, a check, a trigger or a constraint
-// of unknown kind, or alters a column to a narrower or another type. Sees
-// through the multi-database wrapping "USE [db]\rEXEC(N'...')" and ignores
-// comments.
-bool sqMuzeZtratitData(const TsqZmena& zmena);
 
 // ---- the dialog itself ----
 

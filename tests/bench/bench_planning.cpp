@@ -9,7 +9,7 @@
 #include "base/plgDateTime.h"
 #include "planning/pfrPlanovani.h"
 #include "tests/bench/BenchSupport.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/PlanHost.h"

@@ -8,7 +8,7 @@
 #include "definitions/pdtDefinice.h"
 #include "run/plgObjekt.h"
 #include "tests/bench/BenchSupport.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/RunTexty.h"
 

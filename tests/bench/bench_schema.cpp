@@ -9,7 +9,7 @@
 #include "install/schema/plgSchemaKroky.h"
 #include "tests/bench/BenchSupport.h"
 #include "tests/support/FakeServices.h"
-#include "tests/support/KatalogModel.h"
+#include "tools/KatalogModel.h"
 #include "tests/support/SchemaPomoc.h"
 
 namespace {

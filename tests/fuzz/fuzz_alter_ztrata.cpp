@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/plgSql.h"
-#include "install/plgAlter.h"
+#include "install/schema/plgZtrataDat.h"
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

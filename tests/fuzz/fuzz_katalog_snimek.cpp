@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/plgError.h"
-#include "tests/support/KatalogSnimek.h"
+#include "tools/KatalogSnimek.h"
 
 #ifndef PLG_FUZZ_ENTRY
 #define PLG_FUZZ_ENTRY LLVMFuzzerTestOneInput

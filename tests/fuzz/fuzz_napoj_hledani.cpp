@@ -12,7 +12,7 @@
 #include "bindings/NapojPlg.h"
 #include "bindings/PomFunk.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace {
 

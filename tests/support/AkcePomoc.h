@@ -16,7 +16,7 @@
 #include "browse/plgEdit.h"
 #include "core/plgAplikace.h"
 #include "definitions/pdtDefinice.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/FakeServices.h"
 #include "ui/plgUiHeadless.h"

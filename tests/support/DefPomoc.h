@@ -11,7 +11,7 @@
 
 #include "definitions/plgPriprava.h"
 #include "platform/plgShell.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 
 namespace plg::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace plg::test {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bindings/NapojPlg.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/NapojFormular.h"

@@ -21,7 +21,7 @@
 #include "base/plgError.h"
 #include "base/plgFormat.h"
 #include "base/plgText.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace plg::test::plan {
 

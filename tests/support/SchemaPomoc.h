@@ -13,8 +13,8 @@
 #include "definitions/pdtDefinice.h"
 #include "definitions/plgPriprava.h"
 #include "install/schema/plgSchemaKroky.h"
-#include "tests/support/FakeHelios.h"
-#include "tests/support/KatalogModel.h"
+#include "tools/FakeHelios.h"
+#include "tools/KatalogModel.h"
 
 namespace plg::test {
 

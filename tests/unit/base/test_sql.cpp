@@ -11,7 +11,7 @@
 #include "base/plgSql.h"
 #include "bindings/PomFunk.h"
 #include "core/plgMain.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 
 namespace {

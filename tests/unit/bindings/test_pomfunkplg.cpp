@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bindings/PomFunkPlg.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace {
 

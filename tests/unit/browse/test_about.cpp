@@ -6,7 +6,7 @@
 #include "browse/plgAbout.h"
 #include "core/plgKonfigBase.h"
 #include "run/plgObjekt.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeIconResources.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"

@@ -6,7 +6,7 @@
 #include "core/plgHlasky.h"
 #include "core/plgJazyky.h"
 #include "core/plgMain.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/FakeServices.h"
 

@@ -7,7 +7,7 @@
 #include "base/plgText.h"
 #include "core/plgJazyky.h"
 #include "core/plgMain.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/RunTexty.h"
 

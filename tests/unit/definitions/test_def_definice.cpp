@@ -13,7 +13,7 @@
 #include "definitions/plgDefinice.h"
 #include "definitions/plgPriprava.h"
 #include "tests/support/DefPomoc.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/ProcessState.h"
 
 namespace plg {

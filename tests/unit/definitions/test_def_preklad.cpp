@@ -10,7 +10,7 @@
 #include "definitions/pdtDefinice.h"
 #include "definitions/plgPriprava.h"
 #include "tests/support/DefPomoc.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace plg {
 namespace {

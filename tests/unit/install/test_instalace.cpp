@@ -22,12 +22,12 @@
 #include "install/schema/plgKatalog.h"
 #include "install/schema/plgSchemaKroky.h"
 #include "run/plgObjekt.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
-#include "tests/support/InstalaceHost.h"
+#include "tools/InstalaceHost.h"
 #include "tests/support/ProcessState.h"
-#include "tests/support/RegistraceHost.h"
+#include "tools/RegistraceHost.h"
 #include "tests/support/RunTexty.h"
 
 namespace plg::test {

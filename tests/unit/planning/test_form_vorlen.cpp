@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "planning/plgForm_Vorlen.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/ProcessState.h"

@@ -7,7 +7,7 @@
 
 #include "base/plgSql.h"
 #include "planning/pfrPlanovani.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/PlanHost.h"

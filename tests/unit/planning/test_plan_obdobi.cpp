@@ -14,7 +14,7 @@
 #include "planning/pdmObdobiPlanu.h"
 #include "planning/pedObdobiPlanu.h"
 #include "planning/pedPlanPracConfig.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/HeadlessDriver.h"

@@ -14,7 +14,7 @@
 #include "planning/pdmPracovnici.h"
 #include "planning/pdmRozpis.h"
 #include "planning/pedPlanPrace.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/ProcessState.h"

@@ -9,7 +9,7 @@
 #include "planning/pdmTabPrPostup.h"
 #include "planning/pfrPrirazeniPrace.h"
 #include "run/plgObjekt.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/NapojHost.h"

@@ -2,7 +2,7 @@
 
 #include "base/plgFormat.h"
 #include "run/plgKonfig.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "run/plgObjekt.h"
 #include "run/plgSpravce.h"
 #include "run/plgVstupy.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeIconResources.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProcessState.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "run/plgSpravce.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "definitions/pdtDefinice.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
-#include "tests/support/KatalogSnimek.h"
+#include "tools/KatalogSnimek.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/RunTexty.h"
-#include "tests/tools/InstalacniSkript.h"
+#include "tools/InstalacniSkript.h"
 
 namespace plg::test {
 namespace {

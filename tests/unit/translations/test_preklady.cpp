@@ -11,7 +11,7 @@
 #include "platform/posix/plgPosixNet.h"
 #include "run/plgObjekt.h"
 #include "run/plgVstupy.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/ProcessState.h"

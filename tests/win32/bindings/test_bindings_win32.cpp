@@ -8,7 +8,7 @@
 #include "platform/win32/ui/plgWin32Peers.h"
 
 #include "bindings/NapojZvlastni.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/NapojFormular.h"
 #include "tests/support/NapojHost.h"
 

@@ -22,7 +22,7 @@
 #include "base/plgError.h"
 #include "core/plgAplikace.h"
 #include "platform/win32/plgWin32Services.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/FakeIconResources.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"

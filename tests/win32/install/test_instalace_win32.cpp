@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/win32/plgWin32Handles.h"
-#include "tests/support/InstalaceHost.h"
+#include "tools/InstalaceHost.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
 #include "tests/win32/support/plgWinInput.h"

@@ -10,7 +10,7 @@
 #include "core/plgHlasky.h"
 #include "core/plgJazyky.h"
 #include "platform/win32/plgWin32Services.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/ProcessState.h"
 #include "tests/win32/support/plgTestHost.h"
 

@@ -14,7 +14,7 @@
 #include "com/plgComPtr.h"
 #include "platform/win32/plgWin32Handles.h"
 #include "platform/win32/plgWin32Text.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace plg::wintest {
 

@@ -8,7 +8,7 @@
 // The run leaves screenshots of the dialog in the build folder.
 
 // The portable headers come first: the Windows headers would turn their names into macros.
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/support/RunTexty.h"
 #include "translations/plgPreklady.h"
 #include "translations/wsTranslationPortal.h"

@@ -25,7 +25,7 @@
 #include "platform/win32/plgWin32Services.h"
 #include "run/plgObjekt.h"
 #include "run/plgSpravce.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
 #include "tests/win32/support/plgWinInput.h"

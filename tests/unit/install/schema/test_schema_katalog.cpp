@@ -8,7 +8,7 @@
 #include "base/plgText.h"
 #include "install/schema/plgKatalog.h"
 #include "install/schema/plgKatalogTexty.h"
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace plg {
 namespace {

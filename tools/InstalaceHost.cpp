@@ -1,4 +1,4 @@
-#include "tests/support/InstalaceHost.h"
+#include "tools/InstalaceHost.h"
 
 #include <cmath>
 #include <cstdio>

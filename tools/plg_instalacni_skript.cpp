@@ -28,9 +28,9 @@
 #include "definitions/pdtDefinice.h"
 #include "definitions/plgPriprava.h"
 #include "platform/posix/plgPosixServices.h"
-#include "tests/support/InstalaceHost.h"
-#include "tests/support/KatalogSnimek.h"
-#include "tests/tools/InstalacniSkript.h"
+#include "tools/InstalaceHost.h"
+#include "tools/KatalogSnimek.h"
+#include "tools/InstalacniSkript.h"
 #include "ui/plgUiHeadless.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/KatalogSnimek.h"
+#include "tools/KatalogSnimek.h"
 
 #include <algorithm>
 #include <climits>

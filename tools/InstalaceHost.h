@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "base/plgDateTime.h"
-#include "tests/support/FakeHelios.h"
-#include "tests/support/KatalogModel.h"
-#include "tests/support/RegistraceHost.h"
+#include "tools/FakeHelios.h"
+#include "tools/KatalogModel.h"
+#include "tools/RegistraceHost.h"
 
 namespace plg::test {
 

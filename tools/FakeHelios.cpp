@@ -1,4 +1,4 @@
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 #include "base/plgError.h"
 #include "base/plgText.h"

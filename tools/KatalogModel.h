@@ -1,9 +1,9 @@
 #pragma once
 
-// A small model of SQL Server's catalogue for the installer's tests: it
-// applies the DDL the schema engine emits (and a few statements tests use to
-// change the live schema), and answers the catalogue statements of the
-// reader as the server would, with texts in the server's stored forms:
+// A small model of SQL Server's catalogue for the installer's tests and the
+// installation-script tool: it applies the DDL the schema engine emits (and a
+// few statements tests use to change the live schema), and answers the
+// catalogue statements of the reader as the server would, with texts in the server's stored forms:
 // computed columns, defaults and checks in parentheses with bracketed names
 // and constants in their own parentheses, an IN list as equalities joined by
 // OR (last value first), a BETWEEN as two comparisons. Errors are raised
@@ -13,6 +13,10 @@
 //     db.Pripoj(*host);                 // the host's ExecSQL/OpenSQL reach the model
 //     db.Proved("CREATE TABLE dbo.QTabX(\r\nID INT IDENTITY NOT NULL)");
 //     db.Aktualni().Tabulka("QTabX")->PocetRadku = 3;
+//
+// The catalogue's state, transactions and snapshot are in KatalogModel.cpp,
+// the statement interpreter in KatalogModelStatements.cpp, the catalogue
+// queries in KatalogModelQueries.cpp.
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace plg::test {
 

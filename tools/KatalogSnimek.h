@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "definitions/plgType.h"
-#include "tests/support/InstalaceHost.h"
-#include "tests/support/KatalogModel.h"
+#include "tools/InstalaceHost.h"
+#include "tools/KatalogModel.h"
 
 namespace plg::test {
 

@@ -1,4 +1,4 @@
-#include "tests/support/RegistraceHost.h"
+#include "tools/RegistraceHost.h"
 
 #include <algorithm>
 #include <string_view>

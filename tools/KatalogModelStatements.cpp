@@ -1,52 +1,20 @@
-#include "tests/support/KatalogModel.h"
+#include "tools/KatalogModel.h"
 
 #include <algorithm>
-#include <cctype>
-#include <unordered_map>
-#include <unordered_set>
+#include <cstddef>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "base/plgError.h"
 #include "base/plgText.h"
+#include "tools/KatalogModelTokens.h"
 
 namespace plg::test {
 
-namespace {
-
-[[noreturn]] void Chyba(const std::string& text) { throw Error(text); }
-
-// Names compare without regard to case; plain ASCII names quickly, so that
-// catalogues of thousands of tables stay cheap.
-bool Stejne(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return SameText(a, b);
-    for (size_t i = 0; i < a.size(); ++i) {
-        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 0x80 || y >= 0x80) return SameText(a, b);
-        if (x != y && std::tolower(x) != std::tolower(y)) return false;
-    }
-    return true;
-}
-
-std::string Klic(std::string_view s) {
-    std::string k(s);
-    for (char& c : k)
-        if (static_cast<unsigned char>(c) >= 0x80) return UpperCase(s);
-    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return k;
-}
-
-// ---------------------------------------------------------------- tokens
-
-enum class Druh { Jmeno, Cislo, Retezec, Symbol };
-
-struct Token {
-    Druh D;
-    std::string Text;     // as written
-    std::string Hodnota;  // a name without brackets
-    bool Hranaty = false;
-    size_t Od = 0;
-};
+namespace model {
 
 std::vector<Token> Tokeny(const std::string& s) {
     std::vector<Token> t;
@@ -134,8 +102,15 @@ std::vector<Token> Tokeny(const std::string& s) {
     return t;
 }
 
-bool JeSlovo(const Token& t, std::string_view slovo) { return t.D == Druh::Jmeno && !t.Hranaty && Stejne(t.Hodnota, slovo); }
-bool JeSymbol(const Token& t, std::string_view s) { return t.D == Druh::Symbol && t.Text == s; }
+bool ZnakovyTyp(const std::string& typ) {
+    return typ.find("char") != std::string::npos || typ.find("binary") != std::string::npos;
+}
+
+}  // namespace model
+
+using namespace model;
+
+namespace {
 
 bool ZacatekPrikazu(const Token& t) {
     for (const char* s : {"ALTER", "CREATE", "DROP", "EXEC", "EXECUTE", "USE", "GRANT", "INSERT", "SET", "BEGIN", "COMMIT",
@@ -220,96 +195,7 @@ std::string Forma(const std::vector<Token>& t, size_t a, size_t b, bool celek) {
     return "(" + out + ")";
 }
 
-// ---------------------------------------------------------------- types
-
-int PresnostTypu(const std::string& typ) {
-    static const std::map<std::string, int> p = {{"int", 10},      {"bigint", 19},   {"smallint", 5}, {"tinyint", 3},
-                                                  {"bit", 1},       {"datetime", 23}, {"float", 53},   {"time", 16},
-                                                  {"text", 2147483647}, {"ntext", 1073741823}, {"image", 2147483647}};
-    auto it = p.find(typ);
-    return it == p.end() ? 0 : it->second;
-}
-
-bool ZnakovyTyp(const std::string& typ) {
-    return typ.find("char") != std::string::npos || typ.find("binary") != std::string::npos;
-}
-
-// syscolumns.prec, xprec and scale of a column.
-void CiselneUdaje(const ModelSloupec& s, int& prec, int& xprec, int& scale) {
-    if (ZnakovyTyp(s.Typ)) {
-        prec = s.Delka;
-        xprec = 0;
-        scale = 0;
-        return;
-    }
-    if (s.Typ == "numeric" || s.Typ == "decimal") {
-        prec = xprec = s.Presnost;
-        scale = s.Scale;
-        return;
-    }
-    prec = PresnostTypu(s.Typ);
-    xprec = s.Typ == "text" || s.Typ == "ntext" || s.Typ == "image" ? 0 : prec;
-    scale = s.Typ == "datetime" ? 3 : (s.Typ == "time" ? s.Scale : 0);
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------- database
-
-ModelSloupec* ModelTabulka::Sloupec(std::string_view jmeno) {
-    for (auto& s : Sloupce)
-        if (Stejne(s.Jmeno, jmeno)) return &s;
-    return nullptr;
-}
-
-namespace {
-
-// A look-up by name over a vector the tests may change directly: the index
-// is rebuilt whenever the vector's size differs from what it was built for
-// or a hit no longer carries the name.
-template <class T>
-T* Najdi(std::vector<T>& v, std::string_view jmeno, ModelDatabaze::Rejstrik& r) {
-    const std::string k = Klic(jmeno);
-    for (int pokus = 0; pokus < 2; ++pokus) {
-        if (r.Velikost != v.size() || pokus == 1) {
-            r.Pozice.clear();
-            for (size_t i = 0; i < v.size(); ++i) r.Pozice.emplace(Klic(v[i].Jmeno), i);
-            r.Velikost = v.size();
-        }
-        auto it = r.Pozice.find(k);
-        if (it == r.Pozice.end()) return nullptr;
-        if (it->second < v.size() && Stejne(v[it->second].Jmeno, jmeno)) return &v[it->second];
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-ModelTabulka* ModelDatabaze::Tabulka(std::string_view jmeno) { return Najdi(Tabulky, jmeno, FRejstrikTabulek); }
-
-ModelOmezeni* ModelDatabaze::NajdiOmezeni(std::string_view jmeno) { return Najdi(Omezeni, jmeno, FRejstrikOmezeni); }
-
-ModelModul* ModelDatabaze::Modul(std::string_view jmeno) { return Najdi(Moduly, jmeno, FRejstrikModulu); }
-
-ModelIndex* ModelDatabaze::Index(std::string_view tabulka, std::string_view jmeno) {
-    for (auto& i : Indexy)
-        if (Stejne(i.Tabulka, tabulka) && Stejne(i.Jmeno, jmeno)) return &i;
-    return nullptr;
-}
-
-bool ModelDatabaze::ExistujeObjekt(std::string_view jmeno) { return Tabulka(jmeno) || NajdiOmezeni(jmeno) || Modul(jmeno); }
-
-KatalogModel::KatalogModel(std::string pripojenaDB) : FPripojena(pripojenaDB), FAktualni(std::move(pripojenaDB)) {
-    Databaze(FAktualni);
-}
-
-ModelDatabaze& KatalogModel::Databaze(std::string_view jmeno) {
-    for (auto& d : FDatabaze)
-        if (Stejne(d->Jmeno, jmeno)) return *d;
-    FDatabaze.push_back(std::make_unique<ModelDatabaze>());
-    FDatabaze.back()->Jmeno = std::string(jmeno);
-    return *FDatabaze.back();
-}
 
 std::string KatalogModel::UlozenaForma(std::string_view vyraz) {
     const std::string s(vyraz);
@@ -1025,291 +911,6 @@ void KatalogModel::Proved(const std::string& batch) {
         if (FXactAbort && FPocetTransakci > 0) VratTransakci();
         throw;
     }
-}
-
-void KatalogModel::ZacniTransakci() {
-    if (FPocetTransakci++ > 0) return;
-    FPredTransakci.clear();
-    for (const auto& d : FDatabaze) FPredTransakci.push_back(*d);
-}
-
-void KatalogModel::PotvrdTransakci() {
-    if (FPocetTransakci == 0) Chyba("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-    if (--FPocetTransakci == 0) FPredTransakci.clear();
-}
-
-void KatalogModel::VratTransakci() {
-    if (FPocetTransakci == 0) Chyba("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
-    // Databases the transaction only named (USE) go again; the others get their state back.
-    FDatabaze.resize(FPredTransakci.size());
-    for (size_t k = 0; k < FPredTransakci.size(); ++k) *FDatabaze[k] = std::move(FPredTransakci[k]);
-    FPredTransakci.clear();
-    FPocetTransakci = 0;
-}
-
-void KatalogModel::PridejPrikaz(std::function<bool(const std::string&)> shoda, std::function<void(const std::string&)> akce) {
-    FRozsireni.push_back({std::move(shoda), std::move(akce)});
-}
-
-void KatalogModel::PridejDotaz(std::function<bool(const std::string&)> shoda,
-                               std::function<FakeTable(const std::string&)> radky) {
-    FRozsireniDotazu.push_back({std::move(shoda), std::move(radky)});
-}
-
-void KatalogModel::Pripoj(FakeHelios& host) {
-    host.OnExec([](const std::string&) { return true; }, [this](const std::string& b) { Proved(b); });
-    host.OnQueryMatch([](const std::string&) { return true; }, [this](const std::string& t) { return Dotaz(t); });
-}
-
-// ---------------------------------------------------------------- catalogue statements
-
-namespace {
-
-std::string R(std::initializer_list<const char*> radky) {
-    std::string s;
-    for (const char* r : radky) {
-        if (!s.empty()) s += "\r";
-        s += r;
-    }
-    return s;
-}
-
-const std::string kSloupce8 = R({"SELECT sysobjects.name,", "syscolumns.name,", "systypes.name,",
-                                 "COLUMNPROPERTY(sysobjects.id,syscolumns.name,'IsIdentity'),", "syscolumns.isnullable,",
-                                 "syscolumns.prec,", "syscolumns.xprec,", "syscolumns.scale"});
-
-struct Sablona {
-    const char* Druh;
-    std::string Text;
-};
-
-const std::vector<Sablona>& Sablony() {
-    static const std::vector<Sablona> s = [] {
-        std::string fk = "SELECT OBJECTPROPERTY(constid,'CnstIsDisabled'),\rOBJECT_NAME(constid),\rOBJECT_NAME(rkeyid),\r";
-        for (int i = 1; i <= 16; ++i) fk += "COL_NAME(rkeyid,rkey" + std::to_string(i) + "),\r";
-        fk += "OBJECT_NAME(fkeyid)\rFROM sysreferences\rJOIN sysobjects ON fkeyid=id WHERE name IN(%s)";
-        std::string ix = "SELECT name, OBJECT_NAME(id),\rINDEXPROPERTY(id,name,'IsClustered'),\r";
-        for (int i = 1; i <= 8; ++i) ix += "INDEX_COL(OBJECT_NAME(id),indid," + std::to_string(i) + (i < 8 ? "),\r" : ")\r");
-        ix += R({"FROM sysindexes", "WHERE indid BETWEEN 1 AND 254", "AND INDEXPROPERTY(id,name,'IsStatistics')=0",
-                 "AND INDEXPROPERTY(id, name, 'IsUnique')=0", "AND OBJECT_NAME(id) LIKE %s"});
-        const std::string rutiny = R({"SELECT c.id,", "SUBSTRING(text,    1, 2000) + N'|',",
-                                      "SUBSTRING(text, 2001, 2000) + N'|'", "FROM sysobjects",
-                                      "JOIN syscomments c ON sysobjects.id=c.id"});
-        const std::string triggery =
-            R({"SELECT syscomments.id,", "OBJECTPROPERTY(sysobjects.id,'ExecIsTriggerDisabled'),",
-               "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|'",
-               "FROM sysobjects, syscomments, sysobjects o2", "WHERE sysobjects.xtype='TR'",
-               "AND sysobjects.id=syscomments.id", "AND o2.id=sysobjects.parent_obj", "AND o2.name IN(%s)"});
-        return std::vector<Sablona>{
-            {"tabulky", "SELECT name FROM sysobjects WHERE name IN(%s) AND xtype='U'"},
-            {"sloupce", kSloupce8 + "\r" +
-                            R({"FROM sysobjects", "JOIN syscolumns ON sysobjects.id=syscolumns.id",
-                               "JOIN systypes ON syscolumns.xusertype=systypes.xusertype",
-                               "WHERE syscolumns.iscomputed=0 and sysobjects.xtype='U' AND sysobjects.name IN(%s)",
-                               "ORDER BY sysobjects.name"})},
-            {"pocitane", kSloupce8 + ",\r" +
-                             R({"substring(text,    1,2000) + '|',", "substring(text, 2001,2000) + '|'", "FROM sysobjects",
-                                "JOIN syscolumns ON sysobjects.id=syscolumns.id",
-                                "JOIN systypes ON syscolumns.xusertype=systypes.xusertype",
-                                "JOIN syscomments ON syscolumns.id=syscomments.id AND syscolumns.colid=syscomments.number",
-                                "WHERE syscolumns.iscomputed=1 and sysobjects.xtype='U' AND sysobjects.name IN(%s)",
-                                "ORDER BY sysobjects.name"})},
-            {"klice", "SELECT sysobjects.name, o2.name FROM sysobjects, sysobjects o2 WHERE sysobjects.xtype "
-                      "IN('UQ','PK') AND o2.id = sysobjects.parent_obj AND o2.name IN(%s)"},
-            {"omezeni", R({"SELECT sysobjects.name,", "syscomments.text,", "OBJECTPROPERTY(sysobjects.id,'CnstIsDisabled'),",
-                           "o2.name", "FROM sysobjects,syscomments,sysobjects o2", "WHERE sysobjects.id=syscomments.id",
-                           "AND sysobjects.xtype IN('D','C')", "AND o2.id=sysobjects.parent_obj", "AND o2.name IN(%s)"})},
-            {"cizi_klice", fk},
-            {"procedury", rutiny + "\r" + R({"WHERE sysobjects.name IN(%s) AND sysobjects.xtype='P'", "ORDER BY c.id,c.colid"})},
-            {"funkce", rutiny + "\r" +
-                           R({"WHERE sysobjects.name IN(%s) AND sysobjects.xtype IN('FN','IF','TF')", "ORDER BY c.id, c.colid"})},
-            {"triggery", triggery + "\r" + R({"AND sysobjects.name NOT LIKE %s+o2.name+%s", "ORDER BY syscomments.id,syscomments.colid"})},
-            {"triggery_externi", triggery + "\r" + R({"AND sysobjects.name LIKE %s+o2.name+%s", "ORDER BY syscomments.id,syscomments.colid"})},
-            {"indexy", ix},
-        };
-    }();
-    return s;
-}
-
-// The texts filled into the template's "%s", or none when it is another statement.
-std::optional<std::vector<std::string>> Vypln(const std::string& sablona, const std::string& text) {
-    const std::vector<std::string> casti = Split(sablona, "%s");
-    if (text.compare(0, casti[0].size(), casti[0]) != 0) return std::nullopt;
-    std::vector<std::string> vyplne;
-    size_t p = casti[0].size();
-    for (size_t k = 1; k < casti.size(); ++k) {
-        const size_t dalsi = casti[k].empty() ? text.size() : text.find(casti[k], p);
-        if (dalsi == std::string::npos) return std::nullopt;
-        vyplne.push_back(text.substr(p, dalsi - p));
-        p = dalsi + casti[k].size();
-    }
-    if (p != text.size()) return std::nullopt;
-    return vyplne;
-}
-
-// A comma list of Unicode literals.
-std::vector<std::string> Literaly(const std::string& seznam) {
-    std::vector<std::string> jmena;
-    for (const Token& t : Tokeny(seznam)) {
-        if (t.D == Druh::Retezec) jmena.push_back(t.Hodnota);
-        else if (!JeSymbol(t, ",")) Chyba("Incorrect syntax near '" + t.Text + "'.");
-    }
-    return jmena;
-}
-
-// LIKE with % and _, without regard to case.
-bool Like(std::string_view text, std::string_view vzor) {
-    if (vzor.empty()) return text.empty();
-    if (vzor[0] == '%') {
-        for (size_t k = 0; k <= text.size(); ++k)
-            if (Like(text.substr(k), vzor.substr(1))) return true;
-        return false;
-    }
-    if (text.empty()) return false;
-    const bool znak = vzor[0] == '_' || UpperCase(text.substr(0, 1)) == UpperCase(vzor.substr(0, 1));
-    return znak && Like(text.substr(1), vzor.substr(1));
-}
-
-Variant Oznaceny(const std::u32string& text, size_t od) {
-    if (od >= text.size()) return Variant(std::string("|"));
-    return Variant(Utf32ToUtf8(text.substr(od, 2000)) + "|");
-}
-
-// syscomments rows of a module text: 4000 characters each.
-std::vector<std::u32string> Kusy(const std::string& text) {
-    const std::u32string u = Utf8ToUtf32(text);
-    std::vector<std::u32string> kusy;
-    for (size_t od = 0; od < u.size() || kusy.empty(); od += 4000) kusy.push_back(u.substr(od, 4000));
-    return kusy;
-}
-
-}  // namespace
-
-FakeTable KatalogModel::Dotaz(const std::string& text) {
-    for (auto it = FRozsireniDotazu.rbegin(); it != FRozsireniDotazu.rend(); ++it)
-        if (it->Shoda(text)) return it->Radky(text);
-    const Sablona* sablona = nullptr;
-    std::vector<std::string> vyplne;
-    for (const Sablona& s : Sablony()) {
-        if (auto v = Vypln(s.Text, text)) {
-            sablona = &s;
-            vyplne = *v;
-            break;
-        }
-    }
-    if (!sablona) Chyba("Incorrect syntax near '" + text.substr(0, 40) + "'.");
-    const std::string druh = sablona->Druh;
-    ++PocetDotazu[druh == "triggery_externi" ? "triggery" : druh];
-    ModelDatabaze& db = Aktualni();
-    FakeTable vysledek;
-    const std::vector<std::string> seznam = druh == "indexy" ? std::vector<std::string>{} : Literaly(vyplne[0]);
-
-    std::unordered_set<std::string> vybrane;
-    for (const std::string& s : seznam) vybrane.insert(Klic(s));
-    auto vybrana = [&](std::string_view jmeno) { return vybrane.count(Klic(jmeno)) > 0; };
-    std::vector<std::pair<std::string, const ModelTabulka*>> serazene;
-    for (const auto& t : db.Tabulky)
-        if (vybrana(t.Jmeno)) serazene.emplace_back(Klic(t.Jmeno), &t);
-    std::stable_sort(serazene.begin(), serazene.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const ModelTabulka*> tabulky;
-    for (const auto& [klic, t] : serazene) tabulky.push_back(t);
-
-    if (druh == "tabulky") {
-        for (const ModelTabulka* t : tabulky) vysledek.Rows.push_back({t->Jmeno});
-    } else if (druh == "sloupce" || druh == "pocitane") {
-        for (const ModelTabulka* t : tabulky)
-            for (const ModelSloupec& s : t->Sloupce) {
-                if (s.Pocitany.empty() != (druh == "sloupce")) continue;
-                int prec = 0, xprec = 0, scale = 0;
-                CiselneUdaje(s, prec, xprec, scale);
-                std::vector<Variant> r{t->Jmeno, s.Jmeno, s.Typ, s.Identita ? 1 : 0, s.Nullable ? 1 : 0, prec, xprec, scale};
-                if (druh == "pocitane") {
-                    const std::u32string u = Utf8ToUtf32(s.Pocitany);
-                    r.push_back(Oznaceny(u, 0));
-                    r.push_back(Oznaceny(u, 2000));
-                }
-                vysledek.Rows.push_back(std::move(r));
-            }
-    } else if (druh == "klice" || druh == "omezeni" || druh == "cizi_klice") {
-        for (const ModelOmezeni& o : db.Omezeni) {
-            if (!vybrana(o.Tabulka)) continue;
-            const bool klic = o.Druh == DruhOmezeni::PrimaryKey || o.Druh == DruhOmezeni::Unique;
-            if (druh == "klice" && klic) vysledek.Rows.push_back({o.Jmeno, o.Tabulka});
-            if (druh == "omezeni" && (o.Druh == DruhOmezeni::Check || o.Druh == DruhOmezeni::Default))
-                vysledek.Rows.push_back({o.Jmeno, o.Text, o.Vypnuto ? 1 : 0, o.Tabulka});
-            if (druh == "cizi_klice" && o.Druh == DruhOmezeni::ForeignKey) {
-                std::vector<Variant> r{o.Vypnuto ? 1 : 0, o.Jmeno, o.CiziTabulka};
-                for (size_t k = 0; k < 16; ++k) r.push_back(k < o.CiziSloupce.size() ? Variant(o.CiziSloupce[k]) : Variant::Null());
-                r.push_back(o.Tabulka);
-                vysledek.Rows.push_back(std::move(r));
-            }
-        }
-    } else if (druh == "procedury" || druh == "funkce") {
-        std::vector<const ModelModul*> moduly;
-        for (const ModelModul& m : db.Moduly)
-            if (m.Druh == (druh == "procedury" ? "P" : "FN") && vybrana(m.Jmeno)) moduly.push_back(&m);
-        std::sort(moduly.begin(), moduly.end(), [](const ModelModul* a, const ModelModul* b) { return a->Id < b->Id; });
-        for (const ModelModul* m : moduly)
-            for (const std::u32string& kus : Kusy(m->Text)) vysledek.Rows.push_back({m->Id, Oznaceny(kus, 0), Oznaceny(kus, 2000)});
-    } else if (druh == "triggery" || druh == "triggery_externi") {
-        const std::string pred = Literaly(vyplne[1]).at(0), po = Literaly(vyplne[2]).at(0);
-        std::vector<const ModelModul*> moduly;
-        for (const ModelModul& m : db.Moduly) {
-            if (m.Druh != "TR" || !vybrana(m.Tabulka)) continue;
-            const bool externi = Like(m.Jmeno, pred + m.Tabulka + po);
-            if (externi == (druh == "triggery_externi")) moduly.push_back(&m);
-        }
-        std::sort(moduly.begin(), moduly.end(), [](const ModelModul* a, const ModelModul* b) { return a->Id < b->Id; });
-        for (const ModelModul* m : moduly)
-            for (const std::u32string& kus : Kusy(m->Text))
-                vysledek.Rows.push_back({m->Id, m->Vypnuto ? 1 : 0, Oznaceny(kus, 0), Oznaceny(kus, 2000)});
-    } else if (druh == "indexy") {
-        const std::string vzor = Literaly(vyplne[0]).at(0);
-        for (const ModelIndex& x : db.Indexy) {
-            if (!Like(x.Tabulka, vzor)) continue;
-            std::vector<Variant> r{x.Jmeno, x.Tabulka, x.Clustered ? 1 : 0};
-            for (size_t k = 0; k < 8; ++k) r.push_back(k < x.Sloupce.size() ? Variant(x.Sloupce[k]) : Variant::Null());
-            vysledek.Rows.push_back(std::move(r));
-        }
-    }
-    if (OrezavatMezery)
-        for (auto& r : vysledek.Rows)
-            for (Variant& v : r)
-                if (v.Type() == VarType::Text) {
-                    std::string s = v.AsString();
-                    while (!s.empty() && s.back() == ' ') s.pop_back();
-                    v = Variant(s);
-                }
-    return vysledek;
-}
-
-std::string KatalogModel::Snimek() {
-    std::vector<std::string> radky;
-    for (const auto& d : FDatabaze) {
-        const std::string db = d->Jmeno + ": ";
-        for (const ModelTabulka& t : d->Tabulky) {
-            radky.push_back(db + "table " + t.Jmeno + " rows " + std::to_string(t.PocetRadku));
-            for (const ModelSloupec& s : t.Sloupce)
-                radky.push_back(db + "column " + t.Jmeno + "." + s.Jmeno + " " + s.Typ + "(" + std::to_string(s.Delka) +
-                                "," + std::to_string(s.Presnost) + "," + std::to_string(s.Scale) + ")" +
-                                (s.Nullable ? " null" : " not null") + (s.Identita ? " identity" : "") +
-                                (s.Pocitany.empty() ? "" : " as " + s.Pocitany));
-        }
-        for (const ModelOmezeni& o : d->Omezeni) {
-            std::string r = db + "constraint " + o.Jmeno + " on " + o.Tabulka + " (" + Join(o.Sloupce, ",") + ") " + o.Text;
-            if (o.Druh == DruhOmezeni::ForeignKey) r += " -> " + o.CiziTabulka + "(" + Join(o.CiziSloupce, ",") + ")";
-            if (o.Vypnuto) r += " disabled";
-            if (o.Clustered) r += " clustered";
-            radky.push_back(r);
-        }
-        for (const ModelIndex& x : d->Indexy)
-            radky.push_back(db + "index " + x.Tabulka + "." + x.Jmeno + " (" + Join(x.Sloupce, ",") + ")" +
-                            (x.Clustered ? " clustered" : ""));
-        for (const ModelModul& m : d->Moduly)
-            radky.push_back(db + "module " + m.Druh + " " + m.Jmeno + (m.Vypnuto ? " disabled" : "") + "\n" + m.Text);
-    }
-    std::sort(radky.begin(), radky.end());
-    return Join(radky, "\n");
 }
 
 }  // namespace plg::test

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/InstalaceHost.h"
+#include "tools/InstalaceHost.h"
 
 namespace plg::test {
 

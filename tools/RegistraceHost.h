@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/FakeHelios.h"
+#include "tools/FakeHelios.h"
 
 namespace plg::test {
 

@@ -1,4 +1,4 @@
-#include "tests/tools/InstalacniSkript.h"
+#include "tools/InstalacniSkript.h"
 
 #include <exception>
 #include <memory>
@@ -9,10 +9,10 @@
 #include "base/plgText.h"
 #include "core/plgKonfigBase.h"
 #include "core/plgMain.h"
-#include "install/plgAlter.h"
+#include "install/schema/plgZtrataDat.h"
 #include "run/plgObjekt.h"
-#include "tests/support/FakeHelios.h"
-#include "tests/support/KatalogSnimek.h"
+#include "tools/FakeHelios.h"
+#include "tools/KatalogSnimek.h"
 #include "ui/plgUiBackend.h"
 
 namespace plg::test {

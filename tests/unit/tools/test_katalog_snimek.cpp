@@ -11,10 +11,10 @@
 #include "base/plgText.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
-#include "tests/support/InstalaceHost.h"
-#include "tests/support/KatalogSnimek.h"
+#include "tools/InstalaceHost.h"
+#include "tools/KatalogSnimek.h"
 #include "tests/support/ProcessState.h"
-#include "tests/tools/InstalacniSkript.h"
+#include "tools/InstalacniSkript.h"
 
 namespace plg::test {
 namespace {
