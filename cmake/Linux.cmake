@@ -46,7 +46,7 @@ endif()
 
 # The installation script of a fresh database, printed by the real installer
 # run against the simulated server of tools/ (no GoogleTest in it).
-add_executable(plg_instalacni_skript ${CMAKE_SOURCE_DIR}/tools/plg_instalacni_skript.cpp)
+add_executable(plg_instalacni_skript ${CMAKE_SOURCE_DIR}/tools/linux/plg_instalacni_skript.cpp)
 target_link_libraries(plg_instalacni_skript PRIVATE ${PLG_LAYERS} plg_tools plg_posix Threads::Threads)
 add_test(NAME plg_instalacni_skript COMMAND plg_instalacni_skript ${CMAKE_BINARY_DIR}/instalace_nova_databaze.sql)
 # Its second mode over the seed snapshot of an installed database, its
