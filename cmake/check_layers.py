@@ -221,7 +221,9 @@ def resolve(root, path, kind, name):
             return ".."
         candidate = os.path.normpath(os.path.join(root, base, name))
         if os.path.isfile(candidate):
-            rel = os.path.relpath(candidate, root).replace(os.sep, "/")
+            # Through links to the file itself: a link in one folder to a
+            # header of another is that other folder's header.
+            rel = os.path.relpath(os.path.realpath(candidate), os.path.realpath(root)).replace(os.sep, "/")
             return ".." if rel.startswith("../") or rel == ".." else rel
     return None
 

@@ -48,11 +48,19 @@ GOOD = {
 }
 
 
+class Link:
+    def __init__(self, target):
+        self.target = target
+
+
 def run(tree):
     with tempfile.TemporaryDirectory() as root:
         for path, text in tree.items():
             full = os.path.join(root, path)
             os.makedirs(os.path.dirname(full), exist_ok=True)
+            if isinstance(text, Link):
+                os.symlink(text.target, full)
+                continue
             with open(full, "w", encoding="utf-8") as f:
                 f.write(text)
         done = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
@@ -139,6 +147,10 @@ class LayeringCheck(unittest.TestCase):
              "Linux test trees never reach Windows code)"),
             ("base/plgImp.h", '#import "base/plgText.h"\n',
              '#import "base/plgText.h" (rule: headers come in through #include only)'),
+            # A link in base/ to a header of ui/.
+            ("base/plgL.h", '#include "base/plgOdkaz.h"\n',
+             "base/plgL.h:1: base/ (layer 8) may not include ui/plgUi.h (ui/, layer 5) (rule: a unit includes "
+             "its own folder and the layers below it, never one above or beside)"),
             ("tests/x.cpp", "int x;\n",
              "tests/x.cpp: tests/ is in no layer (rule: every folder with sources is a layer of "
              "cmake/Layers.txt, or a test tree under tests/)"),
@@ -149,6 +161,8 @@ class LayeringCheck(unittest.TestCase):
                 tree[path] = text
                 if path == "base/plgMost.h":
                     tree["bridge/plgMost.h"] = "#pragma once\n"
+                if path == "base/plgL.h":
+                    tree["base/plgOdkaz.h"] = Link("../ui/plgUi.h")
                 code, faults, out = run(tree)
                 self.assertEqual(code, 1, out)
                 self.assertTrue(any(f.endswith(expected) for f in faults), out)

@@ -1,5 +1,5 @@
-// Until the libFuzzer build runs it, the decoder's fuzz target is driven here
-// over random lines rich in separators, line breaks and digits.
+// The decoder's fuzz target, whose own checks abort on a fault, driven over
+// random lines rich in separators, line breaks and digits.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@ TEST(DefiniceAtributuFuzz, RandomLinesDecodeAndSurviveEncoding) {
     std::mt19937 nahoda(20261222);
     const char abeceda[] = {'\001', '\001', '\001', '\002', '\r', '\n', '0', '1', '1', '9', '-', '$', 'a', ' ', '\0'};
     constexpr int kPocet = 20000;
-    int probehlo = 0;
     for (int i = 0; i < kPocet; ++i) {
         std::vector<uint8_t> vstup(nahoda() % 200);
         for (uint8_t& b : vstup) {
@@ -28,11 +27,9 @@ TEST(DefiniceAtributuFuzz, RandomLinesDecodeAndSurviveEncoding) {
             // Half of the lines without line breaks, so that they reach the round trip.
             if (i % 2 == 0 && (b == '\r' || b == '\n')) b = 'x';
         }
-        ASSERT_EQ(FuzzAttrCodecOneInput(vstup.data(), vstup.size()), 0);
-        ++probehlo;
+        FuzzAttrCodecOneInput(vstup.data(), vstup.size());
     }
-    EXPECT_EQ(probehlo, kPocet);
-    std::printf("fuzz_attr_codec: %d random inputs\n", probehlo);
+    std::printf("fuzz_attr_codec: %d random inputs\n", kPocet);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Until the libFuzzer build runs it, the snapshot reader's fuzz target is
-// driven here over its seeds and mutations of them.
+// The snapshot reader's fuzz target driven over its seeds and mutations of
+// them, so that every unit test run, with the sanitizers too, covers it.
 
 #include <gtest/gtest.h>
 

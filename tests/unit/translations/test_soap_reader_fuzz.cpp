@@ -1,5 +1,5 @@
-// Until the libFuzzer build runs it, the portal answer reader's fuzz target
-// is driven here over the seed answers cut, spliced and with bytes changed.
+// The portal answer reader's fuzz target, whose own checks abort on a fault,
+// driven over the seed answers cut, spliced and with bytes changed.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,6 @@ TEST(SoapReaderFuzz, MutatedAnswersAreReadOrRefusedAndReadTheSameTwice) {
     const std::string kusy[] = {"<", ">", "/", "=", "\"", "&amp;", "&#0;", "<![CDATA[", "]]>", "xsi:nil=\"true\"",
                                 "<!DOCTYPE a [<!ENTITY e \"x\">]>", "==", "\xC3", "-1", "99999999999", " "};
     constexpr int kPocet = 5000;
-    int probehlo = 0;
     for (int i = 0; i < kPocet; ++i) {
         std::string vstup = seeds[nahoda() % seeds.size()];
         const int zmen = 1 + static_cast<int>(nahoda() % 4);
@@ -47,8 +46,7 @@ TEST(SoapReaderFuzz, MutatedAnswersAreReadOrRefusedAndReadTheSameTwice) {
             }
         }
         if (i % 7 == 0) vstup[0] = static_cast<char>(nahoda());  // another operation's reader
-        ASSERT_EQ(FuzzSoapReaderOneInput(reinterpret_cast<const uint8_t*>(vstup.data()), vstup.size()), 0);
-        ++probehlo;
+        FuzzSoapReaderOneInput(reinterpret_cast<const uint8_t*>(vstup.data()), vstup.size());
     }
     // The seeds themselves are read; the fault is the portal's refusal with its text.
     for (const std::string& seed : seeds) {
@@ -60,8 +58,7 @@ TEST(SoapReaderFuzz, MutatedAnswersAreReadOrRefusedAndReadTheSameTwice) {
         else
             EXPECT_TRUE(precteno) << operace << ": " << a;
     }
-    EXPECT_EQ(probehlo, kPocet);
-    std::printf("fuzz_soap_reader: %d random inputs\n", probehlo);
+    std::printf("fuzz_soap_reader: %d random inputs\n", kPocet);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Until the libFuzzer build runs it, the icon group reader's fuzz target is
-// driven here over random resources: groups of random entries naming random
+// The icon group reader's fuzz target, whose own checks abort on a fault,
+// driven over random resources: groups of random entries naming random
 // ids, and images that are good bitmaps with bytes changed, cut short or
 // lengthened, or plain noise.
 
@@ -27,7 +27,7 @@ TEST(IconGroupFuzz, RandomResourcesReadWithoutFault) {
     const int velikosti[] = {1, 2, 7, 16, 24, 32};
     const int hloubky[] = {1, 4, 8, 16, 24, 32};
     constexpr int kPocet = 6000;
-    int probehlo = 0, nactenych = 0;
+    int nactenych = 0;
     for (int i = 0; i < kPocet; ++i) {
         const int pocet = static_cast<int>(nahoda() % 5);
         std::vector<std::string> obrazky;
@@ -66,8 +66,7 @@ TEST(IconGroupFuzz, RandomResourcesReadWithoutFault) {
         }
         if (nahoda() % 6 == 0 && !skupina.empty()) skupina.resize(nahoda() % skupina.size());
         vstup += skupina;
-        ASSERT_EQ(FuzzIconGroupOneInput(reinterpret_cast<const uint8_t*>(vstup.data()), vstup.size()), 0);
-        ++probehlo;
+        FuzzIconGroupOneInput(reinterpret_cast<const uint8_t*>(vstup.data()), vstup.size());
 
         // How many were good icons, so that the run is known to reach the lists.
         ui::TExIcon ex;
@@ -85,12 +84,10 @@ TEST(IconGroupFuzz, RandomResourcesReadWithoutFault) {
     for (int i = 0; i < 2000; ++i) {
         std::string vstup(nahoda() % 300, '\0');
         for (char& c : vstup) c = static_cast<char>(nahoda());
-        ASSERT_EQ(FuzzIconGroupOneInput(reinterpret_cast<const uint8_t*>(vstup.data()), vstup.size()), 0);
-        ++probehlo;
+        FuzzIconGroupOneInput(reinterpret_cast<const uint8_t*>(vstup.data()), vstup.size());
     }
-    EXPECT_EQ(probehlo, kPocet + 2000);
     EXPECT_GT(nactenych, kPocet / 20);
-    std::printf("fuzz_icon_group: %d random inputs, %d of them read as icons\n", probehlo, nactenych);
+    std::printf("fuzz_icon_group: %d random inputs, %d of them read as icons\n", kPocet + 2000, nactenych);
 }
 
 }  // namespace

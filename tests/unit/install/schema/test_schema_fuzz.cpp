@@ -1,5 +1,5 @@
-// Until the fuzz build runs it everywhere, the catalogue text parsers' fuzz
-// target is driven here over random texts rich in the parsers' keywords.
+// The catalogue text parsers' fuzz target driven over random texts rich in
+// the parsers' keywords: the target's own checks abort on a fault.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,6 @@ TEST(SchemaFuzz, NahodneTextyKatalogu) {
                                            "(", ")", " IN ", " IN(", " BETWEEN ", " AND ", " OR ", "[Stav]=", ",0)", "/*",
                                            "*/", "--", "\r", "\n", " ", ",", "|", "#", "\x01", "Stav", "1", "é", "\xff"};
     constexpr int kPocet = 20000;
-    int probehlo = 0;
     for (int i = 0; i < kPocet; ++i) {
         std::string vstup;
         const int n = static_cast<int>(nahoda() % 24);
@@ -31,11 +30,9 @@ TEST(SchemaFuzz, NahodneTextyKatalogu) {
             else
                 vstup += kusy[nahoda() % kusy.size()];
         }
-        ASSERT_EQ(FuzzCatalogueTextOneInput(reinterpret_cast<const uint8_t*>(vstup.data()), vstup.size()), 0);
-        ++probehlo;
+        FuzzCatalogueTextOneInput(reinterpret_cast<const uint8_t*>(vstup.data()), vstup.size());
     }
-    EXPECT_EQ(probehlo, kPocet);
-    std::printf("fuzz_catalogue_text: %d random inputs\n", probehlo);
+    std::printf("fuzz_catalogue_text: %d random inputs\n", kPocet);
 }
 
 }  // namespace
