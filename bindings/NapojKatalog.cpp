@@ -28,7 +28,9 @@ TObjNapojStandard* Vybav(TObjNapojStandard* n, std::initializer_list<TPrvek> prv
             case TDruh::Label: n->AddLabel(p.Control, p.Sloupec); break;
         }
     }
-    if (radaBrowse != 0) n->SetCombo1AsRada(radaTabulka, radaBrowse, radaWhereSys, "", std::move(radaGetWhereSys));
+    // The series combo comes first; without it combo 1 is the number, which must not become a series.
+    const bool sRadou = radaBrowse != 0 && prvky.size() > 0 && prvky.begin()->Control;
+    if (sRadou) n->SetCombo1AsRada(radaTabulka, radaBrowse, radaWhereSys, "", std::move(radaGetWhereSys));
     return n;
 }
 
@@ -76,7 +78,7 @@ TObjNapojStandard* TNapoj::napoj_CPracoDB(ui::TCustomForm* form, int browse, con
     n->AddCombo(ComboStredisko, "IDTabStrom", TZarovnani::zrTrimOnly)
         ->AddCombo(ComboPracoviste, "Pracoviste", TZarovnani::zrTrimOnly)
         ->AddCombo(ComboNazev, "Nazev", TZarovnani::zrNic);
-    return n->SetCombo1AsRada("TabStrom", 11006, "", "Cislo", std::move(GetWhereSysStrediska));
+    return ComboStredisko ? n->SetCombo1AsRada("TabStrom", 11006, "", "Cislo", std::move(GetWhereSysStrediska)) : n;
 }
 
 TObjNapojStandard* TNapoj::napoj_CPracoFr(ui::TCustomForm* form, int browse, const std::string& whereSys,
@@ -90,7 +92,7 @@ TObjNapojStandard* TNapoj::napoj_CPracoFr(ui::TCustomForm* form, int browse, con
     n->AddCombo(ComboStredisko, "IDTabStrom", TZarovnani::zrTrimOnly)
         ->AddCombo(ComboPracoviste, "Pracoviste", TZarovnani::zrTrimOnly)
         ->AddCombo(ComboNazev, "Nazev", TZarovnani::zrNic);
-    return n->SetCombo1AsRada("TabStrom", 11006, "", "Cislo", TGetWhereSys());
+    return ComboStredisko ? n->SetCombo1AsRada("TabStrom", 11006, "", "Cislo", TGetWhereSys()) : n;
 }
 
 TObjNapojStandard* TNapoj::napoj_CZmenyDB(ui::TCustomForm* form, int browse, const std::string& whereSys,

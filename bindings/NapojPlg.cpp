@@ -250,10 +250,18 @@ void TObjNapoj::FocusNextAfter(ui::TControl* control) {
     if (ui::TWinControl* dalsi = NextControlAfter(control)) dalsi->SetFocus();
 }
 
-void TObjNapoj::PosunFokusPoHledani(ui::TControl* combo) {
+bool TObjNapoj::PosunFokusPoHledani(ui::TControl* combo) {
     // Left by Tab: the focus skips what the lookup has filled in.
     ui::TWinControl* dalsi = NextControlAfter(combo);
-    if (dalsi && dalsi->Focused()) nextControl();
+    if (!dalsi || !dalsi->Focused()) return false;
+    nextControl();
+    return true;
+}
+
+void TObjNapoj::OznamFokus() {
+    ui::TWinControl* aktivni = ui::Screen().ActiveControl();
+    if (!aktivni || dynamic_cast<ui::TButton*>(aktivni)) return;
+    if (ui::TCustomForm* f = aktivni->ParentForm()) f->Post(ui::wmSetFocus, 0, reinterpret_cast<intptr_t>(aktivni));
 }
 
 void TObjNapoj::PopisekZHostu(ui::TControl* control, const std::string& table) {
@@ -453,6 +461,7 @@ void TObjNapojStandard::nextControl() {
         for (size_t i = 1; i <= kPocet; ++i)
             if (ComboX[i] && ComboX[i]->Control()) posledni = ComboX[i]->Control();
     if (posledni) FocusNextAfter(posledni);
+    OznamFokus();
 }
 
 void TObjNapojStandard::clearExcept(TComboContrN* combo) {
@@ -522,7 +531,7 @@ void TObjNapojStandard::ComboExit(int i) {
         const std::string klic = q->GetFieldValue(0).AsString();
         if (!Odmitnout(klic, c, false)) {
             fieldID->SetAsVariant(HodnotaKlice(KeyIsInt, klic));
-            PosunFokusPoHledani(c->Control());
+            if (!PosunFokusPoHledani(c->Control())) OznamFokus();
         }
         return;
     }

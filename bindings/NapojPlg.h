@@ -283,8 +283,12 @@ public:
     // can take the focus and is a tab stop; null when there is none.
     ui::TWinControl* NextControlAfter(ui::TControl* control) const;
     void FocusNextAfter(ui::TControl* control);
-    // After a lookup: on when the user left by Tab to the next control.
-    void PosunFokusPoHledani(ui::TControl* combo);
+    // After a lookup: on when the user left by Tab to the next control
+    // (true: nextControl ran).
+    bool PosunFokusPoHledani(ui::TControl* combo);
+    // Posts WM_SETFOCUS to the screen's active control unless it is a button:
+    // a focus moved inside an exit handler is settled once that handler ends.
+    static void OznamFokus();
     // The label of the control takes the host's caption of table.column,
     // the column being the label's design-time caption.
     void PopisekZHostu(ui::TControl* control, const std::string& table);

@@ -795,8 +795,8 @@ TObjNapojStandard* TNapoj::napoj_KmenZboziDB(ui::TCustomForm* form, int browse, 
     n->AddCombo(ComboSZ, "SkupZbo", TZarovnani::zrTrimOnly)
         ->AddCombo(ComboRegCis, "RegCis", TZarovnani::zrRegCis)
         ->AddCombo(ComboNazev1, "Nazev1", TZarovnani::zrNic)
-        ->AddLabel(EditMJ, "MJEvidence")
-        ->SetCombo1AsRada("TabSkupinyZbozi", 15, "", "", TGetWhereSys());
+        ->AddLabel(EditMJ, "MJEvidence");
+    if (ComboSZ) n->SetCombo1AsRada("TabSkupinyZbozi", 15, "", "", TGetWhereSys());
     n->InitZbytek(BtnZmenaVari, ZobrazVarianty);
     return n;
 }
@@ -812,8 +812,8 @@ TObjNapojStandard* TNapoj::napoj_KmenZboziFr(ui::TCustomForm* form, int browse, 
     n->AddCombo(ComboSZ, "SkupZbo", TZarovnani::zrTrimOnly)
         ->AddCombo(ComboRegCis, "RegCis", TZarovnani::zrRegCis)
         ->AddCombo(ComboNazev1, "Nazev1", TZarovnani::zrNic)
-        ->AddLabel(EditMJ, "MJEvidence")
-        ->SetCombo1AsRada("TabSkupinyZbozi", 15, "", "", TGetWhereSys());
+        ->AddLabel(EditMJ, "MJEvidence");
+    if (ComboSZ) n->SetCombo1AsRada("TabSkupinyZbozi", 15, "", "", TGetWhereSys());
     n->InitZbytek(BtnZmenaVari, ZobrazVarianty);
     return n;
 }

@@ -120,9 +120,32 @@ void TCustomForm::Dispatch(TMessage& message) {
     switch (message.Msg) {
         case wmSysCommand: WMSysCommand(message); return;
         case wmClose: Close(); return;
+        case wmSetFocus: SetFocusPosted(message); return;
         default: break;
     }
     if (OnMessage) OnMessage(message);
+}
+
+namespace {
+
+// Compares pointers only: the control posted may be gone by now.
+TWinControl* FindWinControl(const TWinControl& parent, intptr_t address) {
+    for (TControl* c : parent.Controls()) {
+        auto* w = dynamic_cast<TWinControl*>(c);
+        if (!w) continue;
+        if (reinterpret_cast<intptr_t>(w) == address) return w;
+        if (TWinControl* found = FindWinControl(*w, address)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TCustomForm::SetFocusPosted(TMessage& message) {
+    message.Handled = true;
+    TWinControl* control = FindWinControl(*this, message.LParam);
+    if (!control || control == FocusedControl() || !control->CanFocus()) return;
+    FocusControl(control);
 }
 
 void TCustomForm::WMSysCommand(TMessage& message) {

@@ -86,6 +86,8 @@ public:
     virtual void Dispatch(TMessage& message);
     // wmSysCommand: close, minimise, maximise, restore.
     virtual void WMSysCommand(TMessage& message);
+    // wmSetFocus posted for a control of this form.
+    void SetFocusPosted(TMessage& message);
 
     // The control with the keyboard focus (null: the form itself).
     TWinControl* FocusedControl() const { return focusWindow_ == this ? nullptr : focusWindow_; }

@@ -112,7 +112,10 @@ void HeadlessBackend::ProcessMessages() {
     }
 }
 
-void HeadlessBackend::Post(TCustomForm& form, const TMessage& message) { queue_.emplace_back(&form, message); }
+void HeadlessBackend::Post(TCustomForm& form, const TMessage& message) {
+    Posted.push_back(message);
+    queue_.emplace_back(&form, message);
+}
 
 void HeadlessBackend::LockWindowUpdate(TWinControl* control) {
     WindowLocks.push_back(!control ? std::string() : !control->Name().empty() ? control->Name() : control->ClassName());

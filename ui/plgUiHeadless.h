@@ -48,6 +48,7 @@ public:
     // ---- what happened ----
     std::vector<std::string> ShownForms;  // names (class names for unnamed forms), in order
     std::vector<std::string> PoppedUp;    // names of the menus popped up
+    std::vector<TMessage> Posted;         // every message posted, in order
     int Beeps = 0;
     int ApplicationMinimized = 0;
     TPoint Cursor{100, 100};

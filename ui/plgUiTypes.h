@@ -113,6 +113,8 @@ constexpr TModalResult mrYes = 6;
 constexpr TModalResult mrNo = 7;
 
 // ---- window messages a form may receive ----
+// LParam: the control (it takes the focus when it lost it meanwhile).
+constexpr uint32_t wmSetFocus = 0x0007;
 constexpr uint32_t wmClose = 0x0010;
 constexpr uint32_t wmSysCommand = 0x0112;
 constexpr uint32_t wmUser = 0x0400;

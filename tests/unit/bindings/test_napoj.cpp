@@ -291,6 +291,43 @@ TEST_F(Binding, APickFromTheBrowseWritesTheKeyAndMovesOn) {
     EXPECT_EQ(browses[1].SearchValue, Variant("12"));
 }
 
+TEST_F(Binding, AfterALookupOrAPickTheActiveControlIsToldItHasTheFocusUnlessItIsAButton) {
+    struct Case {
+        std::string name;
+        std::function<void(Driver&)> leave;
+        std::string focused;  // "": nothing posted
+    };
+    const std::vector<Case> cases = {
+        {"left by Tab", [](Driver& u) { u.Tab(); }, "cDoklad"},
+        {"left for another field", [this](Driver& u) { u.Focus(*f->EditDalsi); }, "EditDalsi"},
+        {"left for a button", [this](Driver& u) { u.Focus(*f->btnStorno); }, ""},
+        {"picked in the browse", [this](Driver& u) { u.ClickButtonOf(*f->cZamCislo); }, "cDoklad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Novy();
+        Zamestnanec();
+        h->OnQuery(Hledani("ID", "TabCisZam", "Cislo", "N'12'", "N'12%'"), FakeTable::Scalar(105));
+        pick = [](SelectFromBrowseArgs& a) {
+            a.ReturnValue = 105;
+            return true;
+        };
+        screen.backend.Posted.clear();
+        Uzivatel([&](Driver& user) {
+            user.Focus(*f->cZamCislo);
+            user.Type("12");
+            c.leave(user);
+        });
+        EXPECT_EQ(FIDZam->GetAsInteger(), 105);
+        std::vector<intptr_t> posted;
+        for (const ui::TMessage& m : screen.backend.Posted)
+            if (m.Msg == ui::wmSetFocus) posted.push_back(m.LParam);
+        std::vector<intptr_t> expected;
+        if (!c.focused.empty()) expected.push_back(reinterpret_cast<intptr_t>(f->Find<ui::TWinControl>(c.focused)));
+        EXPECT_EQ(posted, expected);
+    }
+}
+
 TEST_F(Binding, ABlockedItemIsRefusedWhenTheUserSaysNo) {
     auto* org = new TLocalField(Variant::Null(), true);
     f->napojovatko->napoj_CisOrgFr(f.get(), 5, "", "", f->cZamCislo, f->cZamPrij, org);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,51 @@ TEST_F(Special, ASeriesEntryLooksUpTheNumberInAllSeriesOrOnlyInTheTypedOne) {
         EXPECT_EQ(FIDZam->GetAsInteger(), 900);
         EXPECT_EQ(f->cZamJmeno->Text(), "ks");
     }
+}
+
+TEST_F(Special, ASeriesEntryWithoutItsSeriesComboBindsOnlyTheOthersAndHasNoSeries) {
+    struct Case {
+        std::string name;
+        std::function<TObjNapojStandard*()> bind;
+        std::string combo1;
+    };
+    const std::vector<Case> cases = {
+        {"order", [this] { return f->napojovatko->napoj_PrikazFr(f.get(), 11090, "", "", nullptr, f->cZamCislo,
+                                                                 f->cZamJmeno, FIDZam); },
+         "Prikaz"},
+        {"change", [this] { return f->napojovatko->napoj_CZmenyFr(f.get(), 11086, "", "", "", nullptr, f->cZamCislo,
+                                                                  nullptr, FIDZam); },
+         "CisZmeny"},
+        {"work centre", [this] { return f->napojovatko->napoj_CPracoFr(f.get(), 11007, "", "", nullptr, f->cZamCislo,
+                                                                       nullptr, FIDZam); },
+         "Pracoviste"},
+        {"goods item", [this] { return f->napojovatko->napoj_KmenZboziFr(f.get(), 4, "", "", nullptr, f->cZamCislo,
+                                                                         nullptr, nullptr, nullptr, FIDZam,
+                                                                         TJakZobrazitVarianty::jzvNe); },
+         "RegCis"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Novy();
+        TObjNapojStandard* n = c.bind();
+        EXPECT_EQ(n->Rada_Browse, 0);
+        EXPECT_EQ(n->Rada_HlavniTabulka, "");
+        EXPECT_EQ(n->SysNazevComboX[1], c.combo1);
+    }
+    // The number typed is looked up as a number in every series.
+    Novy();
+    h->SqlLog.clear();
+    f->napojovatko->napoj_PrikazFr(f.get(), 11090, "", "", nullptr, f->cZamCislo, f->cZamJmeno, FIDZam);
+    const std::string lookup = Hledani("ID", "TabPrikaz", "Prikaz", "N'77'", "N'77%'");
+    h->OnQuery(lookup, FakeTable::Scalar(900));
+    h->OnQuery("SELECT Prikaz,EvidJednotka FROM TabPrikaz WHERE ID=900 ", test::Radky({{77, "ks"}}));
+    Uzivatel([&](Driver& user) {
+        user.Focus(*f->cZamCislo);
+        user.Type("77");
+        user.Tab();
+    });
+    EXPECT_EQ(h->OpenTexts(), (std::vector<std::string>{lookup, "SELECT Prikaz,EvidJednotka FROM TabPrikaz WHERE ID=900 "}));
+    EXPECT_EQ(FIDZam->GetAsInteger(), 900);
 }
 
 TEST_F(Special, TheSeriesBrowseFillsTheSeriesAndKeepsItWhileTheNumberIsTyped) {

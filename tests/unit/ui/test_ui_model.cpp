@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
 #include "tests/support/FakeServices.h"
@@ -192,6 +196,34 @@ TEST_F(UiModel, APostedMessageIsDeliveredInsideShowModal) {
     EXPECT_TRUE(showingWhenDelivered);
     EXPECT_FALSE(form->Showing());
     EXPECT_EQ(headless.backend.PendingScripts(), 0);
+}
+
+TEST_F(UiModel, APostedSetFocusGivesTheFocusBackToItsControlUnlessItIsGoneOrHidden) {
+    form->Show();
+    Driver user(*form);
+    struct Case {
+        std::string name;
+        std::function<TWinControl*()> target;
+        std::string focusedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"lost the focus meanwhile", [&] { return form->EditA; }, "EditA"},
+        {"already focused", [&] { return form->EditD; }, "EditD"},
+        {"hidden", [&] { return form->EditHidden; }, "EditD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.Focus(*form->EditD);
+        form->Post(wmSetFocus, 0, reinterpret_cast<intptr_t>(c.target()));
+        headless.backend.ProcessMessages();
+        EXPECT_EQ(user.FocusedName(), c.focusedAfter);
+    }
+    auto* gone = Add<TEdit>(form.get(), form.get(), "EditGone");
+    user.Focus(*form->EditD);
+    form->Post(wmSetFocus, 0, reinterpret_cast<intptr_t>(gone));
+    delete gone;
+    headless.backend.ProcessMessages();
+    EXPECT_EQ(user.FocusedName(), "EditD");
 }
 
 TEST_F(UiModel, ARefusingCloseQueryKeepsTheFormOpenWithoutModalResult) {
