@@ -157,6 +157,8 @@ void TPlanovani::VytvorOvladace() {
     ListViewZam->AddColumn({.Caption = "Přiřazené NH", .Width = 75, .MinWidth = 75, .AutoSize = true});
     ListViewZam->AddColumn({.Caption = "%", .Width = 40, .MinWidth = 40, .AutoSize = true});
     ListViewZam->BarColumn = 3;
+    // The proposal is selected: its row keeps the colour of its load, in bold.
+    ListViewZam->SelectionFramed = true;
     LabelIZamestnanci->FocusControl = ListViewZam;
     LabelNavrh = Popisek(this, "LabelNavrh", "", 16, 540);
     LabelNavrh->Anchors = TAnchors{akLeft, akBottom};
@@ -263,9 +265,11 @@ void TPlanovani::ZrusNavrh() {
     LabelNavrh->Caption = "";
 }
 
-void TPlanovani::ListViewZamAdvancedCustomDrawItem(TListView* Sender, TListItem* Item, TCustomDrawState,
+void TPlanovani::ListViewZamAdvancedCustomDrawItem(TListView* Sender, TListItem* Item, TCustomDrawState State,
                                                    TCustomDrawStage, bool&) {
-    if (!Item || Item->SubItems().size() < 3) return;
+    if (!Item) return;
+    if (State.Contains(TCustomDrawStateItem::cdsSelected)) Sender->Canvas.Font.Style.Include(fsBold);
+    if (Item->SubItems().size() < 3) return;
     const std::optional<double> procento = TextToFloat(Item->SubItems()[2], UserFormatSettings());
     if (!procento) return;
     if (*procento > 100) Sender->Canvas.Font.Color = RgbColor(255, 0, 0);

@@ -90,6 +90,9 @@ public:
     Property<TImageList*> StateImages{this, "StateImages", nullptr};
     // The column (0 = the captions) whose items draw their bars; -1: none.
     Property<int> BarColumn{this, "BarColumn", -1};
+    // A selected item keeps the colours its custom draw gives it and is
+    // framed instead of highlighted.
+    Property<bool> SelectionFramed{this, "SelectionFramed"};
 
     TLVCustomDrawItemEvent OnCustomDrawItem;
     TLVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;

@@ -129,26 +129,32 @@ public:
                     result = CDRF_NOTIFYITEMDRAW;
                     return true;
                 }
+                const int index = static_cast<int>(draw->nmcd.dwItemSpec);
+                // A framed selection is drawn as an unselected item, in the item's own colours.
+                const bool framed = list_.SelectionFramed() && (draw->nmcd.uItemState & CDIS_SELECTED);
+                if (framed) draw->nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+                if (draw->nmcd.dwDrawStage == CDDS_ITEMPOSTPAINT) {
+                    if (list_.SelectionFramed() && Selected(index)) FrameItem(*draw);
+                    result = CDRF_DODEFAULT;
+                    return true;
+                }
                 if (draw->nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+                    if (framed) {
+                        ui::TFont font;
+                        if (ItemColours(*draw, font) && !(font == list_.Font()))
+                            SelectObject(draw->nmcd.hdc, FontHandle(font));
+                    }
                     result = draw->iSubItem == list_.BarColumn() && DrawBarSubItem(*draw) ? CDRF_SKIPDEFAULT
                                                                                           : CDRF_DODEFAULT;
+                    if (framed && result == CDRF_DODEFAULT) result = CDRF_NEWFONT;
                     return true;
                 }
                 if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) {
                     result = CDRF_DODEFAULT;
                     return true;
                 }
-                const int index = static_cast<int>(draw->nmcd.dwItemSpec);
-                if (index < 0 || index >= list_.ItemCount()) return true;
                 ui::TFont font;
-                ui::TColor background = list_.Color();
-                if (!Call([&] {
-                        font = list_.ItemDrawFont(list_.Item(index));
-                        background = list_.Canvas.BrushColor;
-                    }))
-                    return true;
-                draw->clrText = ColorToRGB(font.Color);
-                draw->clrTextBk = ColorToRGB(background);
+                if (!ItemColours(*draw, font)) return true;
                 result = CDRF_DODEFAULT;
                 if (!(font == list_.Font())) {
                     SelectObject(draw->nmcd.hdc, FontHandle(font));
@@ -156,6 +162,7 @@ public:
                 }
                 // The bar column is drawn by us, behind its text.
                 if (list_.BarColumn() >= 0 && list_.ViewStyle() == ui::vsReport) result |= CDRF_NOTIFYSUBITEMDRAW;
+                if (list_.SelectionFramed()) result |= CDRF_NOTIFYPOSTPAINT;
                 return true;
             }
             default: return false;
@@ -241,7 +248,7 @@ protected:
         } else if (what == "VisibleItem") {
             if (const ui::TListItem* item = list_.VisibleItem())
                 SendMessageW(hwnd_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item->Index()), FALSE);
-        } else if (what == "BarColumn") {
+        } else if (what == "BarColumn" || what == "SelectionFramed") {
             InvalidateRect(hwnd_, nullptr, TRUE);
         }
     }
@@ -251,6 +258,39 @@ private:
     // of the cell width in a light tint of the row's text colour, a mark at
     // the full width (100 %), then the text over it. The colours are those
     // the item pre-paint chose (clrText, clrTextBk).
+    bool Selected(int index) const {
+        return index >= 0 &&
+               (SendMessageW(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    }
+
+    // The item's colours from its custom draw into the draw record; false when
+    // there is no such item or the handler failed.
+    bool ItemColours(NMLVCUSTOMDRAW& draw, ui::TFont& font) {
+        const int index = static_cast<int>(draw.nmcd.dwItemSpec);
+        if (index < 0 || index >= list_.ItemCount()) return false;
+        ui::TColor background = list_.Color();
+        if (!Call([&] {
+                font = list_.ItemDrawFont(list_.Item(index));
+                background = list_.Canvas.BrushColor;
+            }))
+            return false;
+        draw.clrText = ColorToRGB(font.Color);
+        draw.clrTextBk = ColorToRGB(background);
+        return true;
+    }
+
+    // The frame of a framed selection, in the item's text colour.
+    void FrameItem(NMLVCUSTOMDRAW& draw) {
+        const int index = static_cast<int>(draw.nmcd.dwItemSpec);
+        ui::TFont font;
+        if (!ItemColours(draw, font)) return;
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        if (!SendMessageW(hwnd_, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r))) return;
+        const win32::Brush brush(CreateSolidBrush(draw.clrText));
+        FrameRect(draw.nmcd.hdc, &r, brush.Get());
+    }
+
     bool DrawBarSubItem(NMLVCUSTOMDRAW& draw) {
         const int index = static_cast<int>(draw.nmcd.dwItemSpec);
         if (index < 0 || index >= list_.ItemCount()) return false;
@@ -261,8 +301,7 @@ private:
         if (!SendMessageW(hwnd_, LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell)))
             return false;
         const HDC dc = draw.nmcd.hdc;
-        const bool selected =
-            (SendMessageW(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+        const bool selected = !list_.SelectionFramed() && Selected(index);
         // Selected as the list draws its other cells: highlighted while it has the
         // focus, the face colour otherwise (the selection stays shown).
         const bool focused = GetFocus() == hwnd_;

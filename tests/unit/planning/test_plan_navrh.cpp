@@ -107,6 +107,24 @@ TEST_F(PlanningProposal, AScanProposesTheLeastLoadedEmployeeTiesGoingToTheLowest
     });
 }
 
+TEST_F(PlanningProposal, TheProposedRowKeepsTheColourOfItsLoadAndIsFramedInBold) {
+    Zamestnanec(5, "Novák", 60);
+    Zamestnanec(6, "Dvořák", 10);
+    Otevri([&](Driver& user, TPlanovani& f) {
+        Skenuj(user);
+        ui::TListItem* navrh = f.ListViewZam->Selected();
+        ASSERT_NE(navrh, nullptr);
+        EXPECT_EQ(navrh->Caption(), "6");
+        EXPECT_TRUE(f.ListViewZam->SelectionFramed());
+        const ui::TFont pismo = f.ListViewZam->ItemDrawFont(navrh);
+        EXPECT_EQ(pismo.Color, ui::RgbColor(0, 0, 255));
+        EXPECT_TRUE(pismo.Style.Contains(ui::fsBold));
+        const ui::TFont jine = f.ListViewZam->ItemDrawFont(f.ListViewZam->Item(0));
+        EXPECT_EQ(jine.Color, ui::RgbColor(255, 0, 0));
+        EXPECT_FALSE(jine.Style.Contains(ui::fsBold));
+    });
+}
+
 TEST_F(PlanningProposal, AnEmptyListProposesNothingAndAnEmptyNumberIsStillRefused) {
     Otevri([&](Driver& user, TPlanovani& f) {
         Skenuj(user);
