@@ -158,6 +158,8 @@ public:
     // The statements that ran, in order (what is left of the run list once
     // the cleared marks are taken out, up to a failure).
     const std::vector<std::string>& Provedene() const { return FProvedene; }
+    // What the dialog was given to list and run.
+    const TsqAlterVstup& Vstup() const { return FVstup; }
     bool Bezi() const { return FBezim; }
     // An abort request: the run stops before its next statement and the
     // dialog closes with Cancel.

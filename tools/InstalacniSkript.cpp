@@ -55,12 +55,14 @@ std::optional<std::string> PrikazSqlcmd(std::string_view davka) {
 
 }  // namespace
 
-std::vector<std::string> TichaInstalace(InstalaceDB& db, int32_t verzeServeru) {
+PrubehInstalace SpustTichouInstalaci(InstalaceDB& db, int32_t verzeServeru,
+                                     const std::function<void(std::shared_ptr<FakeHelios>)>& hostem) {
     auto host = std::make_shared<FakeHelios>();
     db.Pripoj(*host);
     host->BrowseNumber = 871;
     host->ExtKomID = -3;
     if (verzeServeru != 0) host->SQLServerVersion = verzeServeru;
+    if (hostem) hostem(host);
     std::string chyba;
     auto& aplikace = ui::Application();
     auto predtim = aplikace.OnException;
@@ -73,9 +75,14 @@ std::vector<std::string> TichaInstalace(InstalaceDB& db, int32_t verzeServeru) {
     aplikace.OnException = predtim;
     if (chyba.empty() && !host->Errors.empty()) chyba = host->Errors.front();
     const ZaznamPluginu* z = db.Zaznam(PluginKonfig().PluginSystemoveJmeno());
-    if (!chyba.empty() || !z || z->ZmenyOK != 1)
-        throw Error("The installation did not complete: " + (chyba.empty() ? std::string("no error reported") : chyba));
-    return host->ExecTexts();
+    if (chyba.empty() && (!z || z->ZmenyOK != 1)) chyba = "no error reported";
+    return {host->ExecTexts(), chyba};
+}
+
+std::vector<std::string> TichaInstalace(InstalaceDB& db, int32_t verzeServeru) {
+    PrubehInstalace p = SpustTichouInstalaci(db, verzeServeru);
+    if (!p.Chyba.empty()) throw Error("The installation did not complete: " + p.Chyba);
+    return std::move(p.Davky);
 }
 
 std::string SkriptDavek(std::string_view co, const std::vector<std::string>& davky) {
@@ -97,15 +104,15 @@ std::string SkriptInstalace(InstalaceDB& db, int32_t verzeServeru, std::string_v
     return SkriptDavek(co, TichaInstalace(db, verzeServeru));
 }
 
-std::string SkriptZeSnimku(std::string_view snimek, std::string_view soubor) {
-    SnimekKatalogu s;
+SnimekKatalogu NactiSnimekZeSouboru(std::string_view snimek, std::string_view soubor) {
     try {
-        s = CtiSnimek(snimek);
+        return CtiSnimek(snimek);
     } catch (const Error& e) {
         throw Error(std::string(soubor) + ", " + e.what());
     }
-    InstalaceDB db(s.Databaze);
-    NactiSnimek(s, db);
+}
+
+std::string PopisInstalaceZeSnimku(InstalaceDB& db, const SnimekKatalogu& s, std::string_view soubor) {
     std::string co = "database " + NaJedenRadek(s.Databaze) + " described by " + NaJedenRadek(soubor);
     if (const ZaznamPluginu* z = db.Zaznam(PluginKonfig().PluginSystemoveJmeno())) {
         co = "upgrade of " + co + " from its installed version " + NaJedenRadek(z->Verze);
@@ -113,6 +120,14 @@ std::string SkriptZeSnimku(std::string_view snimek, std::string_view soubor) {
     } else {
         co = "first installation into " + co;
     }
+    return co;
+}
+
+std::string SkriptZeSnimku(std::string_view snimek, std::string_view soubor) {
+    const SnimekKatalogu s = NactiSnimekZeSouboru(snimek, soubor);
+    InstalaceDB db(s.Databaze);
+    NactiSnimek(s, db);
+    const std::string co = PopisInstalaceZeSnimku(db, s, soubor);
     return SkriptInstalace(db, s.VerzeServeru, co);
 }
 

@@ -8,13 +8,28 @@
 //     std::string skript = SkriptInstalace(db, 0x0D0013F4, "into a fresh database");
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/InstalaceHost.h"
+#include "tools/KatalogSnimek.h"
 
 namespace plg::test {
+
+// A silent installation's run: the batches it sent, in order, and the error
+// it stopped with (empty when it completed).
+struct PrubehInstalace {
+    std::vector<std::string> Davky;
+    std::string Chyba;
+};
+
+// Runs the installation silently (request -3 from browse 871 through the
+// run sequence); `hostem` learns the simulated host before the run starts.
+PrubehInstalace SpustTichouInstalaci(InstalaceDB& db, int32_t verzeServeru,
+                                     const std::function<void(std::shared_ptr<FakeHelios>)>& hostem = {});
 
 // The batches of a silent installation (request -3 from browse 871 through
 // the run sequence) into the database; throws plg::Error when it does not
@@ -30,6 +45,14 @@ std::string SkriptDavek(std::string_view co, const std::vector<std::string>& dav
 
 // Both of the above.
 std::string SkriptInstalace(InstalaceDB& db, int32_t verzeServeru, std::string_view co);
+
+// The snapshot in the text of the file `soubor`; a bad one throws
+// plg::Error "soubor, line N: ...".
+SnimekKatalogu NactiSnimekZeSouboru(std::string_view snimek, std::string_view soubor);
+
+// What the script's header says of the installation into the database the
+// snapshot was loaded into.
+std::string PopisInstalaceZeSnimku(InstalaceDB& db, const SnimekKatalogu& s, std::string_view soubor);
 
 // Mode 2: the upgrade script of the database a snapshot describes (the text
 // of the file `soubor`). A bad snapshot throws plg::Error "soubor, line N: ...".

@@ -10,6 +10,10 @@
 //       the database a catalogue snapshot describes: the upgrade it would get
 //   plg_instalacni_skript --snapshot-queries [queries.sql]
 //       the queries whose sqlcmd output is such a snapshot
+//   plg_instalacni_skript [--snapshot snapshot.txt] --report report.html [output.sql]
+//       also a deployment report: every batch with what the review dialog says of it
+//   plg_instalacni_skript --check snapshot.txt
+//       the drift check: the differences, exit status 0 (none), 1 (some), 2 (bad snapshot)
 //
 // Output goes to standard output without a file. Batches go out byte for
 // byte as the installer sends them (their lines joined by a bare carriage
@@ -23,6 +27,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/plgKonfigBase.h"
 #include "definitions/pdtDefinice.h"
@@ -31,14 +36,15 @@
 #include "tools/InstalaceHost.h"
 #include "tools/KatalogSnimek.h"
 #include "tools/InstalacniSkript.h"
+#include "tools/PrehledZmen.h"
 #include "ui/plgUiHeadless.h"
 
 namespace {
 
 void Pouziti(std::ostream& out) {
-    out << "usage: plg_instalacni_skript [output.sql]\n"
+    out << "usage: plg_instalacni_skript [--report report.html] [output.sql]\n"
            "         the script of an installation into a fresh database\n"
-           "       plg_instalacni_skript --snapshot snapshot.txt [output.sql]\n"
+           "       plg_instalacni_skript --snapshot snapshot.txt [--report report.html] [output.sql]\n"
            "         the script of the installation (upgrade) of the database the snapshot describes\n"
            "       plg_instalacni_skript --snapshot-queries [queries.sql]\n"
            "         the queries that take such a snapshot of a real database; run them there with\n"
@@ -46,6 +52,15 @@ void Pouziti(std::ostream& out) {
         << plg::test::kPrikazSqlcmd
         << "\n"
            "         (SERVER and DATABASE yours, -U LOGIN for a SQL login); they only read.\n"
+           "       plg_instalacni_skript --check snapshot.txt\n"
+           "         the drift check: one line per difference between the database the snapshot\n"
+           "         describes and the plug-in's definitions (object: what differs: the statement\n"
+           "         that mends it); exit status 0 when it matches, 1 when it differs, 2 when the\n"
+           "         snapshot cannot be read. Nothing is printed on a match.\n"
+           "\n"
+           "--report writes, beside the script, one self-contained HTML page: a summary (database,\n"
+           "installed and new version, changes by kind, those that can lose data and the rows at\n"
+           "stake) and every batch in the order it runs, with the review dialog's description.\n"
            "\n"
            "The snapshot tells the plug-in's tables (columns, row counts, keys, checks, defaults,\n"
            "foreign keys, indexes), its procedures, functions and triggers, its version record in\n"
@@ -56,9 +71,9 @@ void Pouziti(std::ostream& out) {
            "Run the scripts with sqlcmd -x, so that a \"$(\" in a text stays as it is.\n";
 }
 
-int Chyba(const std::string& text) {
+int Chyba(const std::string& text, int status = 1) {
     std::cerr << text << "\n";
-    return 1;
+    return status;
 }
 
 int Zapis(const std::string& text, const char* soubor) {
@@ -73,22 +88,57 @@ int Zapis(const std::string& text, const char* soubor) {
     return 0;
 }
 
+bool Cti(const char* soubor, std::string& text) {
+    std::ifstream in(soubor, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+struct Volby {
+    const char* Snimek = nullptr;
+    const char* Zprava = nullptr;
+    const char* Kontrola = nullptr;
+    bool Dotazy = false;
+    const char* Vystup = nullptr;
+};
+
+// The options in any order, each once, and at most one output file.
+bool Rozeber(int argc, char** argv, Volby& v) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        const char** hodnota = a == "--snapshot" ? &v.Snimek : a == "--report" ? &v.Zprava : a == "--check" ? &v.Kontrola : nullptr;
+        if (hodnota) {
+            if (*hodnota || i + 1 >= argc) return false;
+            *hodnota = argv[++i];
+        } else if (a == "--snapshot-queries") {
+            if (v.Dotazy) return false;
+            v.Dotazy = true;
+        } else if (a.starts_with("--") || v.Vystup) {
+            return false;
+        } else {
+            v.Vystup = argv[i];
+        }
+    }
+    if (v.Dotazy) return !v.Snimek && !v.Zprava && !v.Kontrola;
+    if (v.Kontrola) return !v.Snimek && !v.Zprava && !v.Vystup;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace plg;
-    const std::string_view rezim = argc > 1 ? argv[1] : "";
-    const bool snimek = rezim == "--snapshot", dotazy = rezim == "--snapshot-queries";
-    const int prvniSoubor = snimek ? 3 : dotazy ? 2 : 1;
-    if (rezim == "--help" || rezim == "-h") {
+    const std::string_view prvni = argc > 1 ? argv[1] : "";
+    if (prvni == "--help" || prvni == "-h") {
         Pouziti(std::cout);
         return 0;
     }
-    if ((snimek && argc < 3) || argc > prvniSoubor + 1 || (!snimek && !dotazy && rezim.starts_with("--"))) {
+    Volby v;
+    if (!Rozeber(argc, argv, v)) {
         Pouziti(std::cerr);
         return 2;
     }
-    const char* vystup = argc > prvniSoubor ? argv[prvniSoubor] : nullptr;
     platform::PosixServices services;
     platform::ScopedServices<platform::Shell, platform::Files, platform::Clock, platform::Regional,
                              platform::LanguageLibraries, platform::Fonts>
@@ -96,21 +146,38 @@ int main(int argc, char** argv) {
     ui::HeadlessBackend backend;
     ui::ScopedBackend screen(backend);
 
+    if (v.Kontrola) {
+        std::string text;
+        if (!Cti(v.Kontrola, text)) return Chyba(std::string("Cannot read ") + v.Kontrola, 2);
+        return test::KontrolaSnimku(text, v.Kontrola, std::cout, std::cerr);
+    }
     try {
-        if (dotazy) {
+        if (v.Dotazy) {
             TplgDefinice d = plgNoveDefinicePluginu();
             plgPripravDefinice(d);
             plgInitConstraintsVsechTabulek(d);
-            return Zapis(test::DotazySnimku(d, PluginKonfig().PluginSystemoveJmeno()), vystup);
+            return Zapis(test::DotazySnimku(d, PluginKonfig().PluginSystemoveJmeno()), v.Vystup);
         }
-        if (snimek) {
-            std::ifstream in(argv[2], std::ios::binary);
-            if (!in) return Chyba(std::string("Cannot read ") + argv[2]);
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            return Zapis(test::SkriptZeSnimku(text, argv[2]), vystup);
+        std::string snimek;
+        if (v.Snimek && !Cti(v.Snimek, snimek)) return Chyba(std::string("Cannot read ") + v.Snimek);
+        if (!v.Zprava) {
+            if (v.Snimek) return Zapis(test::SkriptZeSnimku(snimek, v.Snimek), v.Vystup);
+            test::InstalaceDB db;
+            return Zapis(test::SkriptInstalace(db, 0, "installation into a fresh database"), v.Vystup);
         }
-        test::InstalaceDB db;
-        return Zapis(test::SkriptInstalace(db, 0, "installation into a fresh database"), vystup);
+        test::PrehledNasazeni p;
+        if (v.Snimek) {
+            p = test::PrehledZeSnimku(snimek, v.Snimek);
+        } else {
+            test::InstalaceDB db;
+            p = test::PrehledInstalace(db, 0, "installation into a fresh database");
+        }
+        if (Zapis(test::ZpravaHtml(p), v.Zprava) != 0) return 1;
+        (v.Vystup ? std::cout : std::cerr) << "Report: " << v.Zprava << ": " << test::SouhrnZpravy(p) << "\n";
+        if (!p.Chyba.empty()) return Chyba("The installation did not complete: " + p.Chyba);
+        std::vector<std::string> davky;
+        for (const test::ZmenaNasazeni& z : p.Davky) davky.push_back(z.Prikaz);
+        return Zapis(test::SkriptDavek(p.Co, davky), v.Vystup);
     } catch (const std::exception& e) {
         return Chyba(e.what());
     }
