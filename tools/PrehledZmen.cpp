@@ -97,6 +97,16 @@ std::string TabulkaPrikazu(const std::string& prikaz) {
     return "";
 }
 
+// Whether what the statement can lose is stored values of the table's rows
+// (a dropped or altered column, a dropped or emptied table), not an object
+// such as a constraint or a trigger.
+bool TykaSeRadku(const std::string& prikaz) {
+    const std::string u = UpperCase(prikaz);
+    for (const char* co : {"DROP COLUMN", "ALTER COLUMN", "DROP TABLE", "TRUNCATE TABLE", "DELETE ", "UPDATE "})
+        if (u.find(co) != std::string::npos) return true;
+    return false;
+}
+
 std::string KrokZKomentare(const std::string& davka) {
     if (!davka.starts_with("/* ") || !davka.ends_with(" */") || davka.find('\r') != std::string::npos ||
         davka.find('\n') != std::string::npos)
@@ -190,7 +200,7 @@ PrehledNasazeni PrehledInstalace(InstalaceDB& db, int32_t verzeServeru, std::str
         z.Krok = krok;
         if (!z.ZDialogu || z.Objekt.empty() || z.Popis == plgHlaska(36))
             z.Ztrata = sqMuzeZtratitData({"", z.Prikaz}) && !z.Prikaz.starts_with("/* ");
-        if (!z.Ztrata) continue;
+        if (!z.Ztrata || !TykaSeRadku(z.Prikaz)) continue;
         if (z.Tabulka.empty()) z.Tabulka = TabulkaPrikazu(z.Prikaz);
         if (auto r = radky.find(UpperCase(z.Tabulka)); r != radky.end()) z.Radky = r->second;
     }
@@ -307,16 +317,18 @@ p.co{color:#555;margin:0 0 16px}
 table{border-collapse:collapse;width:100%}
 th,td{border:1px solid #c8c8c8;padding:4px 8px;text-align:left;vertical-align:top}
 th{background:#eef1f5}
-table.souhrn{width:auto}
-table.souhrn th{width:220px}
+table.souhrn{width:auto;min-width:480px}
+table.souhrn th:first-child{width:220px}
+table.druhy td:first-child{width:400px}
+table.zmeny{table-layout:fixed}
 td.cislo{text-align:right;white-space:nowrap}
 tr.krok td{background:#f4f4f4;font-weight:bold}
 tr.ztrata td{background:#fdecea}
 .varovani{border:1px solid #d9534f;background:#fdecea;padding:8px 12px;font-weight:bold;margin:12px 0}
 .chyba{border:2px solid #a94442;background:#f2dede;padding:8px 12px;margin:12px 0}
-span.ztrata{color:#a94442;font-weight:bold;white-space:nowrap}
+span.ztrata{color:#a94442;font-weight:bold}
 pre{margin:0;white-space:pre-wrap;word-break:break-word;font:12px/1.35 Consolas,"DejaVu Sans Mono",monospace}
-summary{cursor:pointer;font:12px/1.35 Consolas,"DejaVu Sans Mono",monospace;white-space:nowrap;overflow:hidden;text-overflow:ellipsis;max-width:560px}
+summary{cursor:pointer;font:12px/1.35 Consolas,"DejaVu Sans Mono",monospace;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
 @media print{body{margin:0;max-width:none}tr{break-inside:avoid}summary{display:none}}
 )";
 
@@ -361,12 +373,12 @@ std::string ZpravaHtml(const PrehledNasazeni& p) {
                                      : p.InstalovanaVerze + (p.PosledniNedokoncena ? " (instalace nedokončena)" : ""));
     radek("Nová verze", p.NovaVerze + " (" + plgVerzePluginu(5) + ")");
     radek("Dávek celkem", std::to_string(p.Davky.size()));
-    radek("Změn ze seznamu změn", std::to_string(s.Zmen));
+    radek("Změn v seznamu změn", std::to_string(s.Zmen));
     radek("Mohou ztratit data", std::to_string(s.Ztrat) + (s.Ztrat > 0 ? ", dotčeno " + Radku(s.Radku) : ""));
     h += "</table>\n";
 
     if (!s.Druhy.empty()) {
-        h += "<h2>Změny podle druhu</h2>\n<table class=\"souhrn\">\n<tr><th>Druh změny</th><th>Počet</th>"
+        h += "<h2>Změny podle druhu</h2>\n<table class=\"souhrn druhy\">\n<tr><th>Druh změny</th><th>Počet</th>"
              "<th>Z toho mohou ztratit data</th></tr>\n";
         for (const auto& [druh, pocty] : s.Druhy)
             h += "<tr><td>" + Xml(druh) + "</td><td class=\"cislo\">" + std::to_string(pocty.first) +
@@ -374,7 +386,8 @@ std::string ZpravaHtml(const PrehledNasazeni& p) {
         h += "</table>\n";
     }
 
-    h += "<h2>Dávky v pořadí provedení</h2>\n<table class=\"zmeny\">\n<thead><tr><th>#</th><th>Objekt</th>"
+    h += "<h2>Dávky v pořadí provedení</h2>\n<table class=\"zmeny\">\n<colgroup><col style=\"width:3.5em\"/>"
+         "<col style=\"width:20%\"/><col style=\"width:20%\"/><col style=\"width:12em\"/><col/></colgroup>\n<thead><tr><th>#</th><th>Objekt</th>"
          "<th>Druh změny</th><th>Ztráta dat</th><th>Příkaz</th></tr></thead>\n<tbody>\n";
     for (size_t i = 0; i < p.Davky.size(); ++i) {
         const ZmenaNasazeni& z = p.Davky[i];
@@ -394,7 +407,7 @@ std::string ZpravaHtml(const PrehledNasazeni& p) {
             dlouhy ? "<details><summary>" + Xml(JedenRadek(CharLeft(z.Prikaz, 120))) + "</summary>" + prikaz + "</details>"
                    : prikaz;
         h += std::string("<tr") + (z.Ztrata ? " class=\"ztrata\"" : "") + ">" + cislo + "<td>" +
-             Xml(z.ZDialogu ? z.Objekt : z.Krok) + "</td><td>" + Xml(z.ZDialogu ? z.Popis : "Krok instalace") +
+             Xml(z.ZDialogu ? z.Objekt : z.Krok.empty() ? std::string("\xE2\x80\x94") : z.Krok) + "</td><td>" + Xml(z.ZDialogu ? z.Popis : "Krok instalace") +
              "</td><td>" + ztrata + "</td><td>" + bunka + "</td></tr>\n";
     }
     h += "</tbody>\n</table>\n<p class=\"co\">" + Xml(plgVerzePluginu(5)) + "</p>\n</body>\n</html>\n";

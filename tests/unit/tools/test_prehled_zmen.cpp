@@ -214,6 +214,8 @@ TEST_F(Nasazeni, ZpravaUvadiKazdouDavkuJednouSDruhemARizikem) {
               (std::vector<std::string>{radek("ALTER TABLE QTabPlanPrace DROP COLUMN Navic")[0], "QTabPlanPrace / Navic",
                                         plgHlaska(146), "\xE2\x9A\xA0 může ztratit data (500 řádků)",
                                         "ALTER TABLE QTabPlanPrace DROP COLUMN Navic"}));
+    // A dropped trigger loses code, not the rows' values.
+    EXPECT_EQ(radek("DROP TRIGGER ET_NAVIC")[3], "\xE2\x9A\xA0 může ztratit data");
     EXPECT_EQ(radek("ALTER TABLE QTabObdobiPlanu ADD Zmenil NVARCHAR(128) NULL")[3], "");
 
     const std::string souhrn = SouhrnZpravy(p);
