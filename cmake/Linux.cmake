@@ -59,3 +59,16 @@ add_test(NAME plg_instalacni_skript_dotazy
 add_test(NAME plg_instalacni_skript_spatny_snimek
   COMMAND plg_instalacni_skript --snapshot ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/katalog_snimek/liche_hex)
 set_tests_properties(plg_instalacni_skript_spatny_snimek PROPERTIES WILL_FAIL TRUE)
+# The deployment report and the drift check over the sample snapshot of an
+# older installed database; the check answers 0 (matches), 1 (differs) or 2
+# (the snapshot cannot be read).
+add_test(NAME plg_instalacni_skript_zprava
+  COMMAND plg_instalacni_skript --snapshot ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/katalog_snimek/starsi_verze
+          --report ${CMAKE_BINARY_DIR}/zprava_nasazeni.html ${CMAKE_BINARY_DIR}/instalace_starsi_verze.sql)
+foreach(pripad IN ITEMS "nainstalovano;0" "starsi_verze;1" "liche_hex;2")
+  list(GET pripad 0 snimek)
+  list(GET pripad 1 stav)
+  add_test(NAME plg_instalacni_skript_kontrola_${snimek}
+    COMMAND sh -c "\"$0\" --check \"$1\"; test $? -eq ${stav}"
+            $<TARGET_FILE:plg_instalacni_skript> ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/katalog_snimek/${snimek})
+endforeach()

@@ -26,3 +26,13 @@ echo "The script for sqlcmd: build/linux/instalace_nova_databaze.sql"
 build/linux/plg_instalacni_skript --snapshot tests/fuzz/corpus/katalog_snimek/nainstalovano build/linux/instalace_ze_snimku.sql
 head -n 1 build/linux/instalace_ze_snimku.sql
 echo "The upgrade script for sqlcmd: build/linux/instalace_ze_snimku.sql"
+
+# Before an upgrade window: the deployment report of an older installed
+# database (every batch with the review dialog's description and what it
+# risks), and the drift check a scheduled job runs (exit status 0 when the
+# database matches the definitions, 1 when it differs, 2 for a bad snapshot).
+build/linux/plg_instalacni_skript --snapshot tests/fuzz/corpus/katalog_snimek/starsi_verze \
+    --report build/linux/zprava_nasazeni.html build/linux/instalace_starsi_verze.sql
+status=0
+build/linux/plg_instalacni_skript --check tests/fuzz/corpus/katalog_snimek/starsi_verze || status=$?
+echo "The drift check of tests/fuzz/corpus/katalog_snimek/starsi_verze ended with exit status $status"

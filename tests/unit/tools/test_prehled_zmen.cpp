@@ -22,6 +22,7 @@
 #include "tests/support/HeadlessDriver.h"
 #include "tools/KatalogSnimek.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/SpatneSnimky.h"
 #include "tools/InstalacniSkript.h"
 #include "tools/PrehledZmen.h"
 
@@ -332,10 +333,12 @@ TEST_F(Nasazeni, KontrolaJedineZmenyVypiseJejiRadkyAVratiJednicku) {
 }
 
 TEST_F(Nasazeni, KontrolaSpatnehoSnimkuVratiDvojku) {
-    const Kontrola k = Zkontroluj("PLGSNIMEK|1|$\nserver|12|\n");
-    EXPECT_EQ(k.Stav, 2);
-    EXPECT_EQ(k.Vystup, "");
-    EXPECT_EQ(k.Chyby, "helios.txt, line 2: the line is cut short: it does not end with \"|$\"\n");
+    for (const SpatnySnimek& p : SpatneSnimky()) {
+        const Kontrola k = Zkontroluj(p.Text);
+        EXPECT_EQ(k.Stav, 2) << p.Chyba;
+        EXPECT_EQ(k.Vystup, "");
+        EXPECT_EQ(k.Chyby, "helios.txt, " + p.Chyba + "\n");
+    }
 }
 
 }  // namespace
