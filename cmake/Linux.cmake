@@ -32,7 +32,9 @@ target_link_libraries(plg_unit_tests PRIVATE ${PLG_LAYERS} plg_tools plg_test_su
 # Unit tests that drive a fuzz target start from its seed answers.
 target_compile_definitions(plg_unit_tests PRIVATE
   PLG_SOAP_READER_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/soap_reader"
-  PLG_KATALOG_SNIMEK_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/katalog_snimek")
+  PLG_KATALOG_SNIMEK_CORPUS="${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/katalog_snimek"
+  # What a test leaves to be looked at (a report to open in a browser).
+  PLG_BUILD_DIR="${CMAKE_BINARY_DIR}")
 include(GoogleTest)
 gtest_discover_tests(plg_unit_tests DISCOVERY_TIMEOUT 60)
 

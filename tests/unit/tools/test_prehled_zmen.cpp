@@ -182,7 +182,7 @@ TEST_F(Nasazeni, ZpravaUvadiKazdouDavkuJednouSDruhemARizikem) {
     ASSERT_EQ(p.Chyba, "");
     const std::string html = ZpravaHtml(p);
     // Left in the build tree to be looked at in a browser.
-    std::ofstream("zprava_vsechny_druhy.html", std::ios::binary) << html;
+    std::ofstream(PLG_BUILD_DIR "/zprava_vsechny_druhy.html", std::ios::binary) << html;
 
     const Stranka stranka = Precti(html);
     std::vector<std::string> ocekavane;
