@@ -64,6 +64,8 @@ using RegistryKey = Owned<HKEY, NullTraits<HKEY, &RegCloseKey>>;
 // Memory the system allocated for us with LocalAlloc (FormatMessage, CommandLineToArgvW).
 using LocalMemory = Owned<void*, NullTraits<void*, &LocalFree>>;
 using GlobalMemory = Owned<HGLOBAL, NullTraits<HGLOBAL, &GlobalFree>>;
+// Memory a shell or COM call allocated for us with CoTaskMemAlloc (an item id list, a path).
+using TaskMemory = Owned<void*, NullTraits<void*, &CoTaskMemFree>>;
 
 // Kernel objects: files, processes; CreateFile fails with INVALID_HANDLE_VALUE.
 struct KernelTraits {

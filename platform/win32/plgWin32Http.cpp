@@ -42,10 +42,9 @@ std::string WinHttpMessage(DWORD code) {
                                        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                    GetModuleHandleW(L"winhttp.dll"), code, 0, reinterpret_cast<wchar_t*>(&buffer), 0,
                                    nullptr);
+    const win32::LocalMemory owned(buffer);
     if (n == 0 || !buffer) return "chyba WinHTTP " + std::to_string(code);
-    std::string text = Trim(Utf8(std::wstring_view(buffer, n)));
-    LocalFree(buffer);
-    return text + " (" + std::to_string(code) + ")";
+    return Trim(Utf8(std::wstring_view(buffer, n))) + " (" + std::to_string(code) + ")";
 }
 
 [[noreturn]] void Fail(const std::string& url) {

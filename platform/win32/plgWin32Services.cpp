@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <utility>
 
 #include "base/plgError.h"
 #include "base/plgText.h"
@@ -42,7 +43,7 @@ std::string LocaleText(LCTYPE type, const char* fallback) {
 
 class Win32LanguageLibrary : public LanguageLibrary {
 public:
-    explicit Win32LanguageLibrary(HMODULE m) : module_(m) {}
+    explicit Win32LanguageLibrary(win32::Module m) : module_(std::move(m)) {}
 
     bool HasExport(const std::string& name) override { return Proc(name) != nullptr; }
 
@@ -205,12 +206,12 @@ std::unique_ptr<LanguageLibrary> Win32Services::LoadLanguageLibrary(const std::s
     // A missing library is reported by the exception, not by a system dialog.
     DWORD previousMode = 0;
     const BOOL modeSet = SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
-    HMODULE m = LoadLibraryW(Wide(path).c_str());
+    win32::Module m(LoadLibraryW(Wide(path).c_str()));
     const DWORD error = GetLastError();
     if (modeSet) SetThreadErrorMode(previousMode, nullptr);
     SetLastError(error);
     if (!m) ThrowLastError("Knihovnu " + path + " nelze načíst");
-    return std::make_unique<Win32LanguageLibrary>(m);
+    return std::make_unique<Win32LanguageLibrary>(std::move(m));
 }
 
 std::string Win32Services::CodePageToUtf8(const std::string& bytes, int codePage) {

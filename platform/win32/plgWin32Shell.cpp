@@ -52,12 +52,11 @@ std::optional<std::string> Win32FolderDialog::ChooseFolder(const std::string& ti
     info.lParam = reinterpret_cast<LPARAM>(start.c_str());
     // The new dialog style needs OLE on this thread; the host's UI thread has it already.
     const HRESULT ole = OleInitialize(nullptr);
-    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+    const win32::TaskMemory chosen(SHBrowseForFolderW(&info));
     std::optional<std::string> folder;
     if (chosen) {
         wchar_t path[MAX_PATH] = L"";
-        if (SHGetPathFromIDListW(chosen, path)) folder = Utf8(path);
-        CoTaskMemFree(chosen);
+        if (SHGetPathFromIDListW(static_cast<PIDLIST_ABSOLUTE>(chosen.Get()), path)) folder = Utf8(path);
     }
     if (SUCCEEDED(ole)) OleUninitialize();
     return folder;
