@@ -62,25 +62,18 @@ bool Screenshot(HWND form, const char* variable) {
     return ok;
 }
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
-
 class HostWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"plgHeliosMainWindow";
-        RegisterClassW(&wc);
-        owner = CreateWindowExW(0, wc.lpszClassName, L"Helios Orange", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
-                                700, nullptr, nullptr, wc.hInstance, nullptr);
+        hostWindow = CreateHostWindow();
+        owner = hostWindow.Get();
         ASSERT_NE(owner, nullptr);
         test::FakeHelios& h = host->Fake();
         h.OnQuery(test::kLegislativaSQL, FakeTable::Scalar(0));
         h.MainWindowHandle = reinterpret_cast<intptr_t>(owner);
     }
     void TearDown() override {
-        if (IsWindow(owner)) DestroyWindow(owner);
+        hostWindow.Reset();
     }
 
     HRESULT Spust(User& user) {
@@ -94,6 +87,7 @@ protected:
     PluginDll dll;
     ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
     ComPtr<TestHelios> host = TestHelios::Create();
+    win32::Window hostWindow;  // the host's main window, the owner of the forms
     HWND owner = nullptr;
     std::string description;
 };

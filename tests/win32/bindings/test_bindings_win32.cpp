@@ -40,7 +40,8 @@ class BindingsWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::InstallBackend();
-        owner = CreateHostWindow();
+        hostWindow = CreateHostWindow();
+        owner = hostWindow.Get();
         ASSERT_NE(owner, nullptr);
         Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
         Aplikace().DefaultFont = {"Tahoma", -11, 238};
@@ -75,12 +76,13 @@ protected:
         form.reset();
         Aplikace().OnException = nullptr;
         Aplikace().OwnerWindow = 0;
-        if (IsWindow(owner)) DestroyWindow(owner);
+        hostWindow.Reset();
         EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
     }
 
     platform::Win32Services services;
     platform::ScopedWin32Services scopedServices{services};
+    win32::Window hostWindow;  // the host's main window, the owner of the forms
     HWND owner = nullptr;
     std::shared_ptr<test::FakeHelios> host = std::make_shared<test::FakeHelios>();
     std::vector<SelectFromBrowseArgs> browses;

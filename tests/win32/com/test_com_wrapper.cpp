@@ -20,18 +20,6 @@ using test::FakeTable;
 
 const std::string kCzech = "Plánování – Žluťoučký kůň";
 
-ScopedVariant Raw(VARTYPE vt, auto set) {
-    ScopedVariant v;
-    v.Ref().vt = vt;
-    set(v.Ref());
-    return v;
-}
-
-ScopedVariant RawText(const std::string& utf8) {
-    const std::wstring w = Wide(utf8);
-    return Raw(VT_BSTR, [&](VARIANT& v) { v.bstrVal = SysAllocStringLen(w.data(), static_cast<UINT>(w.size())); });
-}
-
 ScopedVariant RawDecimal(uint64_t magnitude, BYTE scale, bool negative) {
     return Raw(VT_DECIMAL, [&](VARIANT& v) {
         v.decVal.scale = scale;

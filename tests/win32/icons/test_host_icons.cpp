@@ -22,6 +22,7 @@
 #include "test_icons.h"
 #include "tests/win32/support/plgScreenshot.h"
 #include "tests/win32/support/plgTestHost.h"
+#include "tests/win32/support/plgWinInput.h"
 #include "ui/plgDmGlob.h"
 #include "ui/plgUiLists.h"
 #include "ui/sqIcons.h"
@@ -132,8 +133,6 @@ TEST_F(HostIconsTest, LoadedSetHasEqualIndexesInTheThreeListsAndMinusOneForTheMi
     EXPECT_EQ(idx.iiWarning, idx.iiVykricnik);
 }
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
-
 class TIconForm : public TForm {
 public:
     PLG_CLASSNAME(TIconForm)
@@ -203,29 +202,9 @@ public:
     TTreeView* Tree;
 };
 
-// Runs the steps one per timer tick inside the modal loop, then closes the form.
-class Steps {
-public:
-    static inline std::vector<std::function<void()>> steps;
-    static inline size_t next = 0;
-    static inline TCustomForm* form = nullptr;
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (next < steps.size()) {
-            steps[next++]();
-            return;
-        }
-        form->ModalResult = mrOk;
-    }
-};
-
 TEST_F(HostIconsTest, IconsAreDrawnAsRealPixelsInTreeToolBarAndImage) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"plgIconHostWindow";
-    RegisterClassW(&wc);
-    HWND owner = CreateWindowExW(0, L"plgIconHostWindow", L"Helios", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                                 nullptr, nullptr, wc.hInstance, nullptr);
+    const win32::Window hostWindow = CreateHostWindow();
+    const HWND owner = hostWindow.Get();
     ASSERT_NE(owner, nullptr);
     Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
 
@@ -233,36 +212,34 @@ TEST_F(HostIconsTest, IconsAreDrawnAsRealPixelsInTreeToolBarAndImage) {
     auto form = std::make_unique<TIconForm>(dm);
     form->EnsureConstructed();
     std::map<std::string, int> seen;
-    Steps::form = form.get();
-    Steps::next = 0;
-    Steps::steps = {
-        [&] {
-            RedrawWindow(Win32Backend::WindowOf(*form), nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        },
-        [&] {
-            HWND tree = Win32Backend::WindowOf(*form->Tree);
-            for (const char* name : {"X_DATABASE", "X_TABULKA", "X_CHANGE", "X__VYKRICNIK", "X_CHECKED", "X_NOTCHECKED"})
-                seen[std::string("tree ") + name] = PixelsOnScreen(tree, Signature(name));
-            seen["prior"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Prior), Signature("X_DBPRIOR"));
-            seen["next"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Next), Signature("X_DBNEXT"));
-            seen["akce"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Akce), Signature("X_POPUPMENU"));
-            seen["picture"] = PixelsOnScreen(Win32Backend::WindowOf(*form), Signature("X_DBCHANGE"));
-            const uint32_t checked = Signature("X_CHECKED");
-            const uint32_t grey = SedaSlozka(checked) * 0x010101u;
-            seen["glyph"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Save), checked);
-            seen["disabled glyph"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Grey), checked);
-            seen["disabled glyph grey"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Grey), grey);
-            const char* path = std::getenv("PLG_ICONS_SCREENSHOT");
-            ASSERT_NE(path, nullptr);
-            ASSERT_TRUE(SaveWindowPng(Win32Backend::WindowOf(*form), FromUnixPath(path)));
-            std::printf("screenshot of the host icons: %s\n", path);
-        },
-    };
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &Steps::Tick);
-    EXPECT_EQ(form->ShowModal(), mrOk);
-    KillTimer(nullptr, timer);
-    EXPECT_EQ(Steps::next, Steps::steps.size());
+    const TModalResult result =
+        Script()
+            .Then([&] {
+                RedrawWindow(Win32Backend::WindowOf(*form), nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            })
+            .Then([&] {
+                HWND tree = Win32Backend::WindowOf(*form->Tree);
+                for (const char* name :
+                     {"X_DATABASE", "X_TABULKA", "X_CHANGE", "X__VYKRICNIK", "X_CHECKED", "X_NOTCHECKED"})
+                    seen[std::string("tree ") + name] = PixelsOnScreen(tree, Signature(name));
+                seen["prior"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Prior), Signature("X_DBPRIOR"));
+                seen["next"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Next), Signature("X_DBNEXT"));
+                seen["akce"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Akce), Signature("X_POPUPMENU"));
+                seen["picture"] = PixelsOnScreen(Win32Backend::WindowOf(*form), Signature("X_DBCHANGE"));
+                const uint32_t checked = Signature("X_CHECKED");
+                const uint32_t grey = SedaSlozka(checked) * 0x010101u;
+                seen["glyph"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Save), checked);
+                seen["disabled glyph"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Grey), checked);
+                seen["disabled glyph grey"] = PixelsOnScreen(Win32Backend::WindowOf(*form->Grey), grey);
+                const char* path = std::getenv("PLG_ICONS_SCREENSHOT");
+                ASSERT_NE(path, nullptr);
+                ASSERT_TRUE(SaveWindowPng(Win32Backend::WindowOf(*form), FromUnixPath(path)));
+                std::printf("screenshot of the host icons: %s\n", path);
+            })
+            .Then([&] { form->ModalResult = mrOk; })
+            .Run(*form);
+    EXPECT_EQ(result, mrOk);
 
     // A 16-pixel icon fills most of its 14 x 14 inside with the signature;
     // the state marks show the checked and unchecked pictures too.
@@ -284,7 +261,6 @@ TEST_F(HostIconsTest, IconsAreDrawnAsRealPixelsInTreeToolBarAndImage) {
 
     form.reset();
     Aplikace().OwnerWindow = 0;
-    DestroyWindow(owner);
 }
 
 }  // namespace

@@ -36,61 +36,6 @@ using win32ui::Win32Backend;
 
 HWND Hwnd(const TComponent& c) { return Win32Backend::WindowOf(c); }
 
-// A scripted user: one step per timer tick inside whatever modal loop runs.
-class DialogScript {
-public:
-    using Step = std::function<void()>;
-    DialogScript& Then(Step step) {
-        steps_.push_back(std::move(step));
-        return *this;
-    }
-    // Ticks also arrive while the dialog runs its statements (it pumps messages
-    // between them): a step that must see the end of the run waits for it.
-    DialogScript& WaitUntil(std::function<bool()> done) {
-        steps_.push_back([this, done] {
-            if (!done()) --next_;
-        });
-        return *this;
-    }
-    template <class F>
-    auto Run(F show) {
-        current_ = this;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &DialogScript::Tick);
-        struct Stop {
-            UINT_PTR timer;
-            ~Stop() {
-                KillTimer(nullptr, timer);
-                current_ = nullptr;
-            }
-        } stop{timer};
-        auto result = show();
-        EXPECT_EQ(next_, steps_.size()) << "the dialog closed before every step ran";
-        return result;
-    }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        DialogScript* s = current_;
-        if (!s || s->busy_) return;
-        if (s->next_ < s->steps_.size()) {
-            s->busy_ = true;
-            Step step = s->steps_[s->next_++];
-            step();
-            s->busy_ = false;
-            return;
-        }
-        if (++s->idle_ == 100) {
-            ADD_FAILURE() << "the dialog stayed open after the last step";
-            if (TCustomForm* form = Screen().ActiveForm()) form->ModalResult = mrAbort;
-        }
-    }
-    static inline DialogScript* current_ = nullptr;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    int idle_ = 0;
-    bool busy_ = false;
-};
-
 // Small pictures that read as what they stand for on the screenshot.
 uint32_t Argb(COLORREF c) { return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
@@ -151,7 +96,8 @@ class AlterWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::InstallBackend();
-        owner = CreateHostWindow();
+        hostWindow = CreateHostWindow();
+        owner = hostWindow.Get();
         ASSERT_NE(owner, nullptr);
         Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
         Aplikace().DefaultFont = {"Tahoma", -11, 238};
@@ -183,12 +129,13 @@ protected:
         plgZrusDmGlob();
         Aplikace().OnException = nullptr;
         Aplikace().OwnerWindow = 0;
-        if (IsWindow(owner)) DestroyWindow(owner);
+        hostWindow.Reset();
         EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
     }
 
     platform::Win32Services services;
     platform::ScopedWin32Services scopedServices{services};
+    win32::Window hostWindow;  // the host's main window, the owner of the forms
     HWND owner = nullptr;
     std::vector<std::string> shown;
     test::IconResourcesFixture icons;
@@ -246,7 +193,7 @@ TEST_F(AlterWin32Test, AltCShowsTheMarksAndAClickedStateImageLeavesItsStatementO
     const int checked = plgDmGlob()->FIdx.iiChecked + 1, unchecked = plgDmGlob()->FIdx.iiNotChecked + 1;
     ASSERT_GE(checked, 1);
     ASSERT_GE(unchecked, 1);
-    DialogScript user;
+    User user;
     user.Then([&] {
             form = dynamic_cast<TsqAlterForm*>(Screen().ActiveForm());
             ASSERT_NE(form, nullptr);
@@ -291,7 +238,7 @@ TEST_F(AlterWin32Test, AltCShowsTheMarksAndAClickedStateImageLeavesItsStatementO
             std::printf("screenshot of the review dialog: %s\n", path);
             ClickCenter(Hwnd(*form->ButtonProvest));
         });
-    const bool ok = user.Run([&] { return plgAlterStruktury(*host, tables, xsl, routines); });
+    const bool ok = user.During([&] { return plgAlterStruktury(*host, tables, xsl, routines); });
     EXPECT_TRUE(ok);
     EXPECT_TRUE(shown.empty());
     std::vector<std::string> expected = xsl;
@@ -305,13 +252,13 @@ TEST_F(AlterWin32Test, AFailingStatementKeepsTheDialogOpenWithTheRunButtonDisabl
     host->OnExec([](const std::string& s) { return s == "S3"; },
                  [](const std::string&) { throw Error("Invalid object name 'QTabX'."); });
     TsqAlterForm* form = nullptr;
-    DialogScript user;
+    User user;
     user.Then([&] {
             form = dynamic_cast<TsqAlterForm*>(Screen().ActiveForm());
             ASSERT_NE(form, nullptr);
             ClickCenter(Hwnd(*form->ButtonProvest));
         })
-        .WaitUntil([&] { return !shown.empty(); })
+        .Until([&] { return !shown.empty(); })
         .Then([&] {
             EXPECT_EQ(shown, std::vector<std::string>{"Invalid object name 'QTabX'."});
             EXPECT_TRUE(IsWindowVisible(Hwnd(*form)));
@@ -322,7 +269,7 @@ TEST_F(AlterWin32Test, AFailingStatementKeepsTheDialogOpenWithTheRunButtonDisabl
             EXPECT_EQ(Text(Hwnd(*form->MemoSkript)), L"S3");
             ClickCenter(Hwnd(*form->ButtonStorno));
         });
-    const bool ok = user.Run([&] { return plgAlterChybejiciTabulky(*host, {"QTabX"}, {"S1", "S2", "S3", "S4"}); });
+    const bool ok = user.During([&] { return plgAlterChybejiciTabulky(*host, {"QTabX"}, {"S1", "S2", "S3", "S4"}); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(host->ExecTexts(), (std::vector<std::string>{"S1", "S2", "S3"}));
 }

@@ -197,18 +197,11 @@ std::vector<int> Numbers(const std::wstring& text) {
     return out;
 }
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
-
 class PlanningForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"plgHeliosMainWindow";
-        RegisterClassW(&wc);
-        owner = CreateWindowExW(0, wc.lpszClassName, L"Helios Orange", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
-                                700, nullptr, nullptr, wc.hInstance, nullptr);
+        hostWindow = CreateHostWindow();
+        owner = hostWindow.Get();
         ASSERT_NE(owner, nullptr);
 
         test::FakeHelios& h = host->Fake();
@@ -242,7 +235,7 @@ protected:
                    {4, 7, 107, 301, 10, "A", 40, std::nullopt}};
     }
     void TearDown() override {
-        if (IsWindow(owner)) DestroyWindow(owner);
+        hostWindow.Reset();
     }
 
     // What the host ran since the mark.
@@ -255,6 +248,7 @@ protected:
     ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
     ComPtr<TestHelios> host = TestHelios::Create();
     PlanHost db{host->Fake()};
+    win32::Window hostWindow;  // the host's main window, the owner of the forms
     HWND owner = nullptr;
 };
 

@@ -207,10 +207,10 @@ TEST_F(Win32ServicesTest, UserLocaleHasSeparatorsAndDateFormat) {
 // Without a main window of this process the calling thread (the host's main
 // one, for an in-process call) is asked to quit, once.
 TEST_F(Win32ServicesTest, QuitWithoutAHostWindowOfThisProcessGoesToTheCallingThread) {
-    HWND own = CreateHostWindow();
+    const win32::Window ownWindow = CreateHostWindow();
+    const HWND own = ownWindow.Get();
     ASSERT_NE(own, nullptr);
-    HWND destroyed = CreateHostWindow();
-    DestroyWindow(destroyed);
+    const HWND destroyed = CreateHostWindow().Get();  // gone with its owner at once
     HWND foreign = GetDesktopWindow();
     DWORD foreignProcess = 0;
     GetWindowThreadProcessId(foreign, &foreignProcess);
@@ -227,7 +227,6 @@ TEST_F(Win32ServicesTest, QuitWithoutAHostWindowOfThisProcessGoesToTheCallingThr
         EXPECT_EQ(win32::PostQuitToOwnerThread(c.window), GetCurrentThreadId());
         EXPECT_EQ(TakeQuitMessages(), 1);
     }
-    DestroyWindow(own);
 }
 
 // A host whose main window runs on another thread of the process: the loop
@@ -241,13 +240,13 @@ struct HostThread {
 
 DWORD WINAPI RunHostThread(void* p) {
     auto& h = *static_cast<HostThread*>(p);
-    h.window = CreateHostWindow();
+    const win32::Window window = CreateHostWindow();
+    h.window = window.Get();
     SetEvent(h.ready.Get());
     MSG msg;
     BOOL got;
     while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0 && msg.message != kRescue) DispatchMessageW(&msg);
     h.quit = got == 0;
-    DestroyWindow(h.window);
     return 0;
 }
 

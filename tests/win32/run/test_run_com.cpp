@@ -28,18 +28,6 @@ using test::kProcedura;
 using test::kProceduraSQL;
 using test::kVerzeSQL;
 
-ScopedVariant Raw(VARTYPE vt, auto set) {
-    ScopedVariant v;
-    v.Ref().vt = vt;
-    set(v.Ref());
-    return v;
-}
-
-ScopedVariant RawText(const std::string& utf8) {
-    const std::wstring w = Wide(utf8);
-    return Raw(VT_BSTR, [&](VARIANT& v) { v.bstrVal = SysAllocStringLen(w.data(), static_cast<UINT>(w.size())); });
-}
-
 ScopedVariant RawInt(LONG value) {
     return Raw(VT_I4, [&](VARIANT& v) { v.lVal = value; });
 }

@@ -73,6 +73,21 @@ struct RawTable {
     std::vector<RawRow> Rows;
 };
 
+// A raw host value of the kind: `set` fills the VARIANT's member.
+template <class Set>
+com::ScopedVariant Raw(VARTYPE vt, Set set) {
+    com::ScopedVariant v;
+    v.Ref().vt = vt;
+    set(v.Ref());
+    return v;
+}
+
+// A VT_BSTR of the UTF-8 text, as the host hands texts over.
+inline com::ScopedVariant RawText(const std::string& utf8) {
+    const std::wstring w = Wide(utf8);
+    return Raw(VT_BSTR, [&](VARIANT& v) { v.bstrVal = SysAllocStringLen(w.data(), static_cast<UINT>(w.size())); });
+}
+
 // The COM host interface over a FakeHelios. Created with a reference count
 // of 1 (held by the ComPtr Create gives).
 class TestHelios final : public com::IHelios, public ISupportErrorInfo {

@@ -31,14 +31,14 @@ std::vector<HWND> Children(HWND form) {
     return out;
 }
 
-HWND CreateHostWindow() {
+win32::Window CreateHostWindow() {
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"plgTestHostWindow";
     RegisterClassW(&wc);  // fails harmlessly when the class is there already
-    return CreateWindowExW(0, L"plgTestHostWindow", L"Helios", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+    return win32::Window(CreateWindowExW(0, L"plgTestHostWindow", L"Helios", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                         800, 600, nullptr, nullptr, wc.hInstance, nullptr));
 }
 
 int TakeQuitMessages() {

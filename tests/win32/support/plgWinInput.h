@@ -10,15 +10,18 @@
 // User drives the plug-in's forms while the host's call runs:
 //     User user; user.Until([] { return FindWindowW(L"plgForm", nullptr); }).Then(...);
 //     user.Start(); plugin->Run(host); user.Stop();
+// or, checking that every step ran: user.During([&] { return plugin->Run(host); });
 
 #include <windows.h>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/win32/plgWin32Handles.h"
 #include "ui/plgUiForms.h"
 
 namespace plg::wintest {
@@ -30,8 +33,8 @@ std::wstring ClassOf(HWND hwnd);
 std::vector<HWND> Children(HWND form);
 
 // A visible top-level window standing for the host's main window ("Helios",
-// 800 x 600), the owner of the forms a test shows.
-HWND CreateHostWindow();
+// 800 x 600), the owner of the forms a test shows; destroyed with its owner.
+win32::Window CreateHostWindow();
 
 // Empties this thread's queue as the host's main loop would, dispatching
 // what it finds; answers how many WM_QUIT were among it.
@@ -94,6 +97,19 @@ public:
     }
     void Start();
     void Stop();
+    // Makes the call (one that shows forms modally) with the steps running;
+    // a step left when it returns fails the test.
+    template <class Call>
+    auto During(Call call) {
+        struct Stopping {
+            User& user;
+            ~Stopping() { user.Stop(); }
+        } stopping{*this};
+        Start();
+        auto result = call();
+        EXPECT_TRUE(Done()) << "the call returned after " << next_ << " of " << steps_.size() << " steps";
+        return result;
+    }
     size_t StepsRun() const { return next_; }
     size_t Steps() const { return steps_.size(); }
     bool Done() const { return next_ == steps_.size(); }

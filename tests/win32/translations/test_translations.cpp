@@ -130,21 +130,14 @@ void SetSetting(const wchar_t* name, const std::string& value) {
     RegCloseKey(key);
 }
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(hwnd, m, w, l); }
-
 class TranslationDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(Env("PLG_PORTAL_URL").empty()) << "the test portal did not start this test";
         SetSetting(L"Adresa", Env("PLG_PORTAL_URL"));
         SetSetting(L"Namespace", kNamespace);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"plgHeliosMainWindow";
-        RegisterClassW(&wc);
-        owner = CreateWindowExW(0, wc.lpszClassName, L"Helios Orange", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900,
-                                700, nullptr, nullptr, wc.hInstance, nullptr);
+        hostWindow = CreateHostWindow();
+        owner = hostWindow.Get();
         ASSERT_NE(owner, nullptr);
         test::FakeHelios& h = host->Fake();
         h.StrictQueries = false;
@@ -153,7 +146,7 @@ protected:
         h.MainWindowHandle = reinterpret_cast<intptr_t>(owner);
     }
     void TearDown() override {
-        if (IsWindow(owner)) DestroyWindow(owner);
+        hostWindow.Reset();
     }
 
     HRESULT Run(User& user) {
@@ -166,6 +159,7 @@ protected:
     PluginDll dll;
     ComPtr<com::IHePlugin3> plugin = dll.CreatePlugin();
     ComPtr<TestHelios> host = TestHelios::Create();
+    win32::Window hostWindow;  // the host's main window, the owner of the forms
     HWND owner = nullptr;
 };
 

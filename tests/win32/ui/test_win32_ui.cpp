@@ -194,7 +194,8 @@ class Win32UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::InstallBackend();
-        owner = CreateHostWindow();
+        hostWindow = CreateHostWindow();
+        owner = hostWindow.Get();
         ASSERT_NE(owner, nullptr);
         Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
         Aplikace().DefaultFont = {"Tahoma", -11, 238};
@@ -211,12 +212,13 @@ protected:
         SetModifiers(false, false);
         Aplikace().OnException = nullptr;
         Aplikace().OwnerWindow = 0;
-        if (IsWindow(owner)) DestroyWindow(owner);
+        hostWindow.Reset();
         EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
     }
 
     platform::Win32Services services;
     platform::ScopedWin32Services scopedServices{services};
+    win32::Window hostWindow;  // the host's main window, the owner of the forms
     HWND owner = nullptr;
     std::vector<std::string> shown;  // what the plug-in's handler showed
 };
@@ -682,7 +684,7 @@ TEST_F(Win32UiTest, FormFreedByItsOwnEventEndsTheLoop) {
 TEST_F(Win32UiTest, ClosingTheOwnerWindowEndsTheLoop) {
     auto form = Create<TSampleForm>(nullptr);
     Script user;
-    user.Then([&] { DestroyWindow(owner); });
+    user.Then([&] { hostWindow.Reset(); });
     EXPECT_EQ(user.Run(*form), mrCancel);
     EXPECT_FALSE(form->Showing());
     EXPECT_EQ(Hwnd(*form), nullptr);
