@@ -2,6 +2,7 @@
 
 #include "tests/support/TestPortal.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,14 +26,14 @@ TestPortal::TestPortal(const std::string& scenarioJson) {
     folder_ = pattern;
     std::ofstream(folder_ + "/scenario.json") << scenarioJson;
 
+    // Close-on-exec: a portal started while this one runs must not hold its
+    // input open, or this one never sees the end of it.
     int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) throw Error("no pipes for the test portal");
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw Error("no pipes for the test portal");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string scenario = folder_ + "/scenario.json", log = folder_ + "/portal.log";
     std::string python = PLG_PYTHON3, script = PLG_TEST_PORTAL_SCRIPT;
     char* argv[] = {python.data(), script.data(), const_cast<char*>(scenario.c_str()), const_cast<char*>(log.c_str()),
@@ -58,22 +59,27 @@ TestPortal::TestPortal(const std::string& scenarioJson) {
     address_ = line.substr(5, space - 5) + "://127.0.0.1:" + line.substr(space + 1);
 }
 
-TestPortal::~TestPortal() {
+bool TestPortal::Stop() {
     if (stdin_ >= 0) close(stdin_);  // the portal ends when its input closes
-    if (pid_ > 0) {
-        int status = 0;
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
-            usleep(20000);
+    stdin_ = -1;
+    if (pid_ <= 0) return ended_;
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            ended_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return ended_;
         }
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
+        usleep(20000);
     }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return ended_ = false;
+}
+
+TestPortal::~TestPortal() {
+    Stop();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

@@ -22,12 +22,16 @@ public:
     std::vector<std::string> Log() const;
     // A fresh, empty folder of this portal's, removed with it.
     const std::string& Folder() const { return folder_; }
+    // Closes the portal's input and waits for it to end (it is killed after
+    // 2 s); true when it ended by itself. The destructor stops it too.
+    bool Stop();
 
 private:
     std::string folder_;
     std::string address_;
     int pid_ = -1;
     int stdin_ = -1;
+    bool ended_ = false;
 };
 
 }  // namespace plg::test
