@@ -65,21 +65,27 @@ add_library(plg_win32_testhost STATIC ${PLG_WIN32_FAKE_SOURCES} ${PLG_WIN32_TEST
 target_link_libraries(plg_win32_testhost PUBLIC plg_win32_archive plg_win32_gtest)
 
 # ---- Wine ----
-set(PLG_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# The one Wine prefix, made once by the fixture below (run-main.sh's demo host
+# uses it too). Tests run in cheap copies of it: the tests without windows
+# share one, each test with windows has its own.
+set(PLG_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wineprefix)
+set(PLG_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-tests)
 # No Mono or Gecko installers when the prefix is created.
 set(PLG_WINE_ENVIRONMENT
-  WINEPREFIX=${PLG_WINEPREFIX}
   WINEDEBUG=-all
   "WINEDLLOVERRIDES=mscoree,mshtml=")
-find_program(PLG_XVFB_RUN xvfb-run)
 find_package(Python3 COMPONENTS Interpreter)
-find_program(PLG_WINESERVER wineserver)
+find_program(PLG_WINESERVER wineserver REQUIRED)
+find_program(PLG_XVFB Xvfb)
+find_program(PLG_OPENBOX openbox)
+set(PLG_WINE_TEST_RUNNER sh ${CMAKE_SOURCE_DIR}/cmake/wine-test.sh --wine ${PLG_WINE} ${PLG_WINESERVER})
 
-# Creates the prefix once (it takes a while) before any Wine test starts.
+# Boots the prefix (the first time takes a while) and makes the shared copy
+# before any Wine test starts.
 add_test(NAME wineprefix_setup
-  COMMAND sh -c "'${PLG_WINE}' wineboot --init && '${PLG_WINESERVER}' -w")
+  COMMAND ${PLG_WINE_TEST_RUNNER} --boot ${PLG_WINE_TEMPLATE} --copy-of ${PLG_WINE_TEMPLATE})
 set_tests_properties(wineprefix_setup PROPERTIES
-  ENVIRONMENT "${PLG_WINE_ENVIRONMENT}"
+  ENVIRONMENT "${PLG_WINE_ENVIRONMENT};WINEPREFIX=${PLG_WINEPREFIX}"
   FIXTURES_SETUP wineprefix
   TIMEOUT 300)
 
@@ -90,13 +96,18 @@ set_tests_properties(wineprefix_setup PROPERTIES
 # Builds the i686 GoogleTest program <name> from SOURCES, linked with
 # plg_win32_gtest (gtest, gtest_main, gmock) and plg_win32_testhost (the COM
 # test host, FakeHelios/FakeServices, the plug-in's COM layer), plus LIBRARIES.
-# Registers it with CTest, run through Wine in the build tree's prefix with
-# WINEDEBUG=-all, and under `xvfb-run -a` when NEEDS_DISPLAY is given (without
-# it DISPLAY is cleared). The test finds the built plug-in DLL through the
-# environment variable PLG_PLUGIN_DLL (a Unix path; plg::wintest::PluginDllPath()
-# gives it as a Windows path). ENVIRONMENT adds variables; DEPENDS adds build
-# dependencies (e.g. DLLs the test loads). WRAPPER runs the whole command
-# line through a program of the build machine (a server the test talks to).
+# Registers it with CTest, run through Wine (cmake/wine-test.sh) with
+# WINEDEBUG=-all. Without NEEDS_DISPLAY it runs in the shared prefix with no
+# display. A test with windows (NEEDS_DISPLAY) needs the display its Wine
+# server was started with: it gets a copy of the prefix of its own
+# (<name>.wineprefix in its build folder, kept after a failure) and a virtual
+# display of its own with a window manager, so tests that run at the same time
+# never see each other's windows or input. The test finds the built plug-in
+# DLL through the environment variable PLG_PLUGIN_DLL (a Unix path;
+# plg::wintest::PluginDllPath() gives it as a Windows path). ENVIRONMENT adds
+# variables; DEPENDS adds build dependencies (e.g. DLLs the test loads).
+# WRAPPER runs the Wine command line through a program of the build machine
+# (a server the test talks to).
 function(plg_add_wine_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "NEEDS_DISPLAY" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT;DEPENDS;WRAPPER")
   if(NOT arg_NAME OR NOT arg_SOURCES)
@@ -108,17 +119,20 @@ function(plg_add_wine_test)
   add_dependencies(${arg_NAME} PlugVorlenPlanPrace ${arg_DEPENDS})
 
   set(command "${PLG_WINE}" "$<TARGET_FILE:${arg_NAME}>")
-  set(environment ${PLG_WINE_ENVIRONMENT} "PLG_PLUGIN_DLL=$<TARGET_FILE:PlugVorlenPlanPrace>" ${arg_ENVIRONMENT})
-  if(arg_NEEDS_DISPLAY)
-    if(NOT PLG_XVFB_RUN)
-      message(FATAL_ERROR "${arg_NAME} needs a display: install xvfb")
-    endif()
-    set(command "${PLG_XVFB_RUN}" -a ${command})
-  else()
-    list(APPEND environment DISPLAY=)
-  endif()
   if(arg_WRAPPER)
     set(command ${arg_WRAPPER} ${command})
+  endif()
+  set(environment ${PLG_WINE_ENVIRONMENT} "PLG_PLUGIN_DLL=$<TARGET_FILE:PlugVorlenPlanPrace>" ${arg_ENVIRONMENT})
+  if(arg_NEEDS_DISPLAY)
+    if(NOT PLG_XVFB OR NOT PLG_OPENBOX)
+      message(FATAL_ERROR "${arg_NAME} needs a display: install xvfb and openbox")
+    endif()
+    set(command ${PLG_WINE_TEST_RUNNER} --copy-of ${PLG_WINE_TEMPLATE} --display ${PLG_XVFB} ${PLG_OPENBOX}
+        -- ${command})
+    list(APPEND environment WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}.wineprefix)
+  else()
+    set(command ${PLG_WINE_TEST_RUNNER} -- ${command})
+    list(APPEND environment WINEPREFIX=${PLG_WINEPREFIX} DISPLAY=)
   endif()
   add_test(NAME ${arg_NAME} COMMAND ${command})
   set_tests_properties(${arg_NAME} PROPERTIES

@@ -5,7 +5,7 @@
 # program (e.g. --benchmark_filter=Schema).
 set -eu
 cd "$(dirname "$0")/.."
-jobs="${PLG_JOBS:-8}"
+jobs=$(scripts/jobs.sh)
 
 scripts/setup-debian.sh
 cmake --preset linux-release >/dev/null

@@ -5,7 +5,7 @@
 # printed for a fixed number of iterations.
 set -eu
 cd "$(dirname "$0")/.."
-jobs="${PLG_JOBS:-8}"
+jobs=$(scripts/jobs.sh)
 iterations=5
 
 scripts/setup-debian.sh

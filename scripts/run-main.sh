@@ -4,9 +4,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+jobs=$(scripts/jobs.sh)
 scripts/setup-debian.sh
 cmake --preset win32 >/dev/null
-cmake --build build/win32 -j"${PLG_JOBS:-8}"
+cmake --build build/win32 -j"$jobs"
 
 export WINEPREFIX="$PWD/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The first start creates the Wine prefix, which takes a few seconds.
@@ -15,7 +16,7 @@ wine build/win32/plg_demo_host.exe "Z:$(echo "$PWD/build/win32/PlugVorlenPlanPra
 # The script a fresh database gets from the installation, batch by batch, as
 # the real installer sends it (run natively against the simulated server).
 cmake --preset linux >/dev/null
-cmake --build build/linux -j"${PLG_JOBS:-8}" --target plg_instalacni_skript
+cmake --build build/linux -j"$jobs" --target plg_instalacni_skript
 build/linux/plg_instalacni_skript build/linux/instalace_nova_databaze.sql
 tr '\r' '\n' < build/linux/instalace_nova_databaze.sql
 echo "The script for sqlcmd: build/linux/instalace_nova_databaze.sql"

@@ -2,11 +2,11 @@
 # All tests: the native Linux build with its unit tests, the same tests under
 # the address and undefined-behaviour sanitizers, each fuzz target for a few
 # seconds from its seeds, then the 32-bit Windows build with its tests under
-# Wine (a virtual display where needed).
+# Wine (tests with windows each on a virtual display with a window manager).
 # Exits non-zero on any failure.
 set -eu
 cd "$(dirname "$0")/.."
-jobs="${PLG_JOBS:-8}"
+jobs=$(scripts/jobs.sh)
 
 scripts/setup-debian.sh
 

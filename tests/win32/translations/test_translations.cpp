@@ -181,7 +181,6 @@ TEST_F(TranslationDialog, FetchesBothLanguageFilesIntoTheFolderChosenInTheShells
     const std::string shots = Env("PLG_TRANSLATIONS_SCREENSHOT");
 
     HWND form = nullptr, browser = nullptr;
-    int browserTicks = 0;
     Edits e;
     std::wstring memo;
     bool shot1 = false, shot2 = false;
@@ -222,22 +221,21 @@ TEST_F(TranslationDialog, FetchesBothLanguageFilesIntoTheFolderChosenInTheShells
         .Then([&] {
             ClickCenter(GetWindow(e.Cesta, GW_CHILD));
         })
-        // The browser opens and walks its tree down to the start folder before it settles
-        // there. Wine's browser can lose its way on a busy machine; a user then points it
-        // there once more.
+        // The dialog hands the typed folder to the browser when the browser initialises.
+        // Wine's browser now and then stops short of it there on a busy machine (at "(Z:)");
+        // a user then points it there again through the browser's own message, which has
+        // selected the folder when it returns.
         .Until([&] {
-            if (!browser)
-                for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
-                    if (ClassOf(w) == L"#32770" && IsWindowVisible(w) &&
-                        WithText(w, L"Adresář pro uložení jazykových DLL"))
-                        browser = w;
-            if (!browser) return false;
-            if (SelectedFolder(browser) == L"languages") return true;
-            if (++browserTicks % 150 == 0)
-                SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
-            return false;
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+                if (ClassOf(w) == L"#32770" && IsWindowVisible(w) &&
+                    WithText(w, L"Adresář pro uložení jazykových DLL"))
+                    browser = w;
+            return browser != nullptr;
         })
         .Then([&] {
+            for (int i = 0; i < 3 && SelectedFolder(browser) != L"languages"; ++i)
+                SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+            EXPECT_EQ(Utf8(SelectedFolder(browser)), "languages") << "the browser did not select the typed folder";
             SaveWindowPng(browser, FromUnixPath(shots + "_folder_browser.png"));
             PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(browser, IDOK)));
