@@ -124,11 +124,13 @@ function(plg_add_wine_test)
   endif()
   set(environment ${PLG_WINE_ENVIRONMENT} "PLG_PLUGIN_DLL=$<TARGET_FILE:PlugVorlenPlanPrace>" ${arg_ENVIRONMENT})
   if(arg_NEEDS_DISPLAY)
-    if(NOT PLG_XVFB OR NOT PLG_OPENBOX)
-      message(FATAL_ERROR "${arg_NAME} needs a display: install xvfb and openbox")
+    if(PLG_XVFB AND PLG_OPENBOX)
+      set(command ${PLG_WINE_TEST_RUNNER} --copy-of ${PLG_WINE_TEMPLATE} --display ${PLG_XVFB} ${PLG_OPENBOX}
+          -- ${command})
+    else()
+      # Building needs neither (run-main.sh installs without them); the test says what it lacks.
+      set(command sh -c "echo '${arg_NAME} needs Xvfb and openbox: scripts/setup-debian.sh tests' >&2; exit 1")
     endif()
-    set(command ${PLG_WINE_TEST_RUNNER} --copy-of ${PLG_WINE_TEMPLATE} --display ${PLG_XVFB} ${PLG_OPENBOX}
-        -- ${command})
     list(APPEND environment WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}.wineprefix)
   else()
     set(command ${PLG_WINE_TEST_RUNNER} -- ${command})

@@ -1,16 +1,30 @@
 #!/bin/sh
-# Installs what building and testing need on Debian (12): the native and the
-# MinGW i686 toolchains, GoogleTest and Google Benchmark, clang with libFuzzer,
-# valgrind, Wine (32-bit) and a virtual X display; libcurl, libxml2 and
-# OpenSSL for the Linux build's HTTP and XML, and Python 3 for the test portal.
-# Quiet and quick when everything is already there.
+# Installs what building and testing need on Debian (12).
+#
+#   setup-debian.sh main    what scripts/run-main.sh needs: the native and the
+#                           MinGW i686 toolchains, GoogleTest (the Windows build
+#                           compiles it from source), Wine (32-bit), libcurl,
+#                           libxml2 and OpenSSL for the Linux build's HTTP and
+#                           XML, and Python 3
+#   setup-debian.sh [tests] that and what only the tests need: Google Benchmark,
+#                           clang with libFuzzer, valgrind, and a virtual X display
+#                           with a window manager for the Wine tests
+#
+# Quiet and quick when everything is already there; apt's output goes to
+# build/setup-debian.log, of which a failure shows the end.
 set -eu
+cd "$(dirname "$0")/.."
 
-packages="cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-clang libclang-rt-14-dev valgrind
+main="cmake ninja-build g++ googletest libgtest-dev libgmock-dev
 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-wine wine32 wine64 xvfb xauth imagemagick openbox
-libcurl4-openssl-dev libxml2-dev libssl-dev python3"
+wine wine32 wine64 libcurl4-openssl-dev libxml2-dev libssl-dev python3"
+tests="libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb openbox"
+
+case ${1:-tests} in
+    main) packages=$main ;;
+    tests) packages="$main $tests" ;;
+    *) echo "usage: $0 [main|tests]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do
@@ -29,10 +43,19 @@ else
     sudo="sudo"
 fi
 
-echo "Installing:$missing"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
+mkdir -p build
+log=build/setup-debian.log
+echo "Installing$missing (log: $log)"
+install() {
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $sudo dpkg --add-architecture i386
+    fi
+    $sudo apt-get update -q
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
+}
+if ! install >"$log" 2>&1; then
+    echo "Installing failed; the end of $log:" >&2
+    tail -n 20 "$log" >&2
+    exit 1
 fi
-$sudo apt-get update -qq
-# shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
