@@ -95,8 +95,10 @@ std::string SloupecCreate(const TplgTabulkaDef& t, const TplgAtributTabulky& a) 
 
 }  // namespace
 
-std::string plgCreateTable(const TplgTabulkaDef& t) {
-    std::string text = "CREATE TABLE dbo." + plgJmenoSQL(t.JmenoSys) + "(\r\n";
+namespace {
+
+std::string CreateTable(const TplgTabulkaDef& t, std::string_view jmeno, bool sOmezenimi) {
+    std::string text = "CREATE TABLE dbo." + plgJmenoSQL(jmeno) + "(\r\n";
     std::string sloupce;
     std::string pocitane;
     for (const TplgAtributTabulky& a : t.Atributy) {
@@ -110,13 +112,21 @@ std::string plgCreateTable(const TplgTabulkaDef& t) {
     }
     text += sloupce + pocitane;
     for (const TplgConstraintTabulky& c : t.Constraints) {
-        if (c.Typ != coPrimaryKey && c.Typ != coUnique && c.Typ != coCheck) continue;
+        if (!sOmezenimi || (c.Typ != coPrimaryKey && c.Typ != coUnique && c.Typ != coCheck)) continue;
         text = Format("%s,\r\nCONSTRAINT %s ", {text, plgJmenoSQL(c.JmenoSys)});
         if (c.Typ == coPrimaryKey) text = Format("%sPRIMARY KEY(%s)", {text, c.Atributy});
         if (c.Typ == coUnique) text = Format("%sUNIQUE(%s)", {text, c.Atributy});
         if (c.Typ == coCheck) text = Format("%sCHECK(%s)", {text, c.Vyraz});
     }
     return text + ")";
+}
+
+}  // namespace
+
+std::string plgCreateTable(const TplgTabulkaDef& t) { return CreateTable(t, t.JmenoSys, true); }
+
+std::string plgCreateTableProPrestavbu(const TplgTabulkaDef& t, std::string_view jmeno) {
+    return CreateTable(t, jmeno, false);
 }
 
 std::string plgCreateTable(const TplgDefinice& d, int i) {

@@ -44,6 +44,9 @@ bool plgJeSloupecTabulky(const TplgAtributTabulky& a);
 // without a definition.
 std::string plgCreateTable(const TplgDefinice& d, int i);
 std::string plgCreateTable(const TplgTabulkaDef& t);
+// The columns of table t (defaults inline) as a new table of another name,
+// without its keys and checks: what a rebuild creates before the old table goes.
+std::string plgCreateTableProPrestavbu(const TplgTabulkaDef& t, std::string_view jmeno);
 
 // ALTER TABLE ... ADD of one ordinary column; a default it creates is added
 // to pridavaneDefaulty. A NOT NULL column of a number or text type gets a

@@ -14,6 +14,13 @@ namespace plg {
 
 namespace {
 
+// What the tree says of an object that makes way for a column change.
+constexpr const char* kPopisUvolneni = "Zrušení před změnou atributu %s";
+constexpr const char* kPopisObnoveni = "Obnovení po změně atributu %s";
+constexpr const char* kHlaskaNull =
+    "Sloupec %1:s tabulky %0:s obsahuje hodnoty NULL a nemá výchozí hodnotu, proto jej nelze změnit na NOT NULL. "
+    "Doplňte hodnoty a instalaci opakujte.";
+
 // A comma list of column names as it goes into a statement.
 std::string SloupceSQL(std::string_view seznam) {
     std::string vysledek;
@@ -132,6 +139,10 @@ std::string Tx::Zabal(const std::string& prikaz) const {
 
 void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, const std::string& prikaz,
                         const std::string& popis) {
+    if (FOdkladat) {
+        FOdlozene.push_back({polozka, pridat, prikaz, popis});
+        return;
+    }
     const std::string s = Zabal(prikaz);
     switch (pridat) {
         case kPridatNaZacatek:
@@ -169,7 +180,10 @@ bool Tx::JePridavanyDefault(const std::string& jmeno) const { return FPridavaneD
 
 void Tx::ZavriTabulku() {
     const TplgTabulkaDef* t = FDefinice.Tabulka(FTabulka);
-    if (!t) return;
+    if (!t) {
+        FOdkladat = false;
+        return;
+    }
     for (size_t i = 0; i < t->Atributy.size() && i < FPole.size(); ++i) {
         const TplgAtributTabulky& a = t->Atributy[i];
         if (FPole[i] || !plgJeSloupecTabulky(a)) continue;
@@ -186,6 +200,33 @@ void Tx::ZavriTabulku() {
         }
         PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatPredKoncem, prikaz, plgHlaska(142));
     }
+    FOdkladat = false;
+    std::vector<TOdlozene> odlozene = std::move(FOdlozene);
+    FOdlozene.clear();
+    if (!FPrestavit) {
+        for (const TOdlozene& o : odlozene) PridejDoSL_Tab(t->JmenoSys, o.Polozka, o.Pridat, o.Prikaz, o.Popis);
+        FKopirovane.clear();
+        FDoplneni.clear();
+        return;
+    }
+    // The rebuild makes every column as described: what the columns asked
+    // for goes, and nothing of the table has to make way for a change.
+    const std::string klic = UpperCase(t->JmenoSys) + '\n';
+    for (auto it = FMenene.lower_bound(klic); it != FMenene.end() && it->first.compare(0, klic.size(), klic) == 0;)
+        it = FMenene.erase(it);
+    TPrestavbaTabulky p{FTabulka, FTestDB, FSloupecPrestavby, FPopisPrestavby, {}};
+    p.P.Kopirovane = std::move(FKopirovane);
+    p.P.Doplneni = std::move(FDoplneni);
+    HeQueryPtr q = FHelios.OpenSQL(plgSqlPravaTabulky(t->JmenoSys));
+    for (; q && !q->Eof(); q->Next()) {
+        const std::string pravo = plgPravoZRadku(t->JmenoSys, q->GetFieldValue(0).AsString(), q->GetFieldValue(1).AsString(),
+                                                 q->GetFieldValue(2).AsString());
+        if (!pravo.empty()) p.P.Prava.push_back(pravo);
+    }
+    FPrestavby.push_back(std::move(p));
+    FPrestavit = false;
+    FKopirovane.clear();
+    FDoplneni.clear();
 }
 
 void Tx::SetTabulka(int tabulka) {
@@ -195,6 +236,7 @@ void Tx::SetTabulka(int tabulka) {
     const TplgTabulkaDef* t = FDefinice.Tabulka(tabulka);
     FPole.assign(t ? t->Atributy.size() : 0, false);
     if (!t) return;
+    FOdkladat = true;
     for (size_t i = 0; i < t->Atributy.size(); ++i)
         if (plgJeSloupecTabulky(t->Atributy[i]))
             FAtributyTabulky.emplace(UpperCase(t->Atributy[i].JmenoSys), static_cast<int>(i));
@@ -233,6 +275,7 @@ void Tx::Kontrola(const std::string& sloupec, const std::string& typ, const std:
     ++FPocetPorovnani;
     auto it = FAtributyTabulky.find(UpperCase(sloupec));
     if (it == FAtributyTabulky.end()) {
+        ZaregistrujZmenu({.Tabulka = t->JmenoSys, .Sloupec = sloupec, .Smazani = true});
         PridejDoSL_Tab(t->JmenoSys, sloupec, pocitany.empty() ? kPridatZaZacatkem : kPridatNaZacatek,
                        Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(sloupec)}),
                        plgHlaska(146));
@@ -249,14 +292,100 @@ void Tx::Kontrola(const std::string& sloupec, const std::string& typ, const std:
         return;
     }
     // A computed column takes its type from its expression; ALTER COLUMN
-    // would only fail on it.
-    if (!pocitany.empty()) return;
+    // would only fail on it. One that uses a changed column (the ordinary
+    // columns of its table came first) goes before the change and comes back after.
+    if (!pocitany.empty()) {
+        if (const TplgMenenySloupec* z = Prekazi(t->JmenoSys, TplgZavisly::Pocitany, "", pocitany)) {
+            PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatNaZacatek,
+                           Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(a.JmenoSys)}),
+                           Format(kPopisUvolneni, {z->Sloupec}));
+            PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatNaKonec, plgPridejPocitanySloupec(*t, a),
+                           Format(kPopisObnoveni, {z->Sloupec}));
+        }
+        return;
+    }
+    FKopirovane.push_back(a.JmenoSys);
     const std::string zivy = plgTextTypuSloupce(typ, identita, prec, nullable, scale, xprec);
     const std::string popsany = plgTextTypuAtributu(a);
     if (zivy == popsany) return;
-    PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatPredKoncem,
-                   Format("ALTER TABLE %s ALTER COLUMN %s %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(a.JmenoSys), popsany}),
-                   Format("%s -> %s", {zivy, popsany}));
+    const std::string popis = Format("%s -> %s", {zivy, popsany});
+    const bool popsanaIdentita = GplgDefTypu[a.Typ].X == ptaIdentity;
+    const std::string doplneni = nullable && a.NULL_ == nNOTNULL ? KontrolaNotNull(*t, a) : "";
+    if (identita != popsanaIdentita) {
+        // ALTER COLUMN has no IDENTITY clause, and the server keeps the
+        // property through any other ALTER: only a rebuild gives or takes it.
+        FPrestavit = true;
+        FSloupecPrestavby = a.JmenoSys;
+        FPopisPrestavby = popis;
+        if (!doplneni.empty()) FDoplneni.push_back(doplneni);
+        return;
+    }
+    ZaregistrujZmenu({.Tabulka = t->JmenoSys,
+                      .Sloupec = a.JmenoSys,
+                      .Zivy = {UpperCase(typ), prec, nullable},
+                      .Popsany = {GplgDefTypu[a.Typ].T, a.Delka, a.NULL_ == nNULL}});
+    // An identity column keeps the property through the ALTER, which must not name it.
+    const std::string typAlter = identita ? StringReplaceAll(popsany, " IDENTITY(1,1)", "") : popsany;
+    std::string prikaz =
+        Format("ALTER TABLE %s ALTER COLUMN %s %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(a.JmenoSys), typAlter});
+    if (!doplneni.empty()) prikaz = doplneni + "\r" + prikaz;
+    PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatPredKoncem, prikaz, popis);
+}
+
+// A column that becomes NOT NULL: its NULLs get the described default first;
+// without a default, NULLs in the table stop the installation before anything
+// runs, since the server would refuse the change and no value can be made up.
+std::string Tx::KontrolaNotNull(const TplgTabulkaDef& t, const TplgAtributTabulky& a) {
+    if (!Trim(a.ServerDEFAULT).empty()) return plgDoplnNull(t, a);
+    HeQueryPtr q = FHelios.OpenSQL(plgSqlPocetNull(t.JmenoSys, a.JmenoSys));
+    if (q && !q->Eof() && q->GetFieldValue(0).AsInteger() > 0)
+        throw Error(Format(kHlaskaNull, {t.JmenoSys, a.JmenoSys}));
+    return "";
+}
+
+// ---------------------------------------------------------------- what makes way for a column change
+
+void Tx::ZaregistrujZmenu(const TplgMenenySloupec& zmena) {
+    FMenene[UpperCase(zmena.Tabulka) + '\n' + UpperCase(zmena.Sloupec)] = zmena;
+}
+
+const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh, std::string_view sloupce,
+                                     std::string_view vyraz) const {
+    if (FMenene.empty()) return nullptr;
+    const std::string klic = UpperCase(tabulka) + '\n';
+    if (vyraz.empty()) {
+        for (const std::string& s : Split(sloupce, ",")) {
+            auto it = FMenene.find(klic + UpperCase(Trim(s)));
+            if (it != FMenene.end() && plgZavislyBrani(druh, it->second)) return &it->second;
+        }
+        return nullptr;
+    }
+    for (auto it = FMenene.lower_bound(klic); it != FMenene.end() && it->first.compare(0, klic.size(), klic) == 0; ++it)
+        if (plgVyrazPouzivaSloupec(vyraz, it->second.Sloupec) && plgZavislyBrani(druh, it->second)) return &it->second;
+    return nullptr;
+}
+
+void Tx::Uvolni(const std::string& tabulka, const std::string& jmeno, const TplgMenenySloupec& zmena,
+                const std::string& pridani) {
+    PridejDoSL_Tab(tabulka, jmeno, kPridatZaZacatkem,
+                   Format("ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}),
+                   Format(kPopisUvolneni, {zmena.Sloupec}));
+    if (!pridani.empty()) PridejDoSL_Tab(tabulka, jmeno, kPridatPredKoncem, pridani, Format(kPopisObnoveni, {zmena.Sloupec}));
+}
+
+bool Tx::Prestavovana(std::string_view tabulka) const {
+    return std::any_of(FPrestavby.begin(), FPrestavby.end(), [&](const TPrestavbaTabulky& p) {
+        const TplgTabulkaDef* t = FDefinice.Tabulka(p.Tabulka);
+        return t && SameText(t->JmenoSys, tabulka) && SameText(p.Databaze, FTestDB);
+    });
+}
+
+Tx::TPrestavbaTabulky* Tx::Prestavba(std::string_view tabulka) {
+    for (TPrestavbaTabulky& p : FPrestavby) {
+        const TplgTabulkaDef* t = FDefinice.Tabulka(p.Tabulka);
+        if (t && SameText(t->JmenoSys, tabulka) && SameText(p.Databaze, FTestDB)) return &p;
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- constraints
@@ -293,10 +422,17 @@ std::vector<Polozka<T>> ZiveSeznam(const TplgSeznam<T>& zive) {
 
 void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
     std::vector<PopsaneOmezeni> uloziste;
-    const auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coPrimaryKey, coUnique}, uloziste);
-    const auto z = ZiveSeznam(zive);
-    auto shoda = [](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintObject>& l) {
-        return p.Klic == l.Klic && SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka);
+    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coPrimaryKey, coUnique}, uloziste);
+    auto z = ZiveSeznam(zive);
+    // A table being rebuilt gets its keys from the rebuild.
+    std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
+    std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
+    auto shoda = [&](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintObject>& l) {
+        if (p.Klic != l.Klic || !SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
+        const TplgZavisly druh = p.Objekt->C->Typ == coPrimaryKey ? TplgZavisly::PrimaryKey : TplgZavisly::Unique;
+        if (const TplgMenenySloupec* zmena = Prekazi(p.Objekt->T->JmenoSys, druh, p.Objekt->C->Atributy))
+            Uvolni(l.Objekt->FVlastniTabulka, l.Jmeno, *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
+        return true;
     };
     auto chybi = [&](const Polozka<PopsaneOmezeni>& p) {
         const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
@@ -329,12 +465,29 @@ void Tx::ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& j
 
 void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
     std::vector<PopsaneOmezeni> uloziste;
-    const auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coCheck, coDefault}, uloziste);
-    const auto z = ZiveSeznam(zive);
+    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coCheck, coDefault}, uloziste);
+    auto z = ZiveSeznam(zive);
+    // A table being rebuilt gets its checks and defaults from the rebuild;
+    // the live constraints whose names its new defaults take go first there.
+    for (const auto& l : z)
+        if (TPrestavbaTabulky* r = Prestavba(l.Objekt->FVlastniTabulka))
+            if (std::any_of(d.begin(), d.end(), [&](const auto& p) { return p.Klic == l.Klic && p.Objekt->C->Typ == coDefault; }))
+                r->P.ZruseneOmezeni.push_back(l.Jmeno);
+    std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
+    std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
     auto shoda = [&](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintObject>& l) {
         if (p.Klic != l.Klic || !SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
         const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
         if (j.Druh != "DF" && j.Druh != "CK") return false;
+        // In the way of a column change: dropped before it, the described one
+        // added after it (so a changed default on a changed type comes in order).
+        const TplgMenenySloupec* zmena =
+            j.Druh == "DF" ? Prekazi(j.Tabulka, TplgZavisly::Default, j.Atributy)
+                           : Prekazi(j.Tabulka, TplgZavisly::Check, "", l.Objekt->FVyraz);
+        if (zmena) {
+            Uvolni(l.Objekt->FVlastniTabulka, l.Jmeno, *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
+            return true;
+        }
         const std::string tabulka = plgJmenoSQL(j.Tabulka);
         const std::string jmeno = plgJmenoSQL(p.Jmeno);
         const std::string& vyraz = p.Objekt->C->Vyraz;
@@ -388,8 +541,22 @@ void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
 
 void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
     std::vector<PopsaneOmezeni> uloziste;
-    const auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coForeignKey}, uloziste);
-    const auto z = ZiveSeznam(zive);
+    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coForeignKey}, uloziste);
+    auto z = ZiveSeznam(zive);
+    // A rebuilt table makes its own keys; the keys of other tables that
+    // reference it go and come back inside its rebuild.
+    std::erase_if(d, [&](const auto& p) {
+        if (Prestavovana(p.Objekt->T->JmenoSys)) return true;
+        TPrestavbaTabulky* r = Prestavba(p.Objekt->C->CiziTabulka);
+        if (r) r->P.ObnoveneCiziKlice.push_back(plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
+        return r != nullptr;
+    });
+    std::erase_if(z, [&](const auto& l) {
+        if (Prestavovana(l.Objekt->FVlastniTabulka)) return true;
+        TPrestavbaTabulky* r = Prestavba(l.Objekt->FTabulka);
+        if (r) r->P.CiziKlice.emplace_back(l.Objekt->FVlastniTabulka, l.Jmeno);
+        return r != nullptr;
+    });
     auto shoda = [&](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintFKObject>& l) {
         if (p.Klic != l.Klic) return false;
         const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
@@ -399,6 +566,13 @@ void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
         if (!plgStejneSeznamy(c.CiziAtributy, l.Objekt->FAtributy) &&
             SerazenySeznam(c.CiziAtributy) != SerazenySeznam(l.Objekt->FAtributy))
             return false;
+        // Either end of the key in the way of a column change.
+        const TplgMenenySloupec* zmena = Prekazi(j.Tabulka, TplgZavisly::CiziKlic, c.VlastniAtributy);
+        if (!zmena) zmena = Prekazi(l.Objekt->FTabulka, TplgZavisly::CiziKlic, l.Objekt->FAtributy);
+        if (zmena) {
+            Uvolni(l.Objekt->FVlastniTabulka, l.Jmeno, *zmena, plgPridejOmezeni(*p.Objekt->T, c));
+            return true;
+        }
         if (l.Objekt->FBlokovano != 0)
             PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
                            Format("ALTER TABLE %s WITH CHECK CHECK CONSTRAINT %s", {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno)}),
@@ -513,8 +687,11 @@ void Tx::KontrolujUzivatelskeFunkce(const TSeznamObjektu& zive, const TSeznamObj
 }
 
 void Tx::KontrolujTriggers(const TSeznamObjektu& zive, const TSeznamObjektu& popsane) {
-    const auto d = SeznamObjektu(popsane);
-    const auto z = SeznamObjektu(zive);
+    auto d = SeznamObjektu(popsane);
+    auto z = SeznamObjektu(zive);
+    // A rebuilt table's trigger is made by the rebuild; its old ones go with the old table.
+    std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->Tabulka); });
+    std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->Tabulka); });
     auto polozka = [](const TplgObjektDB& o) { return "$TRIGGER$" + o.Jmeno; };
     auto shoda = [&](const Polozka<TplgObjektDB>& p, const Polozka<TplgObjektDB>& l) {
         const TplgObjektDB& o = *p.Objekt;
@@ -559,6 +736,23 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
     for (const auto& [tabulka, index] : zive) zs.emplace_back(klic(tabulka), &index);
     std::stable_sort(zs.begin(), zs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<bool> odebrany(zs.size(), false);
+    std::erase_if(ds, [&](const auto& p) { return Prestavovana(p.second->Tabulka); });
+    // A live index in the way of a column change is dropped before it; a
+    // described one on its columns is then missing and comes back after.
+    for (size_t m = 0; m < zs.size(); ++m) {
+        const auto& [klicTabulky, index] = zs[m];
+        const std::string& tabulka = klicTabulky;
+        if (Prestavovana(tabulka)) {
+            odebrany[m] = true;
+            continue;
+        }
+        const TplgMenenySloupec* zmena = Prekazi(tabulka, TplgZavisly::Index, index->Atributy);
+        if (!zmena) continue;
+        odebrany[m] = true;
+        PridejDoSL_Tab(zmena->Tabulka, index->Jmeno, kPridatZaZacatkem,
+                       Format("DROP INDEX %s.%s", {plgJmenoSQL(zmena->Tabulka), plgJmenoSQL(index->Jmeno)}),
+                       Format(kPopisUvolneni, {zmena->Sloupec}));
+    }
 
     auto vytvor = [](const std::string& uvod, const std::string& tabulka, const TIndexKontrola& i) {
         return Format("%s CREATE %s INDEX %s ON %s (%s)",
@@ -610,10 +804,25 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
 
 // ---------------------------------------------------------------- end of the block
 
-bool Tx::Konec() {
+void Tx::Uzavri() {
     ZavriTabulku();
     FTabulka = 0;
     FPole.clear();
+    if (FUzavreno) return;
+    FUzavreno = true;
+    // The rebuilds come last among the table changes, in their own databases,
+    // once every step has said what they must carry.
+    const std::string testDB = FTestDB;
+    for (const TPrestavbaTabulky& p : FPrestavby) {
+        FTestDB = p.Databaze;
+        const TplgTabulkaDef& t = *FDefinice.Tabulka(p.Tabulka);
+        PridejDoSL_Tab(t.JmenoSys, p.Sloupec, kPridatPredKoncem, plgPrestavbaTabulky(t, p.P), p.Popis);
+    }
+    FTestDB = testDB;
+}
+
+bool Tx::Konec() {
+    Uzavri();
     if (FXSL.empty()) return true;
     return plgAlterStruktury(FHelios, FStromTabulek, FXSL, FStromRutin);
 }

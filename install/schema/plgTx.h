@@ -6,6 +6,7 @@
 // itself; `Konec` hands the collection to the change review dialog.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +16,7 @@
 #include "definitions/plgType.h"
 #include "install/plgAlter.h"
 #include "install/schema/plgKatalog.h"
+#include "install/schema/plgZavislosti.h"
 
 namespace plg {
 
@@ -55,6 +57,9 @@ public:
     // dialog lists and runs the collection and this answers whether the
     // user confirmed it.
     bool Konec();
+    // Ends the collection without the dialog: the last table closed, the
+    // tables to rebuild written. Konec does it first; a second call adds nothing.
+    void Uzavri();
 
     // ---- what was collected ----
     const std::vector<std::string>& XSL() const { return FXSL; }
@@ -93,6 +98,43 @@ private:
     void ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& jmeno);
     void KontrolujRutiny(const TSeznamObjektu& zive, const TSeznamObjektu& popsane, bool funkce);
     bool JePridavanyDefault(const std::string& jmeno) const;
+
+    // ---- column changes and what stands in their way ----
+    void ZaregistrujZmenu(const TplgMenenySloupec& zmena);
+    // The first changed column of the table that an object of that kind
+    // using the given columns (or, with `vyraz`, the stored expression) must
+    // make way for; null when none.
+    const TplgMenenySloupec* Prekazi(std::string_view tabulka, TplgZavisly druh, std::string_view sloupce,
+                                     std::string_view vyraz = {}) const;
+    // Drops a live constraint before the change and re-adds the described one after.
+    void Uvolni(const std::string& tabulka, const std::string& jmeno, const TplgMenenySloupec& zmena,
+                const std::string& pridani);
+    bool Prestavovana(std::string_view tabulka) const;
+    std::string KontrolaNotNull(const TplgTabulkaDef& t, const TplgAtributTabulky& a);
+    struct TPrestavbaTabulky {
+        int Tabulka = 0;
+        std::string Databaze;
+        std::string Sloupec;
+        std::string Popis;
+        TplgPrestavba P;
+    };
+    TPrestavbaTabulky* Prestavba(std::string_view tabulka);
+    struct TOdlozene {
+        std::string Polozka;
+        int Pridat;
+        std::string Prikaz;
+        std::string Popis;
+    };
+    // While a table's columns are checked, its statements wait here: a
+    // rebuild found at any column replaces all of them.
+    bool FOdkladat = false;
+    std::vector<TOdlozene> FOdlozene;
+    bool FPrestavit = false;
+    std::string FSloupecPrestavby, FPopisPrestavby;
+    std::vector<std::string> FKopirovane, FDoplneni;
+    std::map<std::string, TplgMenenySloupec> FMenene;  // upper-case table + LF + column
+    std::vector<TPrestavbaTabulky> FPrestavby;
+    bool FUzavreno = false;
 
     TplgDefinice& FDefinice;
     int FLegislativa;

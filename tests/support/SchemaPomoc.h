@@ -131,7 +131,7 @@ inline void HostitelskeTabulky(KatalogModel& db) {
 // database (or every listed one, in multi-database mode), steps 3 to 9 and
 // 11 to 12 (the block of routines uses a Tx of its own), the missing tables
 // created through their own dialog. The blocks' Tx objects are handed back
-// without Konec, so that a test reads what they collected.
+// closed but without Konec, so that a test reads what they collected.
 struct BehSchematu {
     std::unique_ptr<Tx> Blok1;
     std::unique_ptr<Tx> Blok2;
@@ -162,6 +162,8 @@ inline BehSchematu SpustKontrolu(FakeHelios& host, TplgDefinice& d, const std::s
                       plgKrokIndexy})
         krok(*beh.Blok1, akce);
     for (auto akce : {plgKrokProcedury, plgKrokFunkce}) krok(*beh.Blok2, akce);
+    beh.Blok1->Uzavri();
+    beh.Blok2->Uzavri();
     return beh;
 }
 
