@@ -34,7 +34,8 @@ bool plgZavislyBrani(TplgZavisly druh, const TplgMenenySloupec& z) {
         case TplgZavisly::Default: return !stejnyTyp;
         case TplgZavisly::Check:
         case TplgZavisly::Unique: return !jenDelka;
-        case TplgZavisly::Index: return !jenDelka || Delka(z.Popsany.Delka) < Delka(z.Zivy.Delka);
+        // MAX is no key column at all.
+        case TplgZavisly::Index: return !jenDelka || z.Popsany.Delka == -1 || Delka(z.Popsany.Delka) < Delka(z.Zivy.Delka);
         case TplgZavisly::PrimaryKey:
         case TplgZavisly::CiziKlic:
         case TplgZavisly::Pocitany: return true;

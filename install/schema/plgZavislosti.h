@@ -41,7 +41,7 @@ enum class TplgZavisly { Default, Check, PrimaryKey, Unique, CiziKlic, Index, Po
 // nullability may change under it); a check or unique key unless only the
 // length of a variable-length column changes; an index unless a varchar,
 // nvarchar or varbinary column keeps its type and nullability and does not
-// get shorter; a primary key, a foreign key (either end) or a computed
+// get shorter (nor MAX); a primary key, a foreign key (either end) or a computed
 // column always. DROP COLUMN: every one of them.
 bool plgZavislyBrani(TplgZavisly druh, const TplgMenenySloupec& zmena);
 

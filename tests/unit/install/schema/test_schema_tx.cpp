@@ -392,6 +392,79 @@ TEST(SchemaTx, Rutiny) {
 
 // ---------------------------------------------------------------- wrapping and the end of the block
 
+// ---------------------------------------------------------------- column changes
+
+TEST(SchemaTx, CoBraniZmeneSloupce) {
+    const TplgTypSloupce nv20{"NVARCHAR", 20, true}, nv40{"NVARCHAR", 40, true}, nv20nn{"NVARCHAR", 20, false},
+        nvMax{"NVARCHAR", -1, true}, ch2{"CHAR", 2, true}, ch4{"CHAR", 4, true}, i{"INT", 0, true}, bi{"BIGINT", 0, true},
+        inn{"INT", 0, false};
+    struct Pripad {
+        TplgZavisly Druh;
+        TplgTypSloupce Zivy, Popsany;
+        bool Brani;
+    };
+    using enum TplgZavisly;
+    const std::vector<Pripad> pripady = {
+        {Default, i, bi, true},         {Default, nv20, nv40, false},  {Default, i, inn, false},
+        {Check, nv20, nv40, false},     {Check, nv40, nv20, false},    {Check, i, bi, true},
+        {Check, nv20, nv20nn, true},    {Check, ch2, ch4, true},       {Unique, nv20, nv40, false},
+        {Unique, i, inn, true},         {Index, nv20, nv40, false},    {Index, nv40, nv20, true},
+        {Index, nv20, nvMax, true},     {Index, ch2, ch4, true},       {Index, nv20, nv20nn, true},
+        {Index, i, bi, true},           {PrimaryKey, nv20, nv40, true}, {CiziKlic, nv20, nv40, true},
+        {Pocitany, nv20, nv40, true},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(Format("%d %s(%d) -> %s(%d)", {static_cast<int>(p.Druh), p.Zivy.Nazev, p.Zivy.Delka, p.Popsany.Nazev,
+                                                     p.Popsany.Delka}));
+        EXPECT_EQ(plgZavislyBrani(p.Druh, {"T", "C", false, p.Zivy, p.Popsany}), p.Brani);
+        // A dropped column: everything that uses it is in the way.
+        EXPECT_TRUE(plgZavislyBrani(p.Druh, {"T", "C", true, p.Zivy, p.Popsany}));
+    }
+}
+
+TEST(SchemaTx, NotNullPresNullyDoplniDefaultNeboZastaviInstalaci) {
+    const std::string dotaz = "SELECT COUNT(*) FROM QTabMeny WHERE Nazev IS NULL";
+    auto notNull = [](const char* def) {
+        return [=](TplgDefinice& d) {
+            d.Tabulka(tMeny)->Atributy[1].NULL_ = nNOTNULL;
+            d.Tabulka(tMeny)->Atributy[1].ServerDEFAULT = def;
+        };
+    };
+    {
+        TxFixture fx(notNull(""));
+        fx.host->OnQuery(dotaz, test::FakeTable::Scalar(2));
+        fx.tx->SetTabulka(tMeny);
+        fx.tx->Kontrola(S("Kod", "nvarchar", 3, false));
+        try {
+            fx.tx->Kontrola(S("Nazev", "nvarchar", 40, true));
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Sloupec Nazev tabulky QTabMeny obsahuje hodnoty NULL a nemá výchozí hodnotu, proto "
+                                   "jej nelze změnit na NOT NULL. Doplňte hodnoty a instalaci opakujte.");
+        }
+        EXPECT_TRUE(fx.tx->Prazdny());
+        EXPECT_TRUE(fx.host->ExecTexts().empty());
+    }
+    {
+        TxFixture fx(notNull(""));
+        fx.host->OnQuery(dotaz, test::FakeTable::Scalar(0));
+        fx.tx->SetTabulka(tMeny);
+        for (const TplgSloupecDB& s : Meny()) fx.tx->Kontrola(s);
+        fx.tx->SetTabulka(0);
+        EXPECT_EQ(fx.tx->XSL(), std::vector<std::string>{"ALTER TABLE QTabMeny ALTER COLUMN Nazev NVARCHAR(40) NOT NULL"});
+    }
+    {
+        // With a default nothing is asked: its value fills the NULLs in the same batch.
+        TxFixture fx(notNull("N'?'"));
+        fx.tx->SetTabulka(tMeny);
+        for (const TplgSloupecDB& s : Meny()) fx.tx->Kontrola(s);
+        fx.tx->SetTabulka(0);
+        EXPECT_EQ(fx.tx->XSL(), (std::vector<std::string>{"UPDATE QTabMeny SET Nazev=N'?' WHERE Nazev IS NULL\rALTER TABLE "
+                                                          "QTabMeny ALTER COLUMN Nazev NVARCHAR(40) NOT NULL"}));
+        EXPECT_TRUE(fx.host->OpenTexts().empty());
+    }
+}
+
 TEST(SchemaTx, VicDatabaziObaluje) {
     TxFixture fx;
     Tx tx(*fx.host, true, "Helios", fx.d, 0);
