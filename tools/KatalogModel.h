@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,13 +43,25 @@ struct ModelSloupec {
     std::string Pocitany;   // the stored text of a computed column, else empty
 };
 
+// A row value: its text (numbers in their shortest decimal form), or NULL.
+using ModelHodnota = std::optional<std::string>;
+
 struct ModelTabulka {
     int Id = 0;
     std::string Jmeno;
     std::vector<ModelSloupec> Sloupce;
     int PocetRadku = 0;
+    // The values of a small table's rows, one per column as in Sloupce (a
+    // computed column holds NULL). Rows a test only counts (PocetRadku
+    // beyond Radky) have none; the model takes them to fit whatever a
+    // statement asks of them.
+    std::vector<std::vector<ModelHodnota>> Radky;
+    int64_t PosledniIdentita = 0;
+    bool IdentityInsert = false;
 
     ModelSloupec* Sloupec(std::string_view jmeno);
+    // Every row's values are known.
+    bool MaHodnoty() const { return PocetRadku == static_cast<int>(Radky.size()); }
 };
 
 enum class DruhOmezeni { PrimaryKey, Unique, Check, Default, ForeignKey };
@@ -73,6 +86,15 @@ struct ModelIndex {
     bool Clustered = false;
 };
 
+// A right on an object: GRANT, GRANT_WITH_GRANT_OPTION or DENY of one
+// permission (SELECT, INSERT, UPDATE, DELETE, REFERENCES, EXECUTE) to a principal.
+struct ModelPravo {
+    std::string Objekt;
+    std::string Pravo;
+    std::string Komu;
+    std::string Stav;
+};
+
 // A stored procedure ("P"), user function ("FN") or trigger ("TR").
 struct ModelModul {
     int Id = 0;
@@ -90,6 +112,7 @@ public:
     std::vector<ModelOmezeni> Omezeni;
     std::vector<ModelIndex> Indexy;
     std::vector<ModelModul> Moduly;
+    std::vector<ModelPravo> Prava;
 
     ModelTabulka* Tabulka(std::string_view jmeno);
     ModelOmezeni* NajdiOmezeni(std::string_view jmeno);

@@ -103,6 +103,11 @@ const std::vector<Sablona>& Sablony() {
             {"triggery", triggery + "\r" + R({"AND sysobjects.name NOT LIKE %s+o2.name+%s", "ORDER BY syscomments.id,syscomments.colid"})},
             {"triggery_externi", triggery + "\r" + R({"AND sysobjects.name LIKE %s+o2.name+%s", "ORDER BY syscomments.id,syscomments.colid"})},
             {"indexy", ix},
+            {"pocet_null", "SELECT COUNT(*) FROM %s WHERE %s IS NULL"},
+            {"prava", R({"SELECT CASE protecttype WHEN 204 THEN 'GRANT_WITH_GRANT_OPTION' WHEN 205 THEN 'GRANT' ELSE 'DENY' END,",
+                         "CASE action WHEN 26 THEN 'REFERENCES' WHEN 193 THEN 'SELECT' WHEN 195 THEN 'INSERT' WHEN 196 THEN "
+                         "'DELETE' ELSE 'UPDATE' END,",
+                         "USER_NAME(uid)", "FROM sysprotects", "WHERE id=OBJECT_ID(%s) AND action IN(26,193,195,196,197)"})},
         };
     }();
     return s;
@@ -179,6 +184,29 @@ FakeTable KatalogModel::Dotaz(const std::string& text) {
     ++PocetDotazu[druh == "triggery_externi" ? "triggery" : druh];
     ModelDatabaze& db = Aktualni();
     FakeTable vysledek;
+    // The rows of a table, and its rights (sysprotects: a table's rights by action).
+    auto jmeno = [](const std::string& text) {
+        const std::vector<Token> t = Tokeny(text);
+        if (t.empty() || t.back().D != Druh::Jmeno) Chyba("Incorrect syntax near '" + text + "'.");
+        return t.back().Hodnota;
+    };
+    if (druh == "pocet_null") {
+        ModelTabulka* t = db.Tabulka(jmeno(vyplne[0]));
+        if (!t) Chyba("Invalid object name '" + vyplne[0] + "'.");
+        ModelSloupec* s = t->Sloupec(jmeno(vyplne[1]));
+        if (!s) Chyba("Invalid column name '" + vyplne[1] + "'.");
+        const size_t k = static_cast<size_t>(s - t->Sloupce.data());
+        int pocet = 0;
+        for (const auto& r : t->Radky) pocet += r[k] ? 0 : 1;
+        vysledek.Rows.push_back({pocet});
+        return vysledek;
+    }
+    if (druh == "prava") {
+        const std::string objekt = jmeno(Literaly(vyplne[0]).at(0));
+        for (const ModelPravo& p : db.Prava)
+            if (Stejne(p.Objekt, objekt) && p.Pravo != "EXECUTE") vysledek.Rows.push_back({p.Stav, p.Pravo, p.Komu});
+        return vysledek;
+    }
     const std::vector<std::string> seznam = druh == "indexy" ? std::vector<std::string>{} : Literaly(vyplne[0]);
 
     std::unordered_set<std::string> vybrane;

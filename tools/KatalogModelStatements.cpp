@@ -10,6 +10,7 @@
 
 #include "base/plgError.h"
 #include "base/plgText.h"
+#include "tools/KatalogModelHodnoty.h"
 #include "tools/KatalogModelTokens.h"
 
 namespace plg::test {
@@ -113,8 +114,8 @@ using namespace model;
 namespace {
 
 bool ZacatekPrikazu(const Token& t) {
-    for (const char* s : {"ALTER", "CREATE", "DROP", "EXEC", "EXECUTE", "USE", "GRANT", "INSERT", "SET", "BEGIN", "COMMIT",
-                          "ROLLBACK"})
+    for (const char* s : {"ALTER", "CREATE", "DROP", "EXEC", "EXECUTE", "USE", "GRANT", "DENY", "INSERT", "UPDATE", "SET",
+                          "BEGIN", "COMMIT", "ROLLBACK"})
         if (JeSlovo(t, s)) return true;
     return false;
 }
@@ -520,26 +521,86 @@ private:
         return std::nullopt;
     }
 
-    // Objects that use the column, by name.
-    std::vector<std::string> Zavisle(const ModelTabulka& t, const std::string& sloupec, bool iDefaulty) {
-        std::vector<std::string> z;
-        const std::string hledany = "[" + UpperCase(sloupec) + "]";
+    // ---- what uses a column ----
+    enum class Zavislost { Default, Check, PrimaryKey, Unique, CiziKlic, Index, Pocitany };
+    struct Zavisly {
+        std::string Jmeno;
+        Zavislost Druh;
+    };
+    static bool MaSloupec(const std::vector<std::string>& sloupce, const std::string& sloupec) {
+        return std::any_of(sloupce.begin(), sloupce.end(), [&](const std::string& s) { return Stejne(s, sloupec); });
+    }
+    static bool PouzivaSloupec(const std::string& ulozeny, const std::string& sloupec) {
+        return UpperCase(ulozeny).find("[" + UpperCase(sloupec) + "]") != std::string::npos;
+    }
+    // The objects that use the column: constraints and indexes of its table,
+    // foreign keys that reference it, computed columns that name it.
+    std::vector<Zavisly> Zavisle(const ModelTabulka& t, const std::string& sloupec) {
+        std::vector<Zavisly> z;
         for (const auto& o : Db().Omezeni) {
             const bool mojeTabulka = Stejne(o.Tabulka, t.Jmeno);
-            bool pouziva = false;
-            if (mojeTabulka && o.Druh == DruhOmezeni::Check) pouziva = UpperCase(o.Text).find(hledany) != std::string::npos;
-            else if (mojeTabulka && (o.Druh != DruhOmezeni::Default || iDefaulty))
-                pouziva = std::any_of(o.Sloupce.begin(), o.Sloupce.end(), [&](const std::string& s) { return Stejne(s, sloupec); });
-            if (o.Druh == DruhOmezeni::ForeignKey && Stejne(o.CiziTabulka, t.Jmeno))
-                pouziva = pouziva || std::any_of(o.CiziSloupce.begin(), o.CiziSloupce.end(),
-                                                 [&](const std::string& s) { return Stejne(s, sloupec); });
-            if (pouziva) z.push_back(o.Jmeno);
+            if (mojeTabulka && o.Druh == DruhOmezeni::Check && PouzivaSloupec(o.Text, sloupec))
+                z.push_back({o.Jmeno, Zavislost::Check});
+            if (mojeTabulka && o.Druh != DruhOmezeni::Check && MaSloupec(o.Sloupce, sloupec))
+                z.push_back({o.Jmeno, o.Druh == DruhOmezeni::Default      ? Zavislost::Default
+                                      : o.Druh == DruhOmezeni::PrimaryKey ? Zavislost::PrimaryKey
+                                      : o.Druh == DruhOmezeni::Unique     ? Zavislost::Unique
+                                                                          : Zavislost::CiziKlic});
+            else if (o.Druh == DruhOmezeni::ForeignKey && Stejne(o.CiziTabulka, t.Jmeno) && MaSloupec(o.CiziSloupce, sloupec))
+                z.push_back({o.Jmeno, Zavislost::CiziKlic});
         }
         for (const auto& x : Db().Indexy)
-            if (Stejne(x.Tabulka, t.Jmeno) &&
-                std::any_of(x.Sloupce.begin(), x.Sloupce.end(), [&](const std::string& s) { return Stejne(s, sloupec); }))
-                z.push_back(x.Jmeno);
+            if (Stejne(x.Tabulka, t.Jmeno) && MaSloupec(x.Sloupce, sloupec)) z.push_back({x.Jmeno, Zavislost::Index});
+        for (const auto& s : t.Sloupce)
+            if (!s.Pocitany.empty() && !Stejne(s.Jmeno, sloupec) && PouzivaSloupec(s.Pocitany, sloupec))
+                z.push_back({s.Jmeno, Zavislost::Pocitany});
         return z;
+    }
+    // ALTER TABLE ALTER COLUMN fails with Msg 5074 and 4922 while an object
+    // depends on the column, with the exceptions SQL Server documents: a
+    // DEFAULT lets the length, precision or scale change as long as the data
+    // type stays; a CHECK or UNIQUE constraint lets the length of a
+    // variable-length column change; an index lets a varchar, nvarchar or
+    // varbinary column grow (not to MAX) with its type and nullability kept.
+    // A PRIMARY KEY, a FOREIGN KEY at either end and a computed column let nothing change.
+    static bool DovoliZmenu(Zavislost druh, const ModelSloupec& stary, const ModelSloupec& novy) {
+        const bool typ = stary.Typ == novy.Typ;
+        const bool promenna = novy.Typ == "varchar" || novy.Typ == "nvarchar" || novy.Typ == "varbinary";
+        const bool jenDelka = typ && promenna && stary.Nullable == novy.Nullable && stary.Presnost == novy.Presnost &&
+                              stary.Scale == novy.Scale;
+        switch (druh) {
+            case Zavislost::Default: return typ;
+            case Zavislost::Check:
+            case Zavislost::Unique: return jenDelka;
+            case Zavislost::Index:
+                return jenDelka && novy.Delka != -1 && (stary.Delka == -1 ? false : novy.Delka >= stary.Delka);
+            default: return false;
+        }
+    }
+    [[noreturn]] static void ZavislyChyba(const std::string& objekt, const std::string& sloupec, const char* co) {
+        Chyba("The object '" + objekt + "' is dependent on column '" + sloupec + "'.\rALTER TABLE " + co + " " + sloupec +
+              " failed because one or more objects access this column.");
+    }
+
+    // ---- row values ----
+    // A statement that checks NOT NULL: Msg 515.
+    static void NotNull(const ModelTabulka& t, const ModelSloupec& s, const ModelHodnota& h, const char* co,
+                        const std::string& db) {
+        if (!h && !s.Nullable && s.Pocitany.empty())
+            Chyba("Cannot insert the value NULL into column '" + s.Jmeno + "', table '" + db + ".dbo." + t.Jmeno +
+                  "'; column does not allow nulls. " + co + " fails.\rThe statement has been terminated.");
+    }
+    // A new column's values in the rows there are: the identity's next
+    // numbers, the default of a NOT NULL column (a NULL column keeps NULL, as
+    // ALTER TABLE ADD without WITH VALUES does), otherwise NULL.
+    void HodnotyNovehoSloupce(ModelTabulka& t, const std::optional<std::pair<std::string, std::string>>& def) {
+        const ModelSloupec& s = t.Sloupce.back();
+        ModelHodnota hodnota;
+        if (def && !s.Nullable) hodnota = model::Preved(model::HodnotaDefaultu(def->second), "", s);
+        for (auto& r : t.Radky) {
+            r.push_back(s.Identita ? ModelHodnota(std::to_string(++t.PosledniIdentita)) : hodnota);
+            NotNull(t, s, r.back(), "ALTER TABLE", Db().Jmeno);
+        }
     }
 
     // ---- ALTER TABLE ----
@@ -555,8 +616,15 @@ private:
             }
             const std::string jmeno = Jmeno();
             std::optional<std::pair<std::string, std::string>> def;
+            const bool maIdentitu = std::any_of(t.Sloupce.begin(), t.Sloupce.end(), [](const ModelSloupec& s) { return s.Identita; });
             Sloupec(t, jmeno, def);
             const ModelSloupec& s = t.Sloupce.back();
+            // Msg 2744: one identity column per table.
+            if (s.Identita && maIdentitu) {
+                t.Sloupce.pop_back();
+                Chyba("Multiple identity columns specified for table '" + t.Jmeno +
+                      "'. Only one identity column per table is allowed.");
+            }
             if (!s.Nullable && !s.Identita && s.Pocitany.empty() && !def && t.PocetRadku > 0) {
                 const std::string n = s.Jmeno;
                 t.Sloupce.pop_back();
@@ -565,6 +633,14 @@ private:
                       "of the previous conditions are satisfied the table must be empty to allow addition of this column. "
                       "Column '" + n + "' cannot be added to non-empty table '" + t.Jmeno +
                       "' because it does not satisfy these conditions.");
+            }
+            try {
+                HodnotyNovehoSloupce(t, def);
+            } catch (...) {
+                t.Sloupce.pop_back();
+                for (auto& r : t.Radky)
+                    if (r.size() > t.Sloupce.size()) r.pop_back();
+                throw;
             }
             if (def) PridejDefault(t, def->first, def->second, jmeno);
             return;
@@ -576,13 +652,31 @@ private:
             ModelSloupec* s = t.Sloupec(jmeno);
             if (!s) Chyba("Invalid column name '" + jmeno + "'.");
             if (!s->Pocitany.empty()) Chyba("Cannot alter column '" + jmeno + "' because it is 'COMPUTED'.");
-            const std::vector<std::string> z = Zavisle(t, jmeno, false);
-            if (!z.empty())
-                Chyba("The object '" + z[0] + "' is dependent on column '" + jmeno + "'.\rALTER TABLE ALTER COLUMN " +
-                      jmeno + " failed because one or more objects access this column.");
+            // ALTER COLUMN has no IDENTITY clause: the server answers with a syntax error.
+            for (size_t k = i; k < T.size() && !ZacatekPrikazu(T[k]); ++k)
+                if (JeSlovo(T[k], "IDENTITY")) Chyba("Incorrect syntax near the keyword 'IDENTITY'.");
             ModelSloupec novy = Typ(s->Jmeno);
-            if (!novy.Nullable && s->Nullable && t.PocetRadku > 0 && s->Pocitany.empty())
-                novy.Nullable = false;  // the model's rows hold values
+            // The identity property stays through any ALTER COLUMN, on an integer type only (Msg 2749).
+            if (s->Identita) {
+                novy.Identita = true;
+                const bool celociselny = novy.Typ == "int" || novy.Typ == "bigint" || novy.Typ == "smallint" ||
+                                         novy.Typ == "tinyint" || ((novy.Typ == "numeric" || novy.Typ == "decimal") && novy.Scale == 0);
+                if (!celociselny || novy.Nullable)
+                    Chyba("Identity column '" + jmeno + "' must be of data type int, bigint, smallint, tinyint, or decimal "
+                          "or numeric with a scale of 0, and constrained to be nonnullable.");
+            }
+            for (const Zavisly& z : Zavisle(t, jmeno))
+                if (!DovoliZmenu(z.Druh, *s, novy)) ZavislyChyba(z.Jmeno, jmeno, "ALTER COLUMN");
+            // Each value converted to the new type; a NULL where NULL is no
+            // longer allowed fails the statement (Msg 515), as a value that
+            // does not convert or fit does.
+            const size_t k = static_cast<size_t>(s - t.Sloupce.data());
+            std::vector<ModelHodnota> nove;
+            for (const auto& r : t.Radky) {
+                nove.push_back(model::Preved(r[k], s->Typ, novy));
+                NotNull(t, novy, nove.back(), "UPDATE", Db().Jmeno);
+            }
+            for (size_t r = 0; r < nove.size(); ++r) t.Radky[r][k] = nove[r];
             *s = novy;
             return;
         }
@@ -594,10 +688,11 @@ private:
                 auto it = std::find_if(t.Sloupce.begin(), t.Sloupce.end(), [&](const ModelSloupec& s) { return Stejne(s.Jmeno, jmeno); });
                 if (it == t.Sloupce.end())
                     Chyba("ALTER TABLE DROP COLUMN failed because column '" + jmeno + "' does not exist in table '" + t.Jmeno + "'.");
-                const std::vector<std::string> z = Zavisle(t, jmeno, true);
-                if (!z.empty())
-                    Chyba("The object '" + z[0] + "' is dependent on column '" + jmeno + "'.\rALTER TABLE DROP COLUMN " +
-                          jmeno + " failed because one or more objects access this column.");
+                // DROP COLUMN fails with Msg 5074 and 4922 while any object uses the column.
+                const std::vector<Zavisly> z = Zavisle(t, jmeno);
+                if (!z.empty()) ZavislyChyba(z[0].Jmeno, jmeno, "DROP COLUMN");
+                const auto k = it - t.Sloupce.begin();
+                for (auto& r : t.Radky) r.erase(r.begin() + k);
                 t.Sloupce.erase(it);
                 return;
             }
@@ -747,6 +842,11 @@ private:
     }
 
     void Prikaz() {
+        if (Je("SET") && i + 1 < T.size() && JeSlovo(T[i + 1], "IDENTITY_INSERT")) {
+            i += 2;
+            IdentityInsert();
+            return;
+        }
         if (Je("SET")) {
             ++i;
             Slovo("XACT_ABORT");
@@ -791,6 +891,7 @@ private:
             }
             const std::string procedura = JmenoObjektu();
             if (!Stejne(procedura, "sp_rename")) Chyba("Could not find stored procedure '" + procedura + "'.");
+            // sp_rename's arguments are N'...' literals or plain ones.
             std::vector<std::string> argumenty;
             while (!Konec() && T[i].D == Druh::Retezec) {
                 argumenty.push_back(T[i++].Hodnota);
@@ -842,12 +943,30 @@ private:
                 m.erase(it);
                 return;
             }
+            if (Je("PROC") || Je("PROCEDURE") || Je("FUNCTION")) {
+                const std::string druh = Je("FUNCTION") ? "FN" : "P";
+                ++i;
+                const std::string jmeno = JmenoObjektu();
+                auto& m = Db().Moduly;
+                auto it = std::find_if(m.begin(), m.end(), [&](const ModelModul& k) { return k.Druh == druh && Stejne(k.Jmeno, jmeno); });
+                if (it == m.end())
+                    Chyba("Cannot drop the " + std::string(druh == "FN" ? "function" : "procedure") + " '" + jmeno +
+                          "', because it does not exist or you do not have permission.");
+                std::erase_if(Db().Prava, [&](const ModelPravo& p) { return Stejne(p.Objekt, jmeno); });
+                m.erase(it);
+                return;
+            }
             if (Je("TABLE")) {
                 ++i;
                 const std::string jmeno = JmenoObjektu();
                 ModelTabulka& t = Tabulka(jmeno);
                 const std::string n = t.Jmeno;
                 ModelDatabaze& db = Db();
+                // DROP TABLE fails with Msg 3726 while another table's foreign key references it.
+                for (const ModelOmezeni& o : db.Omezeni)
+                    if (o.Druh == DruhOmezeni::ForeignKey && Stejne(o.CiziTabulka, n) && !Stejne(o.Tabulka, n))
+                        Chyba("Could not drop object 'dbo." + n + "' because it is referenced by a FOREIGN KEY constraint.");
+                std::erase_if(db.Prava, [&](const ModelPravo& p) { return Stejne(p.Objekt, n); });
                 std::erase_if(db.Omezeni, [&](const ModelOmezeni& o) { return Stejne(o.Tabulka, n); });
                 std::erase_if(db.Indexy, [&](const ModelIndex& o) { return Stejne(o.Tabulka, n); });
                 std::erase_if(db.Moduly, [&](const ModelModul& o) { return Stejne(o.Tabulka, n); });
@@ -856,37 +975,241 @@ private:
             }
             Syntaxe();
         }
-        if (Je("GRANT")) {
-            ++i;
-            Slovo("ALL");
-            Slovo("ON");
-            const std::string jmeno = JmenoObjektu();
-            if (!Db().ExistujeObjekt(jmeno)) Chyba("Cannot find the object '" + jmeno + "', because it does not exist or you do not have permission.");
-            Slovo("TO");
-            Jmeno();
+        if (Je("GRANT") || Je("DENY")) {
+            Pravo();
             return;
         }
         if (Je("INSERT")) {
             ++i;
             if (Je("INTO")) ++i;
-            const std::string jmeno = JmenoObjektu();
-            ModelTabulka* t = Db().Tabulka(jmeno);
-            if (!t) Chyba("Invalid object name '" + jmeno + "'.");
-            ++t->PocetRadku;
-            int hloubka = 0;
-            for (; i < T.size(); ++i) {
-                if (JeSymbol(T[i], "(")) ++hloubka;
-                if (JeSymbol(T[i], ")")) --hloubka;
-                if (hloubka == 0 && ZacatekPrikazu(T[i])) break;
-            }
+            Vloz();
+            return;
+        }
+        if (Je("UPDATE")) {
+            ++i;
+            Uprav();
             return;
         }
         Syntaxe();
     }
 
+    // GRANT or DENY permissions ON object TO principal [WITH GRANT OPTION].
+    void Pravo() {
+        const bool deny = Je("DENY");
+        ++i;
+        std::vector<std::string> prava;
+        for (;;) {
+            prava.push_back(UpperCase(Jmeno()));
+            if (!JeSym(",")) break;
+            ++i;
+        }
+        Slovo("ON");
+        const std::string jmeno = JmenoObjektu();
+        if (!Db().ExistujeObjekt(jmeno))
+            Chyba("Cannot find the object '" + jmeno + "', because it does not exist or you do not have permission.");
+        Slovo("TO");
+        const std::string komu = Jmeno();
+        std::string stav = deny ? "DENY" : "GRANT";
+        if (!deny && Je("WITH")) {
+            ++i;
+            Slovo("GRANT");
+            Slovo("OPTION");
+            stav = "GRANT_WITH_GRANT_OPTION";
+        }
+        if (prava == std::vector<std::string>{"ALL"}) {
+            const ModelModul* m = Db().Modul(jmeno);
+            prava = !m ? std::vector<std::string>{"SELECT", "INSERT", "UPDATE", "DELETE", "REFERENCES"}
+                    : m->Druh == "P" ? std::vector<std::string>{"EXECUTE"}
+                                     : std::vector<std::string>{"EXECUTE", "REFERENCES"};
+        }
+        for (const std::string& p : prava) {
+            std::erase_if(Db().Prava, [&](const ModelPravo& x) {
+                return Stejne(x.Objekt, jmeno) && x.Pravo == p && Stejne(x.Komu, komu);
+            });
+            Db().Prava.push_back({jmeno, p, komu, stav});
+        }
+    }
+
+    // SET IDENTITY_INSERT table ON|OFF: on for one table of the session at a
+    // time (Msg 8107), and only for a table with an identity column (Msg 8106).
+    void IdentityInsert() {
+        ModelTabulka& t = Tabulka(JmenoObjektu());
+        if (!Je("ON") && !Je("OFF")) Syntaxe();
+        const bool zapnout = Je("ON");
+        ++i;
+        if (std::none_of(t.Sloupce.begin(), t.Sloupce.end(), [](const ModelSloupec& s) { return s.Identita; }))
+            Chyba("Table '" + t.Jmeno + "' does not have the identity property. Cannot perform SET operation.");
+        if (zapnout)
+            for (const ModelTabulka& x : Db().Tabulky)
+                if (x.IdentityInsert && &x != &t)
+                    Chyba("IDENTITY_INSERT is already ON for table '" + Db().Jmeno + ".dbo." + x.Jmeno +
+                          "'. Cannot perform SET operation for table '" + t.Jmeno + "'.");
+        t.IdentityInsert = zapnout;
+    }
+
+    // The values of one row, each from its expression [a, b) or from
+    // another row's value of a given type.
+    struct Zdroj {
+        ModelHodnota Hodnota;
+        std::string Typ;  // "" a number constant, "nvarchar" a string constant, else the source column's type
+    };
+    // A row of table t from the given values of the listed columns; the rest
+    // get the identity's next number, their default or NULL.
+    std::vector<ModelHodnota> NovyRadek(ModelTabulka& t, const std::vector<size_t>& sloupce, const std::vector<Zdroj>& zdroje) {
+        std::vector<ModelHodnota> r(t.Sloupce.size());
+        std::vector<bool> dany(t.Sloupce.size(), false);
+        for (size_t k = 0; k < sloupce.size(); ++k) {
+            const ModelSloupec& s = t.Sloupce[sloupce[k]];
+            r[sloupce[k]] = model::Preved(zdroje[k].Hodnota, zdroje[k].Typ, s);
+            dany[sloupce[k]] = true;
+            if (s.Identita && r[sloupce[k]])
+                t.PosledniIdentita = std::max<int64_t>(t.PosledniIdentita, StrToInt64(*r[sloupce[k]]));
+        }
+        for (size_t k = 0; k < t.Sloupce.size(); ++k) {
+            const ModelSloupec& s = t.Sloupce[k];
+            if (!dany[k] && s.Identita) r[k] = std::to_string(++t.PosledniIdentita);
+            if (!dany[k] && !s.Identita && s.Pocitany.empty())
+                for (const ModelOmezeni& o : Db().Omezeni)
+                    if (o.Druh == DruhOmezeni::Default && Stejne(o.Tabulka, t.Jmeno) && Stejne(o.Sloupce[0], s.Jmeno))
+                        r[k] = model::Preved(model::HodnotaDefaultu(o.Text), "", s);
+            NotNull(t, s, r[k], "INSERT", Db().Jmeno);
+        }
+        return r;
+    }
+
+    // INSERT [INTO] table [(columns)] VALUES (...)[, (...)] | SELECT columns FROM table.
+    void Vloz() {
+        const std::string jmeno = JmenoObjektu();
+        ModelTabulka* t = Db().Tabulka(jmeno);
+        if (!t) Chyba("Invalid object name '" + jmeno + "'.");
+        std::vector<size_t> sloupce;
+        if (JeSym("(")) {
+            for (const std::string& s : SeznamJmen()) {
+                ModelSloupec* c = t->Sloupec(s);
+                if (!c) Chyba("Invalid column name '" + s + "'.");
+                sloupce.push_back(static_cast<size_t>(c - t->Sloupce.data()));
+            }
+        } else {
+            for (size_t k = 0; k < t->Sloupce.size(); ++k)
+                if (t->Sloupce[k].Pocitany.empty() && (!t->Sloupce[k].Identita || t->IdentityInsert)) sloupce.push_back(k);
+        }
+        const bool identita = std::any_of(sloupce.begin(), sloupce.end(), [&](size_t k) { return t->Sloupce[k].Identita; });
+        // Msg 544 and 545: an identity value is given exactly when IDENTITY_INSERT is ON.
+        if (identita && !t->IdentityInsert)
+            Chyba("Cannot insert explicit value for identity column in table '" + t->Jmeno +
+                  "' when IDENTITY_INSERT is set to OFF.");
+        if (!identita && t->IdentityInsert)
+            Chyba("Explicit value must be specified for identity column in table '" + t->Jmeno +
+                  "' either when IDENTITY_INSERT is set to ON or when a replication user is inserting into a NOT FOR "
+                  "REPLICATION identity column.");
+        std::vector<std::vector<Zdroj>> radky;
+        int bezHodnot = 0;  // rows copied from a table whose values the model does not know
+        if (Je("SELECT")) {
+            ++i;
+            std::vector<std::string> vybrane{Jmeno()};
+            while (JeSym(",")) {
+                ++i;
+                vybrane.push_back(Jmeno());
+            }
+            Slovo("FROM");
+            ModelTabulka& z = Tabulka(JmenoObjektu());
+            std::vector<size_t> k;
+            for (const std::string& s : vybrane) {
+                ModelSloupec* c = z.Sloupec(s);
+                if (!c) Chyba("Invalid column name '" + s + "'.");
+                k.push_back(static_cast<size_t>(c - z.Sloupce.data()));
+            }
+            if (k.size() != sloupce.size())
+                Chyba("The select list for the INSERT statement contains " + std::string(k.size() < sloupce.size() ? "fewer" : "more") +
+                      " items than the insert list. The number of SELECT values must match the number of INSERT columns.");
+            bezHodnot = z.PocetRadku - static_cast<int>(z.Radky.size());
+            for (const auto& r : z.Radky) {
+                std::vector<Zdroj> v;
+                for (size_t x : k) v.push_back({r[x], z.Sloupce[x].Typ});
+                radky.push_back(std::move(v));
+            }
+        } else {
+            Slovo("VALUES");
+            for (;;) {
+                Sym("(");
+                std::vector<Zdroj> v;
+                for (;;) {
+                    const size_t b = KonecVyrazu();
+                    if (b == i) Syntaxe();
+                    v.push_back({model::HodnotaVyrazu(T, i, b), model::JeTextovaKonstanta(T, i, b) ? "nvarchar" : ""});
+                    i = b;
+                    if (!JeSym(",")) break;
+                    ++i;
+                }
+                Sym(")");
+                if (v.size() != sloupce.size())
+                    Chyba("There are " + std::string(v.size() < sloupce.size() ? "fewer" : "more") +
+                          " columns in the INSERT statement than values specified in the VALUES clause. The number of "
+                          "values in the VALUES clause must match the number of columns specified in the INSERT statement.");
+                radky.push_back(std::move(v));
+                if (!JeSym(",")) break;
+                ++i;
+            }
+        }
+        // All rows or none: the statement fails as a whole.
+        const bool hodnoty = t->MaHodnoty() && bezHodnot == 0;
+        const int64_t identitaPred = t->PosledniIdentita;
+        std::vector<std::vector<ModelHodnota>> nove;
+        try {
+            for (const auto& r : radky) nove.push_back(NovyRadek(*t, sloupce, r));
+        } catch (...) {
+            t->PosledniIdentita = identitaPred;
+            throw;
+        }
+        t->PocetRadku += static_cast<int>(radky.size()) + bezHodnot;
+        if (hodnoty) t->Radky.insert(t->Radky.end(), nove.begin(), nove.end());
+    }
+
+    // UPDATE table SET column=constant[, ...] [WHERE column IS NULL].
+    void Uprav() {
+        ModelTabulka& t = Tabulka(JmenoObjektu());
+        Slovo("SET");
+        std::vector<std::pair<size_t, Zdroj>> zmeny;
+        for (;;) {
+            const std::string jmeno = Jmeno();
+            ModelSloupec* s = t.Sloupec(jmeno);
+            if (!s) Chyba("Invalid column name '" + jmeno + "'.");
+            Sym("=");
+            const size_t b = KonecVyrazu({"WHERE"});
+            if (b == i) Syntaxe();
+            zmeny.push_back({static_cast<size_t>(s - t.Sloupce.data()),
+                             {model::HodnotaVyrazu(T, i, b), model::JeTextovaKonstanta(T, i, b) ? "nvarchar" : ""}});
+            i = b;
+            if (!JeSym(",")) break;
+            ++i;
+        }
+        std::optional<size_t> jenNull;
+        if (Je("WHERE")) {
+            ++i;
+            ModelSloupec* s = t.Sloupec(Jmeno());
+            if (!s) Syntaxe();
+            Slovo("IS");
+            Slovo("NULL");
+            jenNull = static_cast<size_t>(s - t.Sloupce.data());
+        }
+        std::vector<std::vector<ModelHodnota>> radky = t.Radky;
+        for (auto& r : radky) {
+            if (jenNull && r[*jenNull]) continue;
+            for (const auto& [k, zdroj] : zmeny) {
+                r[k] = model::Preved(zdroj.Hodnota, zdroj.Typ, t.Sloupce[k]);
+                NotNull(t, t.Sloupce[k], r[k], "UPDATE", Db().Jmeno);
+            }
+        }
+        t.Radky = std::move(radky);
+    }
+
     void Prejmenuj(const std::vector<std::string>& argumenty) {
+        if (argumenty.size() == 3 && Stejne(argumenty[2], "OBJECT")) {
+            PrejmenujTabulku(argumenty);
+            return;
+        }
         if (argumenty.size() != 3 || !Stejne(argumenty[2], "INDEX"))
-            Chyba("The model renames only indexes.");
+            Chyba("The model renames only indexes and tables.");
         const std::vector<Token> cast = Tokeny(argumenty[0]);
         if (cast.size() != 3 || !JeSymbol(cast[1], "."))
             Chyba("Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong.");
@@ -895,6 +1218,31 @@ private:
         if (Db().Index(x->Tabulka, argumenty[1]))
             Chyba("Error: The new name '" + argumenty[1] + "' is already in use as a INDEX name and would cause a duplicate that is not permitted.");
         x->Jmeno = argumenty[1];
+    }
+
+    // A table renamed keeps its columns, rows, constraints, indexes,
+    // triggers and rights: they belong to the object, not to its name.
+    void PrejmenujTabulku(const std::vector<std::string>& argumenty) {
+        const std::vector<Token> cast = Tokeny(argumenty[0]);
+        if (cast.empty() || cast.back().D != Druh::Jmeno)
+            Chyba("Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong.");
+        ModelTabulka* t = Db().Tabulka(cast.back().Hodnota);
+        if (!t) Chyba("Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong.");
+        const std::string stare = t->Jmeno;
+        const std::string nove = argumenty[1];
+        NoveJmeno(nove);
+        ModelDatabaze& db = Db();
+        for (ModelOmezeni& o : db.Omezeni) {
+            if (Stejne(o.Tabulka, stare)) o.Tabulka = nove;
+            if (Stejne(o.CiziTabulka, stare)) o.CiziTabulka = nove;
+        }
+        for (ModelIndex& x : db.Indexy)
+            if (Stejne(x.Tabulka, stare)) x.Tabulka = nove;
+        for (ModelModul& m : db.Moduly)
+            if (Stejne(m.Tabulka, stare)) m.Tabulka = nove;
+        for (ModelPravo& p : db.Prava)
+            if (Stejne(p.Objekt, stare)) p.Objekt = nove;
+        t->Jmeno = nove;
     }
 };
 

@@ -1,0 +1,315 @@
+// Upgrades against the strict catalogue model, one row per case: the
+// definitions the database was installed with, what a hand then did to the
+// live schema, and the definitions installed now. Every case must run in one
+// installation, leave nothing for a second one, and keep the values of the
+// small tables' rows, except those a change marked as possibly losing data
+// takes (the row says which values those are).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "base/plgFormat.h"
+#include "base/plgText.h"
+#include "core/plgAplikace.h"
+#include "install/schema/plgZtrataDat.h"
+#include "tests/support/DefPomoc.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/HeadlessDriver.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/SchemaPomoc.h"
+
+namespace plg {
+namespace {
+
+using test::KatalogModel;
+
+constexpr int tMeny = 5, tVse = 6, tBezKlice = 7;
+
+// What an upgrade case is made of.
+struct PripadUpgradu {
+    const char* Nazev;
+    // The definitions installed first and those of the upgrade: the
+    // synthetic set, changed by these (none: as it is).
+    std::function<void(TplgDefinice&)> Stare;
+    std::function<void(TplgDefinice&)> Nove;
+    // Statements run on the installed database before the upgrade (a hand's
+    // changes, rows of its own).
+    std::vector<std::string> Zmena;
+    // The collected changes of the two blocks (position|table|item|
+    // description|statement), when the row states them.
+    std::optional<std::vector<std::string>> Blok1;
+    std::optional<std::vector<std::string>> Blok2;
+    // The values a change marked as losing data takes: "table.column" -> the
+    // column's values after the upgrade, row by row ("NULL" for NULL).
+    std::map<std::string, std::vector<std::string>> Ztraceno;
+    // The schema is then exactly as installed (repairs of a hand's change).
+    bool JakoInstalovano = false;
+};
+
+// The rows every case starts from, besides QTabMeny's own first row.
+const std::vector<std::string> kRadky = {
+    "INSERT INTO QTabMeny (Kod, Nazev) VALUES (N'EUR', NULL)",
+    "INSERT INTO QTabVse (Kod, Stav, Cena, Popis, Mena, Pomer, Kratky) VALUES (N'A', 1, 10.5, N'první', N'CZK', 1.5, N'ab')",
+    "INSERT INTO QTabVse (Kod, Stav, Cena, Mena, Velky) VALUES (N'B', 2, 0, NULL, 7)",
+    "INSERT INTO QTabBezKlice (Cislo, A, B) VALUES (1, NULL, N'x')",
+    "INSERT INTO QTabBezKlice (Cislo, A, B) VALUES (2, 5, NULL)",
+};
+
+std::vector<std::string> Zaznamy(const Tx& tx) {
+    std::vector<std::string> v;
+    for (const Tx::TZaznam& z : tx.Zaznamy())
+        v.push_back(Format("%d|%s|%s|%s|%s", {z.Pozice, z.Tabulka, z.Polozka, z.Popis, z.Prikaz}));
+    return v;
+}
+
+// Every small table's values: table -> column (upper-case) -> values in row order.
+using Hodnoty = std::map<std::string, std::map<std::string, std::vector<std::string>>>;
+
+Hodnoty HodnotyTabulek(KatalogModel& db) {
+    Hodnoty h;
+    for (const test::ModelTabulka& t : db.Aktualni().Tabulky) {
+        if (!t.MaHodnoty()) continue;
+        auto& tabulka = h[UpperCase(t.Jmeno)];
+        for (size_t s = 0; s < t.Sloupce.size(); ++s) {
+            if (!t.Sloupce[s].Pocitany.empty()) continue;
+            auto& sloupec = tabulka[UpperCase(t.Sloupce[s].Jmeno)];
+            for (const auto& radek : t.Radky) sloupec.push_back(radek[s] ? *radek[s] : "NULL");
+        }
+    }
+    return h;
+}
+
+struct UpgradeFixture {
+    UpgradeFixture() { plgNastavTichouInstalaci(true); }
+    test::ProcessStateFixture stav;
+    test::ServicesFixture env;
+    test::HeadlessFixture headless;
+    std::shared_ptr<test::FakeHelios> host = std::make_shared<test::FakeHelios>();
+    KatalogModel db{"Helios"};
+    TplgDefinice d;
+
+    void Definice(const std::function<void(TplgDefinice&)>& zmena) {
+        d = test::SyntetickeDefinice();
+        if (zmena) zmena(d);
+        ASSERT_EQ(test::ChybaDefinic(d), "");
+        stav.Definitions(d);
+    }
+    test::BehSchematu Kontrola() { return test::SpustKontrolu(*host, d); }
+};
+
+void Proved(const PripadUpgradu& p) {
+    SCOPED_TRACE(p.Nazev);
+    UpgradeFixture fx;
+    fx.db.Pripoj(*fx.host);
+    test::HostitelskeTabulky(fx.db);
+    fx.Definice(p.Stare);
+    test::ProvedVse(*fx.host, fx.Kontrola().XSL());
+    for (const std::string& r : kRadky) fx.db.Proved(r);
+    const std::string instalovano = fx.db.Snimek();
+    for (const std::string& z : p.Zmena) fx.db.Proved(z);
+    const Hodnoty pred = HodnotyTabulek(fx.db);
+
+    fx.Definice(p.Nove);
+    test::BehSchematu upgrade = fx.Kontrola();
+    if (p.Blok1) {
+        EXPECT_EQ(Zaznamy(*upgrade.Blok1), *p.Blok1);
+    }
+    if (p.Blok2) {
+        EXPECT_EQ(Zaznamy(*upgrade.Blok2), *p.Blok2);
+    }
+    // The tables whose changes are marked as possibly losing data.
+    std::set<std::string> ztratove;
+    for (const Tx* tx : {upgrade.Blok1.get(), upgrade.Blok2.get()})
+        for (const Tx::TZaznam& z : tx->Zaznamy())
+            if (sqMuzeZtratitData({z.Popis, z.Prikaz})) ztratove.insert(UpperCase(z.Tabulka));
+    // One installation: every statement runs as the review dialog runs it.
+    for (const std::string& s : upgrade.XSL()) {
+        try {
+            fx.host->ExecSQL(s);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "refused: " << s << "\n" << e.what();
+            return;
+        }
+    }
+    test::BehSchematu druha = fx.Kontrola();
+    EXPECT_TRUE(druha.Prazdny()) << ::testing::PrintToString(Zaznamy(*druha.Blok1))
+                                 << ::testing::PrintToString(Zaznamy(*druha.Blok2));
+    if (p.JakoInstalovano) {
+        EXPECT_EQ(fx.db.Snimek(), instalovano);
+    }
+
+    const Hodnoty po = HodnotyTabulek(fx.db);
+    for (const auto& [tabulka, sloupce] : pred) {
+        auto t = po.find(tabulka);
+        for (const auto& [sloupec, hodnoty] : sloupce) {
+            const std::string jmeno = tabulka + "." + sloupec;
+            auto ztraceno = std::find_if(p.Ztraceno.begin(), p.Ztraceno.end(),
+                                         [&](const auto& z) { return UpperCase(z.first) == jmeno; });
+            const bool zustal = t != po.end() && t->second.count(sloupec);
+            if (ztraceno == p.Ztraceno.end()) {
+                EXPECT_TRUE(zustal) << jmeno << " is gone";
+                if (zustal) {
+                    EXPECT_EQ(t->second.at(sloupec), hodnoty) << jmeno;
+                }
+                continue;
+            }
+            EXPECT_TRUE(ztratove.count(tabulka)) << jmeno << " changed, but nothing marked it as losing data";
+            EXPECT_EQ(zustal ? t->second.at(sloupec) : std::vector<std::string>{}, ztraceno->second) << jmeno;
+        }
+    }
+    for (const auto& [jmeno, hodnoty] : p.Ztraceno) {
+        const std::vector<std::string> cast = Split(UpperCase(jmeno), ".");
+        EXPECT_TRUE(pred.count(cast[0]) && pred.at(cast[0]).count(cast[1])) << jmeno << " is no column of a small table";
+    }
+}
+
+// ---------------------------------------------------------------- a hand's change repaired
+
+const std::vector<PripadUpgradu>& Opravy() {
+    static const std::vector<PripadUpgradu> opravy = {
+        {.Nazev = "SmazanySloupec",
+         .Zmena = {"DROP INDEX QTabVse.IX__QTabVse__Platnost", "ALTER TABLE QTabVse DROP CONSTRAINT DF__QTabVse__Platnost",
+                   "ALTER TABLE QTabVse DROP COLUMN Platnost"},
+         .Blok1 = {{"0|QTabVse|Platnost|Atribut tohoto názvu v tabulce chybí|ALTER TABLE QTabVse ADD Platnost DATETIME NOT "
+                    "NULL CONSTRAINT DF__QTabVse__Platnost DEFAULT GETDATE()",
+                    "0|QTabVse|IX__QTabVse__Platnost|Index v databázi chybí| CREATE NONCLUSTERED INDEX "
+                    "IX__QTabVse__Platnost ON QTabVse (Platnost)"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "SmazanySloupecNotNullBezDefaultu",
+         .Zmena = {"DROP INDEX QTabBezKlice.IC__QTabBezKlice__Cislo", "ALTER TABLE QTabBezKlice DROP COLUMN Cislo"},
+         .Blok1 = {{"0|QTabBezKlice|Cislo|Atribut tohoto názvu v tabulce chybí|ALTER TABLE QTabBezKlice ADD Cislo INT NOT "
+                    "NULL CONSTRAINT DF__QTabBezKlice____HeliosPom DEFAULT 0\rALTER TABLE QTabBezKlice DROP CONSTRAINT "
+                    "DF__QTabBezKlice____HeliosPom",
+                    "0|QTabBezKlice|IC__QTabBezKlice__Cislo|Index v databázi chybí| CREATE CLUSTERED INDEX "
+                    "IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "ZmenenyTyp",
+         .Zmena = {"ALTER TABLE QTabVse ALTER COLUMN Pomer INT NULL"},
+         .Blok1 = {{"0|QTabVse|Pomer|INT NULL -> FLOAT NULL|ALTER TABLE QTabVse ALTER COLUMN Pomer FLOAT NULL"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "ZmenenaDelkaAPovinnost",
+         .Zmena = {"UPDATE QTabMeny SET Nazev=N'Euro' WHERE Nazev IS NULL",
+                   "ALTER TABLE QTabMeny ALTER COLUMN Nazev NVARCHAR(20) NOT NULL"},
+         .Blok1 = {{"0|QTabMeny|Nazev|NVARCHAR(20) NOT NULL -> NVARCHAR(40) NULL|ALTER TABLE QTabMeny ALTER COLUMN Nazev "
+                    "NVARCHAR(40) NULL"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "PrebyvajiciSloupce",
+         .Zmena = {"ALTER TABLE QTabVse ADD Navic INT NULL", "ALTER TABLE QTabVse ADD NavicPocitany AS Cena+1"},
+         .Blok1 = {{"1|QTabVse|Navic|Atribut tohoto názvu v tabulce přebývá|ALTER TABLE QTabVse DROP COLUMN Navic",
+                    "3|QTabVse|NavicPocitany|Atribut tohoto názvu v tabulce přebývá|ALTER TABLE QTabVse DROP COLUMN "
+                    "NavicPocitany"}},
+         .Blok2 = {{}},
+         .Ztraceno = {{"QTabVse.Navic", {}}},
+         .JakoInstalovano = true},
+        {.Nazev = "ZmenenyPocitany",
+         .Zmena = {"ALTER TABLE QTabVse DROP COLUMN Celkem", "ALTER TABLE QTabVse ADD Celkem AS Cena*3"},
+         .Blok1 = {{"3|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (smazání)|ALTER TABLE QTabVse DROP COLUMN "
+                    "Celkem",
+                    "2|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (přidání)|ALTER TABLE QTabVse ADD Celkem AS "
+                    "Cena*2",
+                    "2|QTabVse|Celkem|Změna počítaného atributu Celkem -> Celkem (kód v DB)|/* ALTER TABLE QTabVse ADD "
+                    "Celkem AS ([Cena]*(3)) */"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "VypnutyCiziKlic",
+         .Zmena = {"ALTER TABLE QTabVse NOCHECK CONSTRAINT FK__QTabVse__Mena"},
+         .Blok1 = {{"0|QTabVse|FK__QTabVse__Mena|Omezení je v databází vypnuto|ALTER TABLE QTabVse WITH CHECK CHECK "
+                    "CONSTRAINT FK__QTabVse__Mena"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "VypnutyCheck",
+         .Zmena = {"ALTER TABLE QTabVse NOCHECK CONSTRAINT CK__QTabVse__Cena"},
+         .Blok1 = {{"0|QTabVse|CK__QTabVse__Cena|Omezení je v databází vypnuto|ALTER TABLE QTabVse WITH CHECK CHECK "
+                    "CONSTRAINT CK__QTabVse__Cena"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "PrejmenovanyIndex",
+         .Zmena = {"EXEC sp_rename N'QTabBezKlice.IX__QTabBezKlice__A__B', N'IX_Jine', 'INDEX'"},
+         .Blok1 = {{"0|QTabBezKlice|IX_Jine|Index je v databázi přejmenován|EXEC sp_rename N'QTabBezKlice.IX_Jine', "
+                    "N'IX__QTabBezKlice__A__B', 'INDEX' "}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "IndexBezClustered",
+         .Zmena = {"DROP INDEX QTabBezKlice.IC__QTabBezKlice__Cislo",
+                   "CREATE NONCLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)"},
+         .Blok1 = {{"0|QTabBezKlice|IC__QTabBezKlice__Cislo|Index se v databázi změnil|DROP INDEX "
+                    "QTabBezKlice.IC__QTabBezKlice__Cislo CREATE CLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice "
+                    "(Cislo)"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "CiziIndexZustava",
+         .Zmena = {"CREATE NONCLUSTERED INDEX IX_Vlastni ON QTabBezKlice (B)"},
+         .Blok1 = {{}},
+         .Blok2 = {{}}},
+        {.Nazev = "PrebyvajiciTrigger",
+         .Zmena = {"CREATE TRIGGER tr_Navic ON QTabMeny FOR DELETE AS\rBEGIN\r  RETURN\rEND"},
+         .Blok1 = {{"1|QTABMENY|$TRIGGER$TR_NAVIC|Trigger v databázi přebývá|DROP TRIGGER TR_NAVIC"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "VypnutyAZmenenyTrigger",
+         .Zmena = {"ALTER TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  RETURN\rEND",
+                   "ALTER TABLE QTabVse DISABLE TRIGGER tr_QTabVse_Zmena"},
+         .Blok1 = {{"2|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger v databázi se změnil|ALTER TRIGGER dbo.tr_QTabVse_Zmena ON "
+                    "QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND",
+                    "0|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger je v databázi vypnut|ALTER TABLE QTABVSE ENABLE TRIGGER "
+                    "TR_QTABVSE_ZMENA"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "ZmenenyCheckIN",
+         .Zmena = {"ALTER TABLE QTabVse DROP CONSTRAINT CK__QTabVse__Stav",
+                   "ALTER TABLE QTabVse ADD CONSTRAINT CK__QTabVse__Stav CHECK (Stav IN (1,2))"},
+         .Blok1 = {{"0|QTabVse|CK__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP "
+                    "CONSTRAINT CK__QTabVse__Stav \rALTER TABLE QTabVse ADD CONSTRAINT CK__QTabVse__Stav CHECK (Stav IN "
+                    "(1,2,3))",
+                    "0|QTabVse|CK__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE "
+                    "QTabVse ADD CONSTRAINT CK__QTabVse__Stav CHECK (([Stav]=(2) OR [Stav]=(1))) */"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "ZmenenyDefault",
+         .Zmena = {"ALTER TABLE QTabVse DROP CONSTRAINT DF__QTabVse__Stav",
+                   "ALTER TABLE QTabVse ADD CONSTRAINT DF__QTabVse__Stav DEFAULT 2 FOR Stav"},
+         .Blok1 = {{"0|QTabVse|DF__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP "
+                    "CONSTRAINT DF__QTabVse__Stav \rALTER TABLE QTabVse ADD CONSTRAINT DF__QTabVse__Stav DEFAULT 1 FOR Stav",
+                    "0|QTabVse|DF__QTabVse__Stav|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE "
+                    "QTabVse ADD CONSTRAINT DF__QTabVse__Stav DEFAULT ((2)) FOR Stav */"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "ChybejiciAPrebyvajiciOmezeni",
+         .Zmena = {"ALTER TABLE QTabVse DROP CONSTRAINT UQ__QTabVse__Kod",
+                   "ALTER TABLE QTabVse DROP CONSTRAINT CK__QTabVse__Rozsah",
+                   "ALTER TABLE QTabVse ADD CONSTRAINT CK__QTabVse__Cizi CHECK (Cena < 5000)"},
+         .Blok1 = {{"0|QTabVse|UQ__QTabVse__Kod|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabVse ADD CONSTRAINT "
+                    "UQ__QTabVse__Kod UNIQUE (Kod)",
+                    "0|QTabVse|CK__QTabVse__Rozsah|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabVse ADD "
+                    "CONSTRAINT CK__QTabVse__Rozsah CHECK (Cena >= 0 AND Stav <> 0)",
+                    "1|QTabVse|CK__QTabVse__Cizi|Omezení tohoto názvu v databázi přebývá|ALTER TABLE QTabVse DROP "
+                    "CONSTRAINT CK__QTabVse__Cizi"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+        {.Nazev = "ZmenenaASmazanaProcedura",
+         .Zmena = {"ALTER PROCEDURE dbo.QX_Soucet @a INT, @b INT\rAS\rSELECT @a - @b",
+                   "CREATE PROCEDURE dbo.QX_Cizi AS SELECT 2", "DROP FUNCTION dbo.QX_Dvakrat"},
+         .Blok1 = {{}},
+         .Blok2 = {{"-1|DBO.QX_SOUCET||Uložená procedura se změnila|ALTER PROCEDURE dbo.QX_Soucet @a INT, @b "
+                    "INT\rAS\rSELECT @a + @b",
+                    "-1|DBO.QX_DVAKRAT||Uživatelská funkce tohoto názvu v databázi chybí|CREATE FUNCTION "
+                    "dbo.QX_Dvakrat(@x INT)\rRETURNS INT\rAS\rBEGIN\r  RETURN @x * 2\rEND",
+                    "-1|DBO.QX_DVAKRAT||$PRAVA$Nastavení práv k nové uživatelské funkci|GRANT ALL ON DBO.QX_DVAKRAT TO "
+                    "PUBLIC"}}},
+    };
+    return opravy;
+}
+
+TEST(SchemaUpgrady, ZmenyRukouSeOpraviJednouInstalaci) {
+    for (const PripadUpgradu& p : Opravy()) Proved(p);
+}
+
+}  // namespace
+}  // namespace plg
