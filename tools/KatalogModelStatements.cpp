@@ -469,6 +469,20 @@ private:
         if (!klic)
             Chyba("There are no primary or candidate keys in the referenced table '" + c->Jmeno +
                   "' that match the referencing column list in the foreign key '" + jmeno + "'.");
+        // Both ends of a foreign key are of one data type (Msg 1778), length and scale (Msg 1753).
+        for (size_t k = 0; k < vlastni.size() && k < ciziSloupce.size(); ++k) {
+            const ModelSloupec& a = *t.Sloupec(vlastni[k]);
+            const ModelSloupec* b = c->Sloupec(ciziSloupce[k]);
+            if (!b) Chyba("Column name '" + ciziSloupce[k] + "' does not exist in the target table or view.");
+            const std::string popis = "'" + c->Jmeno + "." + b->Jmeno + "'";
+            if (a.Typ != b->Typ)
+                Chyba("Column " + popis + " is not the same data type as referencing column '" + t.Jmeno + "." + a.Jmeno +
+                      "' in foreign key '" + jmeno + "'.");
+            if (a.Delka != b->Delka || a.Presnost != b->Presnost || a.Scale != b->Scale)
+                Chyba("Column " + popis + " is not the same length or scale as referencing column '" + t.Jmeno + "." +
+                      a.Jmeno + "' in foreign key '" + jmeno +
+                      "'. Columns participating in a foreign key relationship must be defined with the same length and scale.");
+        }
         ModelOmezeni o;
         o.Id = Db().NoveId();
         o.Jmeno = jmeno;
@@ -1242,7 +1256,14 @@ private:
             if (Stejne(m.Tabulka, stare)) m.Tabulka = nove;
         for (ModelPravo& p : db.Prava)
             if (Stejne(p.Objekt, stare)) p.Objekt = nove;
-        t->Jmeno = nove;
+        // Taken out and put back, so that the look-up by name, which follows
+        // the list's size, finds it under the new name.
+        const auto pozice = db.Tabulky.begin() + (t - db.Tabulky.data());
+        ModelTabulka tabulka = std::move(*pozice);
+        tabulka.Jmeno = nove;
+        db.Tabulky.erase(pozice);
+        db.Tabulka(nove);
+        db.Tabulky.push_back(std::move(tabulka));
     }
 };
 

@@ -737,6 +737,7 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
     std::stable_sort(zs.begin(), zs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<bool> odebrany(zs.size(), false);
     std::erase_if(ds, [&](const auto& p) { return Prestavovana(p.second->Tabulka); });
+    std::map<std::string, std::string> uvolnene;  // table + LF + columns -> the changed column
     // A live index in the way of a column change is dropped before it; a
     // described one on its columns is then missing and comes back after.
     for (size_t m = 0; m < zs.size(); ++m) {
@@ -749,6 +750,7 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
         const TplgMenenySloupec* zmena = Prekazi(tabulka, TplgZavisly::Index, index->Atributy);
         if (!zmena) continue;
         odebrany[m] = true;
+        uvolnene[klicTabulky + '\n' + SerazenySeznam(index->Atributy)] = zmena->Sloupec;
         PridejDoSL_Tab(zmena->Tabulka, index->Jmeno, kPridatZaZacatkem,
                        Format("DROP INDEX %s.%s", {plgJmenoSQL(zmena->Tabulka), plgJmenoSQL(index->Jmeno)}),
                        Format(kPopisUvolneni, {zmena->Sloupec}));
@@ -760,7 +762,9 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
                        SloupceSQL(i.Atributy)});
     };
     auto chybi = [&](const Popsany& p) {
-        PridejDoSL_Tab(p.Tabulka, p.Index.Jmeno, kPridatPredKoncem, vytvor("", p.Tabulka, p.Index), plgHlaska(17));
+        auto u = uvolnene.find(klic(p.Tabulka) + '\n' + SerazenySeznam(p.Index.Atributy));
+        PridejDoSL_Tab(p.Tabulka, p.Index.Jmeno, kPridatPredKoncem, vytvor("", p.Tabulka, p.Index),
+                       u == uvolnene.end() ? plgHlaska(17) : Format(kPopisObnoveni, {u->second}));
     };
     size_t k = 0, j = 0;
     while (k < ds.size() && j < zs.size()) {

@@ -179,6 +179,9 @@ bool sqMuzeZtratitData(const TsqZmena& zmena) {
                 return true;
         }
         if (w[i] == "ALTER" && je(i + 1, "COLUMN") && ZtraciZmenaSloupce(zmena.Popis)) return true;
+        // UPDATE table SET ...: values are overwritten (NULLs filled before NOT
+        // NULL); a trigger's "FOR UPDATE AS" is no such statement.
+        if (w[i] == "UPDATE" && je(i + 2, "SET") && !je(i + 1, "AS")) return true;
     }
     return false;
 }

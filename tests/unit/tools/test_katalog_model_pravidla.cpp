@@ -77,6 +77,13 @@ TEST(KatalogModelPravidla, AlterADropColumnKolemZavislychObjektu) {
         {"ALTER TABLE T DROP COLUMN Cislo", Zavisly("Dvakrat", "Cislo", "DROP COLUMN")},
         {"ALTER TABLE R DROP COLUMN IDT", Zavisly("FK_R_IDT", "IDT", "DROP COLUMN")},
         {"ALTER TABLE R DROP COLUMN Poznamka", ""},
+        // The ends of a foreign key agree in type (Msg 1778), length and scale (Msg 1753).
+        {"ALTER TABLE R ADD CONSTRAINT FK_R_Poznamka FOREIGN KEY (Poznamka) REFERENCES T (Kod)",
+         "Column 'T.Kod' is not the same length or scale as referencing column 'R.Poznamka' in foreign key "
+         "'FK_R_Poznamka'. Columns participating in a foreign key relationship must be defined with the same length and "
+         "scale."},
+        {"ALTER TABLE R ADD CONSTRAINT FK_R_Poznamka FOREIGN KEY (IDT) REFERENCES T (Kod)",
+         "Column 'T.Kod' is not the same data type as referencing column 'R.IDT' in foreign key 'FK_R_Poznamka'."},
         // DROP TABLE while another table's foreign key references it (Msg 3726).
         {"DROP TABLE dbo.T", "Could not drop object 'dbo.T' because it is referenced by a FOREIGN KEY constraint."},
     };

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "base/plgError.h"
 #include "base/plgFormat.h"
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
@@ -47,6 +48,8 @@ struct PripadUpgradu {
     std::map<std::string, std::vector<std::string>> Ztraceno;
     // The schema is then exactly as installed (repairs of a hand's change).
     bool JakoInstalovano = false;
+    // What else the case checks after the upgrade.
+    std::function<void(KatalogModel&)> Po;
 };
 
 // The rows every case starts from, besides QTabMeny's own first row.
@@ -141,6 +144,7 @@ void Proved(const PripadUpgradu& p) {
         EXPECT_EQ(fx.db.Snimek(), instalovano);
     }
 
+    if (p.Po) p.Po(fx.db);
     const Hodnoty po = HodnotyTabulek(fx.db);
     for (const auto& [tabulka, sloupce] : pred) {
         auto t = po.find(tabulka);
@@ -309,6 +313,179 @@ const std::vector<PripadUpgradu>& Opravy() {
 
 TEST(SchemaUpgrady, ZmenyRukouSeOpraviJednouInstalaci) {
     for (const PripadUpgradu& p : Opravy()) Proved(p);
+}
+
+// ---------------------------------------------------------------- a column change and what stands in its way
+
+TplgAtributTabulky& Atribut(TplgDefinice& d, int tabulka, const char* jmeno) {
+    for (TplgAtributTabulky& a : d.Tabulka(tabulka)->Atributy)
+        if (a.JmenoSys == jmeno) return a;
+    throw Error(jmeno);
+}
+
+const std::vector<PripadUpgradu>& ZmenySloupcu() {
+    static const std::vector<PripadUpgradu> pripady = {
+        {.Nazev = "TypPodDefaultemCheckemAIndexem",
+         .Nove = [](TplgDefinice& d) { Atribut(d, tVse, "Stav").Typ = taInt64; }},
+        // The default goes before the ALTER and the new one comes after it.
+        {.Nazev = "TypAZmenenyDefault",
+         .Nove =
+             [](TplgDefinice& d) {
+                 Atribut(d, tVse, "Stav").Typ = taInt64;
+                 Atribut(d, tVse, "Stav").ServerDEFAULT = "2";
+             },
+         .Blok1 = {{"0|QTabVse|Stav|INT NOT NULL -> BIGINT NOT NULL|ALTER TABLE QTabVse ALTER COLUMN Stav BIGINT NOT NULL",
+                    "1|QTabVse|CK__QTabVse__Rozsah|Zrušení před změnou atributu Stav|ALTER TABLE QTabVse DROP CONSTRAINT "
+                    "CK__QTabVse__Rozsah",
+                    "0|QTabVse|CK__QTabVse__Rozsah|Obnovení po změně atributu Stav|ALTER TABLE QTabVse ADD CONSTRAINT "
+                    "CK__QTabVse__Rozsah CHECK (Cena >= 0 AND Stav <> 0)",
+                    "1|QTabVse|CK__QTabVse__Stav|Zrušení před změnou atributu Stav|ALTER TABLE QTabVse DROP CONSTRAINT "
+                    "CK__QTabVse__Stav",
+                    "0|QTabVse|CK__QTabVse__Stav|Obnovení po změně atributu Stav|ALTER TABLE QTabVse ADD CONSTRAINT "
+                    "CK__QTabVse__Stav CHECK (Stav IN (1,2,3))",
+                    "1|QTabVse|DF__QTabVse__Stav|Zrušení před změnou atributu Stav|ALTER TABLE QTabVse DROP CONSTRAINT "
+                    "DF__QTabVse__Stav",
+                    "0|QTabVse|DF__QTabVse__Stav|Obnovení po změně atributu Stav|ALTER TABLE QTabVse ADD CONSTRAINT "
+                    "DF__QTabVse__Stav DEFAULT 2 FOR Stav",
+                    "1|QTabVse|IX__QTabVse__Stav__Kod|Zrušení před změnou atributu Stav|DROP INDEX "
+                    "QTabVse.IX__QTabVse__Stav__Kod",
+                    "0|QTabVse|IX__QTabVse__Stav__Kod|Obnovení po změně atributu Stav| CREATE NONCLUSTERED INDEX "
+                    "IX__QTabVse__Stav__Kod ON QTabVse (Stav,Kod)"}}},
+        {.Nazev = "IdentitaIntNaBigintVPrimarnimKlici",
+         .Nove = [](TplgDefinice& d) { d.Tabulka(tVse)->Atributy[0].UTyp = plg_utaSystemoveCislo64; },
+         .Blok1 = {{"0|QTabVse|ID|INT IDENTITY(1,1) NOT NULL -> BIGINT IDENTITY(1,1) NOT NULL|ALTER TABLE QTabVse ALTER "
+                    "COLUMN ID BIGINT NOT NULL",
+                    "1|QTabVse|PK__QTabVse__ID|Zrušení před změnou atributu ID|ALTER TABLE QTabVse DROP CONSTRAINT "
+                    "PK__QTabVse__ID",
+                    "0|QTabVse|PK__QTabVse__ID|Obnovení po změně atributu ID|ALTER TABLE QTabVse ADD CONSTRAINT "
+                    "PK__QTabVse__ID PRIMARY KEY (ID)"}}},
+        {.Nazev = "PrimarniKlicNaNejzOdkazujeCiziKlic",
+         .Nove =
+             [](TplgDefinice& d) {
+                 Atribut(d, tMeny, "Kod").Delka = 5;
+                 Atribut(d, tVse, "Mena").Delka = 5;
+             },
+         .Blok1 = {{"0|QTabMeny|Kod|NVARCHAR(3) NOT NULL -> NVARCHAR(5) NOT NULL|ALTER TABLE QTabMeny ALTER COLUMN Kod "
+                    "NVARCHAR(5) NOT NULL",
+                    "0|QTabVse|Mena|NVARCHAR(3) NULL -> NVARCHAR(5) NULL|ALTER TABLE QTabVse ALTER COLUMN Mena NVARCHAR(5) NULL",
+                    "1|QTabMeny|PK__QTabMeny__Kod|Zrušení před změnou atributu Kod|ALTER TABLE QTabMeny DROP CONSTRAINT "
+                    "PK__QTabMeny__Kod",
+                    "0|QTabMeny|PK__QTabMeny__Kod|Obnovení po změně atributu Kod|ALTER TABLE QTabMeny ADD CONSTRAINT "
+                    "PK__QTabMeny__Kod PRIMARY KEY (Kod)",
+                    "1|QTabVse|FK__QTabVse__Mena|Zrušení před změnou atributu Mena|ALTER TABLE QTabVse DROP CONSTRAINT "
+                    "FK__QTabVse__Mena",
+                    "0|QTabVse|FK__QTabVse__Mena|Obnovení po změně atributu Mena|ALTER TABLE QTabVse ADD CONSTRAINT "
+                    "FK__QTabVse__Mena FOREIGN KEY (Mena) REFERENCES QTabMeny (Kod)"}}},
+        {.Nazev = "SmazanySloupecSIndexemMimoDefinice",
+         .Zmena = {"ALTER TABLE QTabVse ADD Navic INT NULL", "UPDATE QTabVse SET Navic=4",
+                   "CREATE NONCLUSTERED INDEX IX_Navic ON QTabVse (Navic)"},
+         .Blok1 = {{"1|QTabVse|Navic|Atribut tohoto názvu v tabulce přebývá|ALTER TABLE QTabVse DROP COLUMN Navic",
+                    "1|QTabVse|IX_Navic|Zrušení před změnou atributu Navic|DROP INDEX QTabVse.IX_Navic"}},
+         .Ztraceno = {{"QTabVse.Navic", {}}}},
+        {.Nazev = "PrejmenovanySloupecSCheckem",
+         .Nove =
+             [](TplgDefinice& d) {
+                 Atribut(d, tVse, "Stav").JmenoSys = "StavDokladu";
+                 for (TplgConstraintTabulky& c : d.Tabulka(tVse)->Constraints) {
+                     if (c.JmenoSys == "CK__QTabVse__Rozsah") c.Vyraz = "Cena >= 0 AND StavDokladu <> 0";
+                     if (c.Atributy == "Stav,Kod") c.Atributy = "StavDokladu,Kod";
+                 }
+             },
+         .Ztraceno = {{"QTabVse.Stav", {}}}},
+        {.Nazev = "SloupecVPocitanemSloupci",
+         .Nove = [](TplgDefinice& d) { Atribut(d, tVse, "Cena").Typ = taNumeric_20_6; }},
+        {.Nazev = "RozsireniPodUnikatnimKlicemAIndexem",
+         .Nove = [](TplgDefinice& d) { Atribut(d, tVse, "Kod").Delka = 40; },
+         .Blok1 = {{"0|QTabVse|Kod|NVARCHAR(20) NOT NULL -> NVARCHAR(40) NOT NULL|ALTER TABLE QTabVse ALTER COLUMN Kod "
+                    "NVARCHAR(40) NOT NULL"}}},
+        {.Nazev = "ZuzeniPodIndexem",
+         .Nove = [](TplgDefinice& d) { Atribut(d, tBezKlice, "B").Delka = 5; }},
+        {.Nazev = "NullNaNotNullSDefaultem",
+         .Nove =
+             [](TplgDefinice& d) {
+                 Atribut(d, tMeny, "Nazev").NULL_ = nNOTNULL;
+                 Atribut(d, tMeny, "Nazev").ServerDEFAULT = "N'?'";
+             },
+         .Ztraceno = {{"QTabMeny.Nazev", {"Koruna", "?"}}}},
+    };
+    return pripady;
+}
+
+TEST(SchemaUpgrady, ZmenaSloupceSObjektyVCeste) {
+    for (const PripadUpgradu& p : ZmenySloupcu()) Proved(p);
+}
+
+// ---------------------------------------------------------------- identity added or removed: a rebuild
+
+const std::vector<PripadUpgradu>& Prestavby() {
+    static const std::vector<PripadUpgradu> pripady = {
+        {.Nazev = "IntNaIdentitu",
+         .Nove = [](TplgDefinice& d) { Atribut(d, tBezKlice, "Cislo").Typ = taIdentity; },
+         .Blok1 = {{"0|QTabBezKlice|Cislo|INT NOT NULL -> INT IDENTITY(1,1) NOT NULL|SET XACT_ABORT ON\rBEGIN "
+                    "TRANSACTION\rCREATE TABLE dbo.Tmp_QTabBezKlice(\r\nCislo INT IDENTITY NOT NULL,\r\nA INT "
+                    "NULL,\r\nB NVARCHAR(10) NULL)\rSET IDENTITY_INSERT dbo.Tmp_QTabBezKlice ON\rINSERT INTO "
+                    "dbo.Tmp_QTabBezKlice (Cislo,A,B) SELECT Cislo,A,B FROM dbo.QTabBezKlice\rSET IDENTITY_INSERT "
+                    "dbo.Tmp_QTabBezKlice OFF\rDROP TABLE dbo.QTabBezKlice\rEXEC sp_rename N'dbo.Tmp_QTabBezKlice', "
+                    "N'QTabBezKlice', 'OBJECT'\rCREATE CLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice "
+                    "(Cislo)\rCREATE NONCLUSTERED INDEX IX__QTabBezKlice__A__B ON QTabBezKlice (A,B)\rCOMMIT "
+                    "TRANSACTION\rSET XACT_ABORT OFF"}}},
+        {.Nazev = "IdentitaNaIntSOdkazemAPravy",
+         .Stare = [](TplgDefinice& d) { Atribut(d, tBezKlice, "A").ForeignKey = "QTabVse(ID)"; },
+         .Nove =
+             [](TplgDefinice& d) {
+                 Atribut(d, tBezKlice, "A").ForeignKey = "QTabVse(ID)";
+                 d.Tabulka(tVse)->Atributy[0] = {.JmenoSys = "ID", .Typ = taInt, .NULL_ = nNOTNULL, .PK_UQ = puPrimaryKey};
+             },
+         .Zmena = {"UPDATE QTabBezKlice SET A=2", "GRANT SELECT, UPDATE ON QTabVse TO [Účetní]",
+                   "DENY DELETE ON QTabVse TO public"},
+         .Po =
+             [](KatalogModel& db) {
+                 // The rights, the other table's key and the trigger came back with the table.
+                 std::vector<std::string> prava;
+                 for (const test::ModelPravo& p : db.Aktualni().Prava)
+                     if (p.Objekt == "QTabVse") prava.push_back(p.Stav + " " + p.Pravo + " " + p.Komu);
+                 EXPECT_EQ(prava, (std::vector<std::string>{"GRANT SELECT Účetní", "GRANT UPDATE Účetní", "DENY DELETE public"}));
+                 ASSERT_NE(db.Aktualni().NajdiOmezeni("FK__QTabBezKlice__A"), nullptr);
+                 EXPECT_EQ(db.Aktualni().NajdiOmezeni("FK__QTabBezKlice__A")->CiziTabulka, "QTabVse");
+                 ASSERT_NE(db.Aktualni().Modul("tr_QTabVse_Zmena"), nullptr);
+                 EXPECT_EQ(db.Aktualni().Modul("tr_QTabVse_Zmena")->Tabulka, "QTabVse");
+                 EXPECT_EQ(db.Aktualni().Tabulka("Tmp_QTabVse"), nullptr);
+                 EXPECT_FALSE(db.Aktualni().Tabulka("QTabVse")->Sloupec("ID")->Identita);
+             }},
+    };
+    return pripady;
+}
+
+TEST(SchemaUpgrady, IdentitaPridanaNeboOdebranaPrestavbouTabulky) {
+    for (const PripadUpgradu& p : Prestavby()) Proved(p);
+}
+
+// A column that becomes NOT NULL without a default while rows hold NULL:
+// the installation stops with the table and column named, and nothing runs.
+TEST(SchemaUpgrady, NotNullBezDefaultuPresNullyNicNeposle) {
+    UpgradeFixture fx;
+    fx.db.Pripoj(*fx.host);
+    test::HostitelskeTabulky(fx.db);
+    fx.Definice({});
+    test::ProvedVse(*fx.host, fx.Kontrola().XSL());
+    for (const std::string& r : kRadky) fx.db.Proved(r);
+    const std::string pred = fx.db.Snimek();
+    const int prikazu = fx.db.PocetPrikazu;
+    fx.Definice([](TplgDefinice& d) { Atribut(d, tBezKlice, "A").NULL_ = nNOTNULL; });
+    try {
+        fx.Kontrola();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Sloupec A tabulky QTabBezKlice obsahuje hodnoty NULL a nemá výchozí hodnotu, proto jej "
+                               "nelze změnit na NOT NULL. Doplňte hodnoty a instalaci opakujte.");
+    }
+    EXPECT_EQ(fx.db.PocetPrikazu, prikazu);
+    EXPECT_EQ(fx.db.Snimek(), pred);
+    // Once the NULLs are filled by hand, the same upgrade goes through.
+    fx.db.Proved("UPDATE QTabBezKlice SET A=0 WHERE A IS NULL");
+    test::ProvedVse(*fx.host, fx.Kontrola().XSL());
+    EXPECT_TRUE(fx.Kontrola().Prazdny());
+    EXPECT_FALSE(fx.db.Aktualni().Tabulka("QTabBezKlice")->Sloupec("A")->Nullable);
 }
 
 }  // namespace
