@@ -14,6 +14,15 @@ std::string plgJmenoSQL(std::string_view jmeno) {
     return "[" + StringReplaceAll(s, "]", "]]") + "]";
 }
 
+std::string plgSeznamJmenSQL(std::string_view seznam) {
+    std::string vysledek;
+    for (const std::string& s : Split(seznam, ",")) {
+        if (!vysledek.empty()) vysledek += ",";
+        vysledek += plgJmenoSQL(Trim(s));
+    }
+    return vysledek;
+}
+
 std::string plgJmenoSQLSTeckou(std::string_view jmeno) {
     std::string vysledek;
     for (const std::string& cast : Split(jmeno, ".")) {

@@ -17,6 +17,8 @@ namespace plg {
 // else in square brackets with "]" doubled, so that no name from a definition
 // or from the catalogue can change what a statement does.
 std::string plgJmenoSQL(std::string_view jmeno);
+// The same for each name of a comma list ("A, B" -> "A,B").
+std::string plgSeznamJmenSQL(std::string_view seznam);
 // The same for each part of a dotted name ("dbo.Name", "Table.Index").
 std::string plgJmenoSQLSTeckou(std::string_view jmeno);
 // A text for a comment: neither "*/" nor "/*" of it can end or nest the comment.

@@ -22,14 +22,7 @@ constexpr const char* kHlaskaNull =
     "Doplňte hodnoty a instalaci opakujte.";
 
 // A comma list of column names as it goes into a statement.
-std::string SloupceSQL(std::string_view seznam) {
-    std::string vysledek;
-    for (const std::string& s : Split(seznam, ",")) {
-        if (!vysledek.empty()) vysledek += ",";
-        vysledek += plgJmenoSQL(Trim(s));
-    }
-    return vysledek;
-}
+std::string SloupceSQL(std::string_view seznam) { return plgSeznamJmenSQL(seznam); }
 
 std::string SerazenySeznam(std::string_view seznam) {
     std::vector<std::string> prvky;

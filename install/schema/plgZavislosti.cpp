@@ -14,15 +14,7 @@ bool PromennaDelka(const std::string& nazev) { return nazev == "VARCHAR" || naze
 
 int64_t Delka(int delka) { return delka == -1 ? INT64_MAX : delka; }
 
-// A comma list of column names as it goes into a statement.
-std::string Sloupce(std::string_view seznam) {
-    std::string vysledek;
-    for (const std::string& s : Split(seznam, ",")) {
-        if (!vysledek.empty()) vysledek += ",";
-        vysledek += plgJmenoSQL(Trim(s));
-    }
-    return vysledek;
-}
+std::string Sloupce(std::string_view seznam) { return plgSeznamJmenSQL(seznam); }
 
 }  // namespace
 

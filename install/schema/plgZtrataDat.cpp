@@ -162,6 +162,8 @@ bool sqMuzeZtratitData(const TsqZmena& zmena) {
         return std::find(vytvorene.begin(), vytvorene.end(), n) != vytvorene.end();
     };
     auto ztraciConstraint = [&](const std::string& jmeno) { return !vytvorena(jmeno) && ZtraciConstraint(jmeno); };
+    bool sloupecMeni = false;
+    for (size_t i = 0; i + 1 < w.size(); ++i) sloupecMeni = sloupecMeni || (w[i] == "ALTER" && w[i + 1] == "COLUMN");
     for (size_t i = 0; i < w.size(); ++i) {
         if (w[i] == "CONSTRAINT" && i + 1 < w.size() && !(i >= 1 && (w[i - 1] == "DROP" || w[i - 1] == "CHECK")))
             vytvorene.push_back(UpperCase(PosledniCast(w[i + 1])));
@@ -179,9 +181,10 @@ bool sqMuzeZtratitData(const TsqZmena& zmena) {
                 return true;
         }
         if (w[i] == "ALTER" && je(i + 1, "COLUMN") && ZtraciZmenaSloupce(zmena.Popis)) return true;
-        // UPDATE table SET ...: values are overwritten (NULLs filled before NOT
-        // NULL); a trigger's "FOR UPDATE AS" is no such statement.
-        if (w[i] == "UPDATE" && je(i + 2, "SET") && !je(i + 1, "AS")) return true;
+        // A column's NULLs overwritten before it becomes NOT NULL (UPDATE
+        // table SET ... with an ALTER COLUMN in the same batch); a trigger's
+        // "FOR UPDATE AS" is no such statement.
+        if (w[i] == "UPDATE" && je(i + 2, "SET") && !je(i + 1, "AS") && sloupecMeni) return true;
     }
     return false;
 }

@@ -23,7 +23,7 @@ struct TsqZmena {
 // Whether running the statement (of a change described so) can lose data:
 // it drops a table, a column, a default, a check, a trigger or a constraint
 // of unknown kind, alters a column to a narrower or another type, or
-// overwrites values (UPDATE). Sees
+// overwrites a column's values before it is altered. Sees
 // through the multi-database wrapping "USE [db]\rEXEC(N'...')" and ignores
 // comments.
 bool sqMuzeZtratitData(const TsqZmena& zmena);
