@@ -32,6 +32,8 @@ constexpr int tMeny = 5, tVse = 6, tBezKlice = 7;
 // What an upgrade case is made of.
 struct PripadUpgradu {
     const char* Nazev;
+    // How the server is set up before anything is installed (a collation, say).
+    std::function<void(KatalogModel&)> Server;
     // The definitions installed first and those of the upgrade: the
     // synthetic set, changed by these (none: as it is).
     std::function<void(TplgDefinice&)> Stare;
@@ -107,6 +109,7 @@ void Proved(const PripadUpgradu& p) {
     SCOPED_TRACE(p.Nazev);
     UpgradeFixture fx;
     fx.db.Pripoj(*fx.host);
+    if (p.Server) p.Server(fx.db);
     test::HostitelskeTabulky(fx.db);
     fx.Definice(p.Stare);
     test::ProvedVse(*fx.host, fx.Kontrola().XSL());
