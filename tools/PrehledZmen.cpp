@@ -226,6 +226,13 @@ std::string DruhZmeny(const ZmenaNasazeni& z) {
         const std::string pred = vzor.substr(0, i), po = vzor.substr(i + 8);
         if (z.Popis.starts_with(pred) && z.Popis.ends_with(po)) return TrimRight(pred) + po;
     }
+    // What makes way for a column change and comes back after it, named by the column.
+    for (const char* uvod : {"Zrušení před změnou atributu ", "Obnovení po změně atributu "})
+        if (z.Popis.starts_with(uvod)) return TrimRight(uvod);
+    // A change ALTER cannot make: the table built anew under a temporary name and renamed.
+    const std::string prikaz = UpperCase(z.Prikaz);
+    if (prikaz.find("SP_RENAME") != std::string::npos && prikaz.find("'OBJECT'") != std::string::npos)
+        return "Přestavba tabulky";
     // The reconciliation describes a type change as "live type -> described type".
     if (z.Popis.find(" -> ") != std::string::npos) return "Změna datového typu atributu";
     return z.Popis;

@@ -51,12 +51,19 @@ TplgDefinice VsechnyDruhy() {
                            .Pocitany = "Mnozstvi*2"});
     t->Atributy.push_back({.JmenoSys = "Trikrat", .JmenoVerejne = "Třikrát", .Typ = taNumeric_19_6,
                            .Pocitany = "Mnozstvi*3"});
-    for (TplgAtributTabulky& a : t->Atributy)
+    for (TplgAtributTabulky& a : t->Atributy) {
         if (a.JmenoSys == "IDObdobi") a.ForeignKey = "QTabObdobiPlanu(ID)";
+        if (a.JmenoSys == "PuvMnozstvi") a.CHECK = "PuvMnozstvi >= 0";
+    }
     t->Constraints.push_back({.JmenoSys = "IX__QTabPlanPrace__IDZam", .Typ = coIndex, .Atributy = "IDZam"});
     t->Constraints.push_back({.JmenoSys = "IX__QTabPlanPrace__IDPrikaz", .Typ = coIndex, .Atributy = "IDPrikaz"});
     t->DefiniceTriggeru = "CREATE TRIGGER tr_QTabPlanPrace ON QTabPlanPrace FOR INSERT AS\r\nSET NOCOUNT ON";
     d.Tabulka(tObdobiPlanu)->DefiniceTriggeru = "CREATE TRIGGER tr_QTabObdobiPlanu ON QTabObdobiPlanu FOR UPDATE AS\r\nSET NOCOUNT ON";
+    TplgTabulkaDef archiv = *d.Tabulka(tPlanPracConfig);
+    archiv.SelfIdent = static_cast<TplgTabulka>(d.Tabulky.size());
+    archiv.JmenoSys = "QTabPlanPracArchiv";
+    archiv.AfterCreateTable.clear();
+    d.Tabulky.push_back(archiv);
     d.UlozeneProcedury.push_back({.Text = "CREATE PROCEDURE dbo.ep_PlanPrace AS\r\nSELECT 2"});
     d.UzivatelskeFunkce.push_back({.Text = "CREATE FUNCTION dbo.ef_PlanPrace() RETURNS INT AS BEGIN RETURN 1 END"});
     return d;
@@ -75,10 +82,15 @@ void ZmenVseco(ModelDatabaze& db) {
     std::erase_if(plan->Sloupce, [](const ModelSloupec& s) { return s.Jmeno == "Trikrat"; });
     std::erase_if(db.Moduly, [](const ModelModul& m) { return m.Jmeno == "tr_QTabObdobiPlanu"; });
     db.NajdiOmezeni("CK__QTabObdobiPlanu__Norma")->Text = "([Norma]>=(0))";
-    db.NajdiOmezeni("CK__QTabPlanPracConfig__Norma")->Vypnuto = true;
-    std::erase_if(db.Omezeni, [](const ModelOmezeni& o) { return o.Jmeno == "DF__QTabPlanPrace__Autor"; });
-    db.Omezeni.push_back({.Id = db.NoveId(), .Jmeno = "CK__QTabPlanPrace__Doklad", .Druh = DruhOmezeni::Check,
-                          .Tabulka = "QTabPlanPrace", .Sloupce = {"Doklad"}, .Text = "([Doklad]>(0))"});
+    db.NajdiOmezeni("CK__QTabPlanPrace__PuvMnozstvi")->Vypnuto = true;
+    std::erase_if(db.Omezeni, [](const ModelOmezeni& o) { return o.Jmeno == "DF__QTabPlanPrace__DatPorizeni"; });
+    // Another type under the column's default: the default makes way for the ALTER.
+    plan->Sloupec("Autor")->Typ = "varchar";
+    db.Omezeni.push_back({.Id = db.NoveId(), .Jmeno = "CK__QTabPlanPrace__IDZam", .Druh = DruhOmezeni::Check,
+                          .Tabulka = "QTabPlanPrace", .Sloupce = {"IDZam"}, .Text = "([IDZam]>(0))"});
+    // Identity lost: only a rebuild of the table gives it back, its rows kept.
+    db.Tabulka("QTabPlanPracConfig")->Sloupec("ID")->Identita = false;
+    db.Tabulka("QTabPlanPracConfig")->PocetRadku = 1;
     for (ModelOmezeni& o : db.Omezeni)
         if (o.Druh == DruhOmezeni::ForeignKey) o.Vypnuto = true;
     std::erase_if(db.Indexy, [](const ModelIndex& i) { return i.Jmeno == "IX__QTabPlanPrace__IDPrikaz"; });
@@ -91,8 +103,8 @@ void ZmenVseco(ModelDatabaze& db) {
                          .Text = "CREATE TRIGGER et_Navic ON QTabPlanPrace FOR INSERT AS SET NOCOUNT ON"});
     db.Modul("ep_PlanPrace")->Text = "CREATE PROCEDURE dbo.ep_PlanPrace AS\r\nSELECT 1";
     std::erase_if(db.Moduly, [](const ModelModul& m) { return m.Jmeno == "ef_PlanPrace"; });
-    std::erase_if(db.Tabulky, [](const ModelTabulka& t) { return t.Jmeno == "QTabPlanPracConfig"; });
-    std::erase_if(db.Omezeni, [](const ModelOmezeni& o) { return o.Tabulka == "QTabPlanPracConfig"; });
+    std::erase_if(db.Tabulky, [](const ModelTabulka& t) { return t.Jmeno == "QTabPlanPracArchiv"; });
+    std::erase_if(db.Omezeni, [](const ModelOmezeni& o) { return o.Tabulka == "QTabPlanPracArchiv"; });
 }
 
 // ---------------------------------------------------------------- reading the page back
@@ -195,12 +207,15 @@ TEST_F(Nasazeni, ZpravaUvadiKazdouDavkuJednouSDruhemARizikem) {
     std::vector<std::string> popisy;
     for (const auto& r : stranka.Radky)
         if (r.size() == 5) popisy.push_back(r[2]);
+    for (const ZmenaNasazeni& z : p.Davky) popisy.push_back(DruhZmeny(z));
     const std::string ocekavanePopisy[] = {
         plgHlaska(142), plgHlaska(141), plgHlaska(146), "NUMERIC(10,2) NOT NULL -> NUMERIC(19,6) NOT NULL",
         Format(plgHlaska(143), {"Dvakrat", "Dvakrat"}), Format(plgHlaska(144), {"Dvakrat", "Dvakrat"}),
         Format(plgHlaska(145), {"Dvakrat", "Dvakrat"}), plgHlaska(149), plgHlaska(150), plgHlaska(151),
         plgHlaska(148), plgHlaska(140), plgHlaska(147), plgHlaska(161), plgHlaska(160), plgHlaska(159), plgHlaska(158),
-        plgHlaska(17), plgHlaska(162), plgHlaska(154), plgHlaska(155), plgHlaska(156), plgHlaska(37), plgHlaska(38)};
+        plgHlaska(17), plgHlaska(162), plgHlaska(154), plgHlaska(155), plgHlaska(156), plgHlaska(37), plgHlaska(38),
+        "Zrušení před změnou atributu Autor", "Obnovení po změně atributu Autor",
+        "INT NOT NULL -> INT IDENTITY(1,1) NOT NULL", "Přestavba tabulky"};
     for (const std::string& o : ocekavanePopisy)
         EXPECT_NE(std::find(popisy.begin(), popisy.end(), o), popisy.end()) << o;
 
@@ -215,13 +230,19 @@ TEST_F(Nasazeni, ZpravaUvadiKazdouDavkuJednouSDruhemARizikem) {
               (std::vector<std::string>{radek("ALTER TABLE QTabPlanPrace DROP COLUMN Navic")[0], "QTabPlanPrace / Navic",
                                         plgHlaska(146), "\xE2\x9A\xA0 může ztratit data (500 řádků)",
                                         "ALTER TABLE QTabPlanPrace DROP COLUMN Navic"}));
+    const auto prestavba = std::find_if(p.Davky.begin(), p.Davky.end(),
+                                        [](const ZmenaNasazeni& z) { return DruhZmeny(z) == "Přestavba tabulky"; });
+    ASSERT_NE(prestavba, p.Davky.end());
+    EXPECT_EQ(stranka.Radky[static_cast<size_t>(prestavba - p.Davky.begin())][3],
+              "\xE2\x9A\xA0 může ztratit data (1 řádek)");
     // A dropped trigger loses code, not the rows' values.
     EXPECT_EQ(radek("DROP TRIGGER ET_NAVIC")[3], "\xE2\x9A\xA0 může ztratit data");
     EXPECT_EQ(radek("ALTER TABLE QTabObdobiPlanu ADD Zmenil NVARCHAR(128) NULL")[3], "");
 
     const std::string souhrn = SouhrnZpravy(p);
     EXPECT_TRUE(souhrn.starts_with(std::to_string(ocekavane.size()) + " batches, ")) << souhrn;
-    EXPECT_NE(souhrn.find("(500 rows at stake)"), std::string::npos) << souhrn;
+    // The dropped column's table and the rebuilt one.
+    EXPECT_NE(souhrn.find("(501 rows at stake)"), std::string::npos) << souhrn;
 }
 
 TEST_F(Nasazeni, ZpravaJeDobreUtvorenaIProTextySeZnakyHtml) {
