@@ -1120,15 +1120,25 @@ private:
         int bezHodnot = 0;  // rows copied from a table whose values the model does not know
         if (Je("SELECT")) {
             ++i;
-            std::vector<std::string> vybrane{Jmeno()};
-            while (JeSym(",")) {
+            // Each item a column of the source or a constant.
+            std::vector<std::pair<std::string, Zdroj>> vybrane;
+            for (;;) {
+                const size_t b = KonecVyrazu({"FROM"});
+                if (b == i) Syntaxe();
+                if (b == i + 1 && T[i].D == Druh::Jmeno) vybrane.push_back({T[i].Hodnota, {}});
+                else vybrane.push_back({"", {model::HodnotaVyrazu(T, i, b), model::JeTextovaKonstanta(T, i, b) ? "nvarchar" : ""}});
+                i = b;
+                if (!JeSym(",")) break;
                 ++i;
-                vybrane.push_back(Jmeno());
             }
             Slovo("FROM");
             ModelTabulka& z = Tabulka(JmenoObjektu());
-            std::vector<size_t> k;
-            for (const std::string& s : vybrane) {
+            std::vector<std::optional<size_t>> k;
+            for (const auto& [s, konstanta] : vybrane) {
+                if (s.empty()) {
+                    k.push_back(std::nullopt);
+                    continue;
+                }
                 ModelSloupec* c = z.Sloupec(s);
                 if (!c) Chyba("Invalid column name '" + s + "'.");
                 k.push_back(static_cast<size_t>(c - z.Sloupce.data()));
@@ -1139,7 +1149,8 @@ private:
             bezHodnot = z.PocetRadku - static_cast<int>(z.Radky.size());
             for (const auto& r : z.Radky) {
                 std::vector<Zdroj> v;
-                for (size_t x : k) v.push_back({r[x], z.Sloupce[x].Typ});
+                for (size_t x = 0; x < k.size(); ++x)
+                    v.push_back(k[x] ? Zdroj{r[*k[x]], z.Sloupce[*k[x]].Typ} : vybrane[x].second);
                 radky.push_back(std::move(v));
             }
         } else {

@@ -1,8 +1,11 @@
 #include "install/schema/plgZavislosti.h"
 
+#include <algorithm>
+
 #include "base/plgFormat.h"
 #include "base/plgSql.h"
 #include "base/plgText.h"
+#include "definitions/plgDefinice.h"
 #include "install/schema/plgDDL.h"
 #include "install/schema/plgKatalogTexty.h"
 
@@ -86,9 +89,23 @@ std::string plgPrestavbaTabulky(const TplgTabulkaDef& t, const TplgPrestavba& p)
                 for (const std::string& s : p.Kopirovane) identita = identita || SameText(s, a.JmenoSys);
         std::vector<std::string> sloupce;
         for (const std::string& s : p.Kopirovane) sloupce.push_back(plgJmenoSQL(s));
-        const std::string seznam = Join(sloupce, ",");
+        std::vector<std::string> hodnoty = sloupce;
+        // A new NOT NULL column without a default gets in the copied rows what
+        // the temporary default of an added column would give it.
+        for (const TplgAtributTabulky& a : t.Atributy) {
+            if (!plgJeSloupecTabulky(a) || !Trim(a.Pocitany).empty() || a.NULL_ != nNOTNULL ||
+                GplgDefTypu[a.Typ].X == ptaIdentity || !Trim(a.ServerDEFAULT).empty())
+                continue;
+            const bool kopirovany = std::any_of(p.Kopirovane.begin(), p.Kopirovane.end(),
+                                                [&](const std::string& s) { return SameText(s, a.JmenoSys); });
+            const int trida = plgTridaTypu(a.Typ);
+            if (kopirovany || (trida != 1 && trida != 2 && trida != 3)) continue;
+            sloupce.push_back(plgJmenoSQL(a.JmenoSys));
+            hodnoty.push_back(trida == 3 ? "''" : "0");
+        }
         if (identita) radky.push_back(Format("SET IDENTITY_INSERT dbo.%s ON", {docasna}));
-        radky.push_back(Format("INSERT INTO dbo.%s (%s) SELECT %1:s FROM dbo.%s", {docasna, seznam, tabulka}));
+        radky.push_back(Format("INSERT INTO dbo.%s (%s) SELECT %s FROM dbo.%s",
+                               {docasna, Join(sloupce, ","), Join(hodnoty, ","), tabulka}));
         if (identita) radky.push_back(Format("SET IDENTITY_INSERT dbo.%s OFF", {docasna}));
     }
     for (const auto& [vlastni, jmeno] : p.CiziKlice)

@@ -432,6 +432,25 @@ const std::vector<PripadUpgradu>& Prestavby() {
                     "N'QTabBezKlice', 'OBJECT'\rCREATE CLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice "
                     "(Cislo)\rCREATE NONCLUSTERED INDEX IX__QTabBezKlice__A__B ON QTabBezKlice (A,B)\rCOMMIT "
                     "TRANSACTION\rSET XACT_ABORT OFF"}}},
+        // New NOT NULL columns without a default get in the copied rows what an
+        // added column's temporary default would give them.
+        {.Nazev = "IntNaIdentituSNovymiSloupciNotNull",
+         .Nove =
+             [](TplgDefinice& d) {
+                 Atribut(d, tBezKlice, "Cislo").Typ = taIdentity;
+                 d.Tabulka(tBezKlice)->Atributy.push_back({.JmenoSys = "Poradi", .Typ = taInt, .NULL_ = nNOTNULL});
+                 d.Tabulka(tBezKlice)->Atributy.push_back(
+                     {.JmenoSys = "Oznaceni", .Typ = taNVarChar, .Delka = 5, .NULL_ = nNOTNULL});
+             },
+         .Po =
+             [](KatalogModel& db) {
+                 const test::ModelTabulka& t = *db.Aktualni().Tabulka("QTabBezKlice");
+                 ASSERT_EQ(t.Radky.size(), 2u);
+                 ASSERT_EQ(t.Sloupce.size(), 5u);
+                 EXPECT_EQ(t.Sloupce[3].Jmeno + "=" + t.Radky[1][3].value_or("NULL") + " " + t.Sloupce[4].Jmeno + "=" +
+                               t.Radky[1][4].value_or("NULL"),
+                           "Poradi=0 Oznaceni=");
+             }},
         {.Nazev = "IdentitaNaIntSOdkazemAPravy",
          .Stare = [](TplgDefinice& d) { Atribut(d, tBezKlice, "A").ForeignKey = "QTabVse(ID)"; },
          .Nove =
