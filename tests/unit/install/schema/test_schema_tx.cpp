@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/plgFormat.h"
+#include "base/plgText.h"
 #include "core/plgAplikace.h"
 #include "install/schema/plgNormalizace.h"
 #include "tests/support/DefPomoc.h"
@@ -476,6 +477,34 @@ TEST(SchemaTx, VicDatabaziObaluje) {
     tx.SetTabulka(0);
     EXPECT_EQ(tx.XSL(), (std::vector<std::string>{"USE [Druhá]]DB]\rEXEC(N'ALTER TABLE QTabMeny DROP COLUMN [Jmeno''s]')"}));
     EXPECT_EQ(tx.FSL_Tab().Tabulky[0].Polozky[0].Zmeny[0].Prikaz, tx.XSL()[0]);
+}
+
+// A rebuild is written when the block closes, for the database its table
+// was found in, with the rights that table had there.
+TEST(SchemaTx, PrestavbaVeSveDatabaziSeSvymiPravy) {
+    TxFixture fx([](TplgDefinice& d) { d.Tabulka(tBezKlice)->Atributy[0].Typ = taIdentity; });
+    fx.host->OnQueryPrefix("SELECT CASE protecttype",
+                           test::FakeTable({{"GRANT", "SELECT", "Čtenář"}, {"DENY", "DROP", "x"}, {"GRANT", "INSERT", ""}}));
+    Tx tx(*fx.host, true, "Helios", fx.d, 0);
+    tx.FTestDB = "Archiv";
+    tx.SetTabulka(tBezKlice);
+    tx.Kontrola(S("Cislo", "int", 10, false, 0, 10));
+    tx.Kontrola(S("A", "int", 10, true, 0, 10));
+    tx.Kontrola(S("B", "nvarchar", 10, true));
+    tx.SetTabulka(0);
+    // Nothing before the block closes: later steps still add to the rebuild.
+    EXPECT_TRUE(tx.Prazdny());
+    tx.FTestDB = "Helios";
+    tx.Uzavri();
+    tx.Uzavri();
+    ASSERT_EQ(tx.XSL().size(), 1u);
+    EXPECT_TRUE(StartsText("USE [Archiv]\rEXEC(N'SET XACT_ABORT ON\rBEGIN TRANSACTION\rCREATE TABLE dbo.Tmp_QTabBezKlice(", tx.XSL()[0]))
+        << tx.XSL()[0];
+    // Only rights the statement can name come back, to their principal in brackets where needed.
+    EXPECT_NE(tx.XSL()[0].find("\rGRANT SELECT ON QTabBezKlice TO [Čtenář]\rCOMMIT TRANSACTION"), std::string::npos)
+        << tx.XSL()[0];
+    EXPECT_EQ(tx.XSL()[0].find("DROP ON"), std::string::npos);
+    EXPECT_EQ(fx.host->OpenTexts(), std::vector<std::string>{plgSqlPravaTabulky("QTabBezKlice")});
 }
 
 TEST(SchemaTx, KonecBezZmenNeukazeDialog) {
