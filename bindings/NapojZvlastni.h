@@ -3,7 +3,11 @@
 // Bindings with logic of their own: a number field, a cost centre typed and
 // shown in one combo, a payroll period as month and year, an operation of a
 // production order and of a planned order, a goods item whose variant can be
-// switched, and an order modification restricted to a goods item.
+// switched, and an order modification restricted to a goods item. Each
+// binding's code, with its entries of the catalogue, is a file of its own
+// (NapojStromAllIn1.cpp, NapojMzdObd.cpp, NapojPrPostup.cpp,
+// NapojPlanPrPostup.cpp, NapojKmenZbozi.cpp; the number field in
+// NapojZvlastni.cpp).
 
 #include <memory>
 #include <string>
@@ -15,7 +19,8 @@ namespace plg {
 // Keeps a pointer to a component that may be freed by someone else.
 class TSledovanaKomponenta {
 public:
-    TSledovanaKomponenta() = default;
+    // Both out of line, where the watcher's type is complete.
+    TSledovanaKomponenta();
     ~TSledovanaKomponenta();
     TSledovanaKomponenta(const TSledovanaKomponenta&) = delete;
     TSledovanaKomponenta& operator=(const TSledovanaKomponenta&) = delete;
