@@ -36,15 +36,10 @@ using win32ui::Win32Backend;
 
 HWND Hwnd(const TComponent& c) { return Win32Backend::WindowOf(c); }
 
-class BindingsWin32Test : public ::testing::Test {
+class BindingsWin32Test : public ::testing::Test, protected FormsHost {
 protected:
     void SetUp() override {
-        win32ui::InstallBackend();
-        hostWindow = CreateHostWindow();
-        owner = hostWindow.Get();
-        ASSERT_NE(owner, nullptr);
-        Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
-        Aplikace().DefaultFont = {"Tahoma", -11, 238};
+        Open();
         // What reaches the message loop goes to the host, as in a run.
         Aplikace().OnException = [this](std::exception_ptr e) {
             try {
@@ -74,16 +69,11 @@ protected:
         SetModifiers(false, false);
         form->napojovatko.reset();
         form.reset();
-        Aplikace().OnException = nullptr;
-        Aplikace().OwnerWindow = 0;
-        hostWindow.Reset();
-        EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
+        Close();
     }
 
     platform::Win32Services services;
     platform::ScopedWin32Services scopedServices{services};
-    win32::Window hostWindow;  // the host's main window, the owner of the forms
-    HWND owner = nullptr;
     std::shared_ptr<test::FakeHelios> host = std::make_shared<test::FakeHelios>();
     std::vector<SelectFromBrowseArgs> browses;
     std::unique_ptr<TNapojFormular> form;

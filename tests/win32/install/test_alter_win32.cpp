@@ -92,22 +92,10 @@ void AddIcon(test::FakeIconResources& fake, const std::string& name, const std::
     fake.Named[{platform::kResGroupIcon, name}] = test::IconGroup(entries);
 }
 
-class AlterWin32Test : public ::testing::Test {
+class AlterWin32Test : public ::testing::Test, protected FormsHost {
 protected:
     void SetUp() override {
-        win32ui::InstallBackend();
-        hostWindow = CreateHostWindow();
-        owner = hostWindow.Get();
-        ASSERT_NE(owner, nullptr);
-        Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
-        Aplikace().DefaultFont = {"Tahoma", -11, 238};
-        Aplikace().OnException = [this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                shown.push_back(ex.what());
-            }
-        };
+        Open();
 
         // The host's icons the dialog uses, drawn here, loaded through the icon codec.
         auto box = [](COLORREF fill) { return [fill](int size) { return Box(size, fill); }; };
@@ -127,17 +115,11 @@ protected:
     }
     void TearDown() override {
         plgZrusDmGlob();
-        Aplikace().OnException = nullptr;
-        Aplikace().OwnerWindow = 0;
-        hostWindow.Reset();
-        EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
+        Close();
     }
 
     platform::Win32Services services;
     platform::ScopedWin32Services scopedServices{services};
-    win32::Window hostWindow;  // the host's main window, the owner of the forms
-    HWND owner = nullptr;
-    std::vector<std::string> shown;
     test::IconResourcesFixture icons;
 };
 

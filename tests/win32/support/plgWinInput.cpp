@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <exception>
+
+#include "core/plgAplikace.h"
+#include "platform/win32/ui/plgWin32Ui.h"
 
 namespace plg::wintest {
 
@@ -39,6 +43,29 @@ win32::Window CreateHostWindow() {
     RegisterClassW(&wc);  // fails harmlessly when the class is there already
     return win32::Window(CreateWindowExW(0, L"plgTestHostWindow", L"Helios", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                          800, 600, nullptr, nullptr, wc.hInstance, nullptr));
+}
+
+void FormsHost::Open() {
+    win32ui::InstallBackend();
+    hostWindow = CreateHostWindow();
+    owner = hostWindow.Get();
+    ASSERT_NE(owner, nullptr);
+    Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
+    Aplikace().DefaultFont = {"Tahoma", -11, 238};
+    Aplikace().OnException = [this](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            shown.push_back(ex.what());
+        }
+    };
+}
+
+void FormsHost::Close() {
+    Aplikace().OnException = nullptr;
+    Aplikace().OwnerWindow = 0;
+    hostWindow.Reset();
+    EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
 }
 
 int TakeQuitMessages() {

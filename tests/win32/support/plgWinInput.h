@@ -36,6 +36,19 @@ std::vector<HWND> Children(HWND form);
 // 800 x 600), the owner of the forms a test shows; destroyed with its owner.
 win32::Window CreateHostWindow();
 
+// The host's side of a test that shows the plug-in's forms in this process:
+// the window backend installed, the host's main window owning the forms, the
+// host's font, and the texts the plug-in's exception handler shows kept in
+// `shown`. Open in SetUp; Close in TearDown, which also fails the test when
+// a modal loop was left running.
+struct FormsHost {
+    void Open();
+    void Close();
+    win32::Window hostWindow;
+    HWND owner = nullptr;
+    std::vector<std::string> shown;
+};
+
 // Empties this thread's queue as the host's main loop would, dispatching
 // what it finds; answers how many WM_QUIT were among it.
 int TakeQuitMessages();

@@ -190,37 +190,19 @@ public:
 
 // ---- the host: its main window owns the plug-in's forms ----
 
-class Win32UiTest : public ::testing::Test {
+class Win32UiTest : public ::testing::Test, protected FormsHost {
 protected:
     void SetUp() override {
-        win32ui::InstallBackend();
-        hostWindow = CreateHostWindow();
-        owner = hostWindow.Get();
-        ASSERT_NE(owner, nullptr);
-        Aplikace().OwnerWindow = reinterpret_cast<intptr_t>(owner);
-        Aplikace().DefaultFont = {"Tahoma", -11, 238};
-        Aplikace().OnException = [this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                shown.push_back(ex.what());
-            }
-        };
+        Open();
         SetModifiers(false, false);
     }
     void TearDown() override {
         SetModifiers(false, false);
-        Aplikace().OnException = nullptr;
-        Aplikace().OwnerWindow = 0;
-        hostWindow.Reset();
-        EXPECT_EQ(win32ui::Backend().ModalDepth(), 0);
+        Close();
     }
 
     platform::Win32Services services;
     platform::ScopedWin32Services scopedServices{services};
-    win32::Window hostWindow;  // the host's main window, the owner of the forms
-    HWND owner = nullptr;
-    std::vector<std::string> shown;  // what the plug-in's handler showed
 };
 
 // ---- typing, focus, default and cancel buttons ----
