@@ -29,7 +29,7 @@
 namespace plg::test {
 namespace {
 
-struct Nasazeni : ::testing::Test {
+struct DeploymentReport : ::testing::Test {
     ServicesFixture env;
     ProcessStateFixture stav;
     HeadlessFixture obrazovka;
@@ -183,7 +183,7 @@ std::vector<std::string> DavkySkriptu(const std::string& skript) {
     return davky;
 }
 
-TEST_F(Nasazeni, ZpravaUvadiKazdouDavkuJednouSDruhemARizikem) {
+TEST_F(DeploymentReport, ListsEveryBatchOnceWithItsKindAndWhatItRisks) {
     TplgDefinice d = VsechnyDruhy();
     stav.Definitions(d);
     SnimekKatalogu s = Nainstalovana();
@@ -245,7 +245,7 @@ TEST_F(Nasazeni, ZpravaUvadiKazdouDavkuJednouSDruhemARizikem) {
     EXPECT_NE(souhrn.find("(501 rows at stake)"), std::string::npos) << souhrn;
 }
 
-TEST_F(Nasazeni, ZpravaJeDobreUtvorenaIProTextySeZnakyHtml) {
+TEST_F(DeploymentReport, StaysWellFormedForTextsWithMarkupAndControlCharacters) {
     InstalaceDB db("Hel<i>os & \"spol\"\x01");
     const PrehledNasazeni p = PrehledInstalace(db, 0, "a <fresh> & \"new\" database");
     const std::string html = ZpravaHtml(p);
@@ -271,14 +271,14 @@ Kontrola Zkontroluj(const std::string& snimek) {
     return k;
 }
 
-TEST_F(Nasazeni, KontrolaPoInstalaciNicNevypiseAVratiNulu) {
+TEST_F(DeploymentReport, DriftCheckAfterAnInstallationPrintsNothingAndAnswersZero) {
     const Kontrola k = Zkontroluj(ZapisSnimek(Nainstalovana()));
     EXPECT_EQ(k.Stav, 0);
     EXPECT_EQ(k.Vystup, "");
     EXPECT_EQ(k.Chyby, "");
 }
 
-TEST_F(Nasazeni, KontrolaJedineZmenyVypiseJejiRadkyAVratiJednicku) {
+TEST_F(DeploymentReport, DriftCheckOfOneChangePrintsItsLinesAndAnswersOne) {
     const SnimekKatalogu nainstalovana = Nainstalovana();
     const struct {
         const char* Nazev;
@@ -353,7 +353,7 @@ TEST_F(Nasazeni, KontrolaJedineZmenyVypiseJejiRadkyAVratiJednicku) {
     }
 }
 
-TEST_F(Nasazeni, KontrolaSpatnehoSnimkuVratiDvojku) {
+TEST_F(DeploymentReport, DriftCheckOfABadSnapshotAnswersTwoWithTheReadersError) {
     for (const SpatnySnimek& p : SpatneSnimky()) {
         const Kontrola k = Zkontroluj(p.Text);
         EXPECT_EQ(k.Stav, 2) << p.Chyba;
