@@ -32,4 +32,15 @@ std::string plgOdstranZnaky(std::string_view text, std::u32string_view znaky);
 // A braced GUID as its 32 hexadecimal digits.
 std::string plgGUIDBezZnaku(std::string_view guid);
 
+// A plain identifier: an ASCII letter or "_", then letters, digits and "_".
+bool plgJeProstyIdentifikator(std::string_view text);
+// One of SQL Server's reserved keywords (without regard to case): such a
+// name is refused by the server unless it is delimited.
+bool plgJeRezervovaneSlovo(std::string_view text);
+// A name as it goes into a statement: a plain identifier that is not a
+// reserved keyword as it is, anything else in square brackets with "]"
+// doubled, so that no name from a definition or from the catalogue can
+// change what a statement does. The spelling is kept.
+std::string plgJmenoSQL(std::string_view jmeno);
+
 }  // namespace plg

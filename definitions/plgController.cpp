@@ -4,6 +4,7 @@
 
 #include "base/plgFormat.h"
 #include "base/plgGuid.h"
+#include "base/plgSql.h"
 #include "base/plgText.h"
 #include "definitions/plgDefinice.h"
 #include "platform/plgService.h"
@@ -16,12 +17,7 @@ void plgChyba(const std::string& text) {
     platform::EndProcess(1);
 }
 
-bool plgJePlatnyIdentifikator(const std::string& text) {
-    if (text.empty()) return false;
-    auto pismeno = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (!pismeno(text[0])) return false;
-    return std::all_of(text.begin() + 1, text.end(), [&](char c) { return pismeno(c) || (c >= '0' && c <= '9'); });
-}
+bool plgJePlatnyIdentifikator(const std::string& text) { return plgJeProstyIdentifikator(text); }
 
 namespace {
 
@@ -127,6 +123,9 @@ void KontrolaPrehledu(const TplgDefinice& d) {
             plgChyba(Format("Systemove jmeno view musi zacinat na '%s' - unita plgBrowse (%s) !", {prefixView, v}));
         if (CharLength(v) > 36)
             plgChyba(Format("Systemove jmeno view nesmi byt delsi jak %d znaku - unita plgBrowse (%s) !", {36, v}));
+        // The host writes the name into its own statements as it is.
+        if (!plgJePlatnyIdentifikator(v) || plgJeRezervovaneSlovo(v))
+            plgChyba(Format("Systemove jmeno view neni platny identifikator - unita plgBrowse (%s) !", {v}));
         if (!jmena.Pridej(v)) plgChyba(Format("Systemove jmeno view musi byt jedinecne - unita plgBrowse (%s) !", {v}));
         if (Prazdny(b.DefiniceView)) plgChyba(Format("Neni zadana definice view  - unita plgBrowse (%s) !", {v}));
         if (Prazdny(b.SELECT)) plgChyba(Format("Neni zadan SELECT pro view  - unita plgBrowse (%s) !", {v}));

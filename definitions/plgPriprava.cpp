@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/plgFormat.h"
+#include "base/plgSql.h"
 #include "base/plgText.h"
 #include "core/plgHlasky.h"
 #include "definitions/pdtDefinice.h"
@@ -129,13 +130,15 @@ bool ZnakIdentifikatoru(char c) {
 std::string PodminkaCheck(const std::string& sloupec, const std::string& check) {
     const std::string v = Trim(check);
     if (v.size() < 2) return v;
-    if (v[0] == '<' || v[0] == '=' || v[0] == '>') return sloupec + " " + v;
+    // The name bracketed where it must be: a column "Order" would make "Order >0" no condition at all.
+    const std::string jmeno = plgJmenoSQL(sloupec);
+    if (v[0] == '<' || v[0] == '=' || v[0] == '>') return jmeno + " " + v;
     const std::string velke = UpperCase(v);
     for (const char* slovo : {"IN", "BETWEEN", "LIKE", "NOT"}) {
         const std::string s = slovo;
         // Only the keyword itself: a column such as "Intenzita" starts a complete condition.
         if (velke.compare(0, s.size(), s) == 0 && (velke.size() == s.size() || !ZnakIdentifikatoru(velke[s.size()])))
-            return sloupec + " " + v;
+            return jmeno + " " + v;
     }
     return v;
 }

@@ -462,10 +462,10 @@ void TplgRegistrace::SekcePrehledu(TplgSkriptRegistrace& s) {
             "SET @BlobTab = %s\r"
             "SET @JeToDBView = %d\r"
             "BEGIN TRANSACTION\r"
-            "IF OBJECT_ID(N'dbo.' + @NazevSys,'V') IS NOT NULL\r"
+            "IF OBJECT_ID(N'dbo.' + QUOTENAME(@NazevSys),'V') IS NOT NULL\r"
             "BEGIN\r"
             "DECLARE @Skript NVARCHAR(1000)\r"
-            "SET @Skript = N'DROP VIEW dbo.' + @NazevSys\r"
+            "SET @Skript = N'DROP VIEW dbo.' + QUOTENAME(@NazevSys)\r"
             "EXEC(@Skript)\r"
             "IF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
             "END\r"
@@ -514,8 +514,8 @@ void TplgRegistrace::SekcePrehledu(TplgSkriptRegistrace& s) {
             {36, 30, QN(br.JmenoView), skupina, QN(br.BlobTableName), br.Neni_v_DB ? 0 : 1, autor, QN(plgHlaska(123)),
              QNneboNULL(plgOdkazNaText(br.Pomocnicek, br.PomocnicekTxt)),
              QN(CharLeft(plgOdkazNaText(br.Jmeno, br.JmenoTxt), 50)), QN(br.DefiniceView), defAttrs,
-             QN(Format("CREATE VIEW dbo.%s AS %s", {br.JmenoView, br.DefiniceView})),
-             QN(Format("GRANT ALL ON %s TO PUBLIC", {"dbo." + br.JmenoView})), kOffsetCislaPrehledu, castSoudku,
+             QN(Format("CREATE VIEW dbo.%s AS %s", {plgJmenoSQL(br.JmenoView), br.DefiniceView})),
+             QN(Format("GRANT ALL ON %s TO PUBLIC", {"dbo." + plgJmenoSQL(br.JmenoView)})), kOffsetCislaPrehledu, castSoudku,
              castAkci});
         s.Polozka(br.Jmeno, kZnackaView, skript);
     }

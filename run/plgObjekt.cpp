@@ -44,10 +44,7 @@ void PripravJazyk(IHelios& helios) {
     if (plgPripravJazyky(helios, primarni, sekundarni)) plgPrelozDefinice(helios);
 }
 
-std::string IdentifikatorDB(const std::string& jmeno) {
-    if (plgJePlatnyIdentifikator(jmeno)) return jmeno;
-    return "[" + StringReplaceAll(jmeno, "]", "]]") + "]";
-}
+std::string IdentifikatorDB(const std::string& jmeno) { return plgJmenoSQL(jmeno); }
 
 void NactiSaduIkonek(IHelios& helios) {
     if (gSadaIkonekNactena) return;

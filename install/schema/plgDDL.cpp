@@ -8,26 +8,11 @@
 
 namespace plg {
 
-std::string plgJmenoSQL(std::string_view jmeno) {
-    const std::string s(jmeno);
-    if (plgJePlatnyIdentifikator(s)) return s;
-    return "[" + StringReplaceAll(s, "]", "]]") + "]";
-}
-
 std::string plgSeznamJmenSQL(std::string_view seznam) {
     std::string vysledek;
     for (const std::string& s : Split(seznam, ",")) {
         if (!vysledek.empty()) vysledek += ",";
         vysledek += plgJmenoSQL(Trim(s));
-    }
-    return vysledek;
-}
-
-std::string plgJmenoSQLSTeckou(std::string_view jmeno) {
-    std::string vysledek;
-    for (const std::string& cast : Split(jmeno, ".")) {
-        if (!vysledek.empty()) vysledek += ".";
-        vysledek += plgJmenoSQL(cast);
     }
     return vysledek;
 }
@@ -123,8 +108,8 @@ std::string CreateTable(const TplgTabulkaDef& t, std::string_view jmeno, bool sO
     for (const TplgConstraintTabulky& c : t.Constraints) {
         if (!sOmezenimi || (c.Typ != coPrimaryKey && c.Typ != coUnique && c.Typ != coCheck)) continue;
         text = Format("%s,\r\nCONSTRAINT %s ", {text, plgJmenoSQL(c.JmenoSys)});
-        if (c.Typ == coPrimaryKey) text = Format("%sPRIMARY KEY(%s)", {text, c.Atributy});
-        if (c.Typ == coUnique) text = Format("%sUNIQUE(%s)", {text, c.Atributy});
+        if (c.Typ == coPrimaryKey) text = Format("%sPRIMARY KEY(%s)", {text, plgSeznamJmenSQL(c.Atributy)});
+        if (c.Typ == coUnique) text = Format("%sUNIQUE(%s)", {text, plgSeznamJmenSQL(c.Atributy)});
         if (c.Typ == coCheck) text = Format("%sCHECK(%s)", {text, c.Vyraz});
     }
     return text + ")";

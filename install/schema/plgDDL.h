@@ -9,18 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/plgSql.h"  // plgJmenoSQL
 #include "definitions/plgType.h"
 
 namespace plg {
 
-// A name as it goes into a statement: a plain identifier as it is, anything
-// else in square brackets with "]" doubled, so that no name from a definition
-// or from the catalogue can change what a statement does.
-std::string plgJmenoSQL(std::string_view jmeno);
-// The same for each name of a comma list ("A, B" -> "A,B").
+// A comma list of names as it goes into a statement ("A, Order" -> "A,[Order]").
 std::string plgSeznamJmenSQL(std::string_view seznam);
-// The same for each part of a dotted name ("dbo.Name", "Table.Index").
-std::string plgJmenoSQLSTeckou(std::string_view jmeno);
 // A text for a comment: neither "*/" nor "/*" of it can end or nest the comment.
 std::string plgTextDoKomentare(std::string_view text);
 

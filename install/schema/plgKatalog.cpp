@@ -129,8 +129,10 @@ std::string plgSqlFunkce(std::string_view jmena) { return SqlRutin(jmena, true);
 
 std::string plgSqlTriggery(std::string_view tabWhere, bool externi) {
     return Format(Radky({"SELECT syscomments.id,", "OBJECTPROPERTY(sysobjects.id,'ExecIsTriggerDisabled'),",
-                         "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|'",
-                         "FROM sysobjects, syscomments, sysobjects o2", "WHERE sysobjects.xtype='TR'",
+                         "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|',",
+                         "sysobjects.name,", "OBJECT_SCHEMA_NAME(sysobjects.id),", "o2.name,",
+                         "OBJECT_SCHEMA_NAME(o2.id)", "FROM sysobjects, syscomments, sysobjects o2",
+                         "WHERE sysobjects.xtype='TR'",
                          "AND sysobjects.id=syscomments.id", "AND o2.id=sysobjects.parent_obj", "AND o2.name IN(%s)",
                          externi ? "AND sysobjects.name LIKE %s+o2.name+%s" : "AND sysobjects.name NOT LIKE %s+o2.name+%s",
                          "ORDER BY syscomments.id,syscomments.colid"}),
@@ -305,14 +307,22 @@ namespace {
 
 const char* DruhRutiny(bool funkce) { return funkce ? "uživatelské funkce" : "uložené procedury"; }
 
-// Texts of objects read in rows (id, two marked halves[, disabled]).
-std::vector<TplgTextObjektu> Sloz(IHeQuery& q, int prvniPulka, int poleBlokovani) {
+// Texts of objects read in rows (id, two marked halves[, disabled]); for
+// triggers also the four names that follow the halves, one set per object.
+std::vector<TplgTextObjektu> Sloz(IHeQuery& q, int prvniPulka, int poleBlokovani,
+                                  std::vector<std::vector<std::string>>* jmena = nullptr) {
     TplgSkladacTextu skladac;
     for (; !q.Eof(); q.Next()) {
         const int id = Cislo(q, 0);
         std::optional<std::string> kus = plgSpojPulky(q.GetFieldValue(prvniPulka), q.GetFieldValue(prvniPulka + 1));
         if (!kus) NelzePrecist(Format("objektu %d", {id}), "text je prázdný (zašifrovaný objekt?)");
+        const size_t predtim = skladac.Objekty().size();
         skladac.Pridej(id, *kus, poleBlokovani >= 0 ? Cislo(q, poleBlokovani) : 0);
+        if (jmena && skladac.Objekty().size() != predtim) {
+            std::vector<std::string> n;
+            for (int k = 0; k < 4; ++k) n.push_back(Text(q, prvniPulka + 2 + k));
+            jmena->push_back(std::move(n));
+        }
         Pumpuj();
     }
     return std::move(skladac.Objekty());
@@ -331,7 +341,8 @@ TSeznamObjektu plgPopsaneRutiny(const TplgDefinice& d, bool funkce, int legislat
         if (!jmeno)
             throw Error(Format("Definice %s č.%d nemá hlavičku %s se jménem.",
                                {DruhRutiny(funkce), static_cast<int>(index), funkce ? "CREATE FUNCTION" : "CREATE PROCEDURE"}));
-        seznam.push_back({.Klic = jmeno->Jmeno, .Text = plgSVlastnikem(text, *jmeno)});
+        seznam.push_back({.Klic = UpperCase(jmeno->Jmeno), .Text = plgSVlastnikem(text, *jmeno), .Jmeno = jmeno->Nazev,
+                          .Vlastnik = jmeno->Vlastnik});
     };
     if (funkce) {
         for (size_t i = 1; i < d.UzivatelskeFunkce.size(); ++i)
@@ -348,7 +359,7 @@ TSeznamObjektu plgNactiRutiny(IHelios& helios, const TSeznamObjektu& popsane, bo
     std::string jmena;
     for (const TplgObjektDB& r : popsane) {
         if (!jmena.empty()) jmena += ",";
-        jmena += plgQuotedStrN(r.Klic.substr(std::min<size_t>(4, r.Klic.size())));
+        jmena += plgQuotedStrN(r.Jmeno);
     }
     if (jmena.empty()) return seznam;
     HeQueryPtr q = helios.OpenSQL(funkce ? plgSqlFunkce(jmena) : plgSqlProcedury(jmena));
@@ -357,18 +368,24 @@ TSeznamObjektu plgNactiRutiny(IHelios& helios, const TSeznamObjektu& popsane, bo
         if (!jmeno)
             NelzePrecist(Format("%s (objekt %d)", {DruhRutiny(funkce), o.Id}),
                          funkce ? "text nezačíná hlavičkou CREATE FUNCTION" : "text nezačíná hlavičkou CREATE PROCEDURE");
-        seznam.push_back({.Klic = jmeno->Jmeno, .Text = std::move(o.Text)});
+        seznam.push_back(
+            {.Klic = UpperCase(jmeno->Jmeno), .Text = std::move(o.Text), .Jmeno = jmeno->Nazev, .Vlastnik = jmeno->Vlastnik});
     }
     return seznam;
 }
 
+std::string plgKlicTriggeru(std::string_view tabulka, std::string_view jmeno) {
+    return UpperCase(tabulka) + "\n" + UpperCase(jmeno);
+}
+
 namespace {
 
+// A described trigger: its names come from its text.
 std::optional<TplgObjektDB> Trigger(const std::string& text, bool externi) {
     std::optional<std::string> jmeno = plgJmenoTriggeru(text);
     std::optional<std::string> tabulka = plgTabulkaTriggeru(text);
     if (!jmeno || !tabulka) return std::nullopt;
-    return TplgObjektDB{.Klic = *tabulka + *jmeno, .Text = text, .Vypnuto = false, .Tabulka = *tabulka,
+    return TplgObjektDB{.Klic = plgKlicTriggeru(*tabulka, *jmeno), .Text = text, .Vypnuto = false, .Tabulka = *tabulka,
                         .Jmeno = *jmeno, .Externi = externi};
 }
 
@@ -399,16 +416,20 @@ TSeznamObjektu plgNactiTriggery(IHelios& helios, const TplgPouziteTabulky& tabul
     TSeznamObjektu seznam;
     auto nacti = [&](const std::string& tabWhere, bool externi) {
         HeQueryPtr q = helios.OpenSQL(plgSqlTriggery(tabWhere, externi));
-        for (TplgTextObjektu& o : Sloz(*q, 2, 1)) {
-            std::optional<TplgObjektDB> trigger = Trigger(o.Text, externi);
-            if (!trigger)
-                NelzePrecist(Format("triggeru (objekt %d)", {o.Id}), "text nezačíná hlavičkou CREATE TRIGGER ... ON");
-            trigger->Vypnuto = o.Blokovano != 0;
+        std::vector<std::vector<std::string>> jmena;
+        std::vector<TplgTextObjektu> objekty = Sloz(*q, 2, 1, &jmena);
+        for (size_t k = 0; k < objekty.size(); ++k) {
+            const std::vector<std::string>& n = jmena[k];
+            if (Trim(n[0]).empty() || Trim(n[2]).empty())
+                NelzePrecist(Format("triggeru (objekt %d)", {objekty[k].Id}), "katalog neuvádí jméno triggeru nebo tabulky");
+            TplgObjektDB trigger{.Klic = plgKlicTriggeru(n[2], n[0]), .Text = std::move(objekty[k].Text),
+                                 .Vypnuto = objekty[k].Blokovano != 0, .Tabulka = n[2], .Jmeno = n[0],
+                                 .Vlastnik = n[1], .VlastnikTabulky = n[3], .Externi = externi};
             if (externi && std::none_of(popsane.begin(), popsane.end(), [&](const TplgObjektDB& p) {
-                    return p.Externi && SameText(p.Jmeno, trigger->Jmeno);
+                    return p.Externi && SameText(p.Jmeno, trigger.Jmeno);
                 }))
                 continue;
-            seznam.push_back(std::move(*trigger));
+            seznam.push_back(std::move(trigger));
         }
     };
     if (!tabulky.FTabWhere().empty()) nacti(tabulky.FTabWhere(), false);

@@ -63,15 +63,21 @@ struct TIndexKontrola {
     bool Clustered = false;
 };
 // A stored procedure, user function or trigger: its key (routines: the
-// upper-case name with "DBO."; triggers: table + trigger name) and text.
+// upper-case name with "DBO."; triggers: the upper-case table, a line feed
+// and the upper-case trigger name) and text. Names keep their spelling: a
+// database of a case-sensitive collation knows an object only by it.
 struct TplgObjektDB {
     std::string Klic;
     std::string Text;
     bool Vypnuto = false;   // triggers
     std::string Tabulka;    // triggers
-    std::string Jmeno;      // triggers: the trigger's own name
+    std::string Jmeno;      // the object's own name, without owner
+    std::string Vlastnik;   // its owner (schema); live triggers: as the catalogue gives it
+    std::string VlastnikTabulky;  // live triggers: the schema of their table
     bool Externi = false;   // a trigger the plug-in puts on a host table
 };
+// The key of a trigger on a table.
+std::string plgKlicTriggeru(std::string_view tabulka, std::string_view jmeno);
 
 template <class T>
 using TplgSeznam = std::vector<std::pair<std::string, T>>;
@@ -93,6 +99,8 @@ std::string plgSqlProcedury(std::string_view jmena);
 std::string plgSqlFunkce(std::string_view jmena);
 // Pass 1 (externi false): the plug-in's tables without external triggers;
 // pass 2: the external triggers ("et_" + table + anything) of host tables.
+// Each row also carries the trigger's name and schema and its table's name
+// and schema as the catalogue has them, so that no name is taken from a text.
 std::string plgSqlTriggery(std::string_view tabWhere, bool externi);
 std::string plgSqlIndexy(std::string_view prefixTabulek);
 

@@ -15,25 +15,37 @@
 
 namespace plg {
 
-// A routine's name: upper-case, always with the owner ("DBO.NAME").
-// PoziceJmena is where the name starts in the text; BezVlastnika says that
-// the text lacks the owner, which then belongs right there.
+// A routine's name as written, its owner apart ("dbo" when the text lacks
+// one); Jmeno joins them for keys and lists ("dbo.QX_A"). PoziceJmena is
+// where the name starts in the text; BezVlastnika says that the text lacks
+// the owner, which then belongs right there.
 struct TplgJmenoRutiny {
+    std::string Vlastnik;
+    std::string Nazev;
     std::string Jmeno;
     size_t PoziceJmena = 0;
     bool BezVlastnika = false;
 };
 // Procedures: keyword "PROC" (either form of it), the name ends at a blank
-// or "(". Functions: keyword "FUNCTION", the name ends at "(". None when the
+// or "(". Functions: keyword "FUNCTION", the name ends at "(" or a blank.
+// A part in square brackets may hold anything ("]]" for "]"). None when the
 // text has no such header.
 std::optional<TplgJmenoRutiny> plgJmenoRutiny(std::string_view text, bool funkce);
 // The text with "dbo." put before the name when it lacked the owner.
 std::string plgSVlastnikem(std::string_view text, const TplgJmenoRutiny& jmeno);
 
-// A trigger's name (upper-case, without "DBO.") and its table (upper-case):
-// none when the text names no trigger or no table.
+// A trigger's name and its table as written, without owner and brackets
+// ("CREATE TRIGGER [dbo].[tr x] ON [dbo].[QTabX]" gives "tr x" and
+// "QTabX"): none when the text names no trigger or no table.
 std::optional<std::string> plgJmenoTriggeru(std::string_view text);
 std::optional<std::string> plgTabulkaTriggeru(std::string_view text);
+
+// Where the CREATE that heads a module's text is (comments before it are
+// skipped); npos when there is none.
+size_t plgPoziceCREATE(std::string_view text);
+// The part of a module's text the catalogue gives back: from its first
+// "CREATE" on (exact case, the whole text when there is none).
+std::string_view plgTextOdCREATE(std::string_view text);
 
 // A text field that carries the "|" end mark (so that the data access keeps
 // trailing blanks): the text without it; none for NULL.

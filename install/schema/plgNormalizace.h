@@ -18,6 +18,11 @@ constexpr int32_t kSQLServer2005 = 0x9000000;
 // SQL Server 2005 the texts only compare without regard to case; from it on
 // without blanks, parentheses and brackets, after every ",0)" left the live text.
 bool plgStejneVyrazy(std::string_view l, std::string_view d, int32_t verzeSQL);
+// Two texts of a check or default the same once both are in the server's
+// stored form: literals compared exactly, names and keywords without regard
+// to case, parentheses left out, IN, NOT IN, BETWEEN, NOT LIKE, "!=" and the
+// niladic functions as the server rewrites them.
+bool plgStejneUlozeneFormy(std::string_view l, std::string_view d);
 // A live default (in the server's outer parentheses) against the described expression.
 bool plgStejnyDefault(std::string_view l, std::string_view d, int32_t verzeSQL);
 // A live check against the described condition on column c (from the name).

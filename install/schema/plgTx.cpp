@@ -607,12 +607,24 @@ std::vector<Polozka<TplgObjektDB>> SeznamObjektu(const TSeznamObjektu& objekty) 
     return seznam;
 }
 
-// The described text as an ALTER: its leading CREATE (of `delka` characters) replaced.
-std::string JakoAlter(const std::string& text, size_t delka, const char* alter) {
-    const size_t zacatek = text.find_first_not_of(" \t\r\n");
-    if (zacatek == std::string::npos || !StartsText("CREATE", std::string_view(text).substr(zacatek)))
-        return std::string(alter) + text.substr(std::min(delka, text.size()));
-    return text.substr(0, zacatek) + alter + text.substr(std::min(zacatek + delka, text.size()));
+// The described text as an ALTER: the CREATE that heads it (after any
+// comments) becomes ALTER, so the comments stay where they were.
+std::string JakoAlter(const std::string& text) {
+    const size_t p = plgPoziceCREATE(text);
+    if (p == std::string::npos) return "ALTER" + text.substr(std::min<size_t>(6, text.size()));
+    return text.substr(0, p) + "ALTER" + text.substr(p + 6);
+}
+
+// A described text against a live one: the catalogue gives a module's text
+// from its first CREATE on, so the described one is taken the same way.
+bool StejneTexty(const TplgObjektDB& popsany, const TplgObjektDB& zivy) {
+    return plgStejneTextyObjektu(plgTextOdCREATE(popsany.Text), zivy.Text);
+}
+
+// owner.name as it goes into a statement.
+std::string JmenoSVlastnikem(const std::string& vlastnik, const std::string& jmeno) {
+    if (vlastnik.empty()) return plgJmenoSQL(jmeno);
+    return plgJmenoSQL(vlastnik) + "." + plgJmenoSQL(jmeno);
 }
 
 // The merge of routines and triggers: the live list is looked ahead first.
@@ -659,13 +671,13 @@ void Tx::KontrolujRutiny(const TSeznamObjektu& zive, const TSeznamObjektu& popsa
     const auto d = SeznamObjektu(popsane);
     const auto z = SeznamObjektu(zive);
     auto shoda = [&](const Polozka<TplgObjektDB>& p, const Polozka<TplgObjektDB>& l) {
-        if (plgStejneTextyObjektu(p.Objekt->Text, l.Objekt->Text)) return;
-        PridejDoSL_UProc(p.Jmeno, plgHlaska(funkce ? 157 : 154), JakoAlter(p.Objekt->Text, 7, "ALTER "));
+        if (StejneTexty(*p.Objekt, *l.Objekt)) return;
+        PridejDoSL_UProc(p.Jmeno, plgHlaska(funkce ? 157 : 154), JakoAlter(p.Objekt->Text));
     };
     auto chybi = [&](const Polozka<TplgObjektDB>& p) {
         PridejDoSL_UProc(p.Jmeno, plgHlaska(funkce ? 155 : 152), p.Objekt->Text);
         PridejDoSL_UProc(p.Jmeno, "$PRAVA$" + plgHlaska(funkce ? 156 : 153),
-                         Format("GRANT ALL ON %s TO PUBLIC", {plgJmenoSQLSTeckou(p.Jmeno)}));
+                         Format("GRANT ALL ON %s TO PUBLIC", {JmenoSVlastnikem(p.Objekt->Vlastnik, p.Objekt->Jmeno)}));
     };
     // Routines no longer described stay in the database.
     SlucObjekty(d, z, shoda, chybi, [](const Polozka<TplgObjektDB>&) {});
@@ -688,12 +700,14 @@ void Tx::KontrolujTriggers(const TSeznamObjektu& zive, const TSeznamObjektu& pop
     auto polozka = [](const TplgObjektDB& o) { return "$TRIGGER$" + o.Jmeno; };
     auto shoda = [&](const Polozka<TplgObjektDB>& p, const Polozka<TplgObjektDB>& l) {
         const TplgObjektDB& o = *p.Objekt;
-        if (!plgStejneTextyObjektu(o.Text, l.Objekt->Text))
-            PridejDoSL_Tab(o.Tabulka, polozka(o), kPridatNaKonec, JakoAlter(o.Text, 6, "ALTER"), plgHlaska(161));
+        if (!StejneTexty(o, *l.Objekt))
+            PridejDoSL_Tab(o.Tabulka, polozka(o), kPridatNaKonec, JakoAlter(o.Text), plgHlaska(161));
+        // The trigger of ENABLE TRIGGER is named without its schema: it is the table's.
         if (l.Objekt->Vypnuto)
             PridejDoSL_Tab(l.Objekt->Tabulka, polozka(*l.Objekt), kPridatPredKoncem,
                            Format("ALTER TABLE %s ENABLE TRIGGER %s",
-                                  {plgJmenoSQLSTeckou(l.Objekt->Tabulka), plgJmenoSQL(l.Objekt->Jmeno)}),
+                                  {JmenoSVlastnikem(l.Objekt->VlastnikTabulky, l.Objekt->Tabulka),
+                                   plgJmenoSQL(l.Objekt->Jmeno)}),
                            plgHlaska(160));
     };
     auto chybi = [&](const Polozka<TplgObjektDB>& p) {
@@ -701,7 +715,8 @@ void Tx::KontrolujTriggers(const TSeznamObjektu& zive, const TSeznamObjektu& pop
     };
     auto prebyva = [&](const Polozka<TplgObjektDB>& l) {
         PridejDoSL_Tab(l.Objekt->Tabulka, polozka(*l.Objekt), kPridatZaZacatkem,
-                       Format("DROP TRIGGER %s", {plgJmenoSQL(l.Objekt->Jmeno)}), plgHlaska(159));
+                       Format("DROP TRIGGER %s", {JmenoSVlastnikem(l.Objekt->Vlastnik, l.Objekt->Jmeno)}),
+                       plgHlaska(159));
     };
     SlucObjekty(d, z, shoda, chybi, prebyva);
 }

@@ -165,11 +165,27 @@ TEST(SchemaDDL, JmenoOmezeniPozpatku) {
 }
 
 TEST(SchemaDDL, JmenaDoPrikazu) {
-    EXPECT_EQ(plgJmenoSQL("QTabX"), "QTabX");
-    EXPECT_EQ(plgJmenoSQL("a b"), "[a b]");
-    EXPECT_EQ(plgJmenoSQL("x]; DROP TABLE y--"), "[x]]; DROP TABLE y--]");
-    EXPECT_EQ(plgJmenoSQLSTeckou("DBO.QX_PROC"), "DBO.QX_PROC");
-    EXPECT_EQ(plgJmenoSQLSTeckou("dbo.zlá procedura"), "dbo.[zlá procedura]");
+    // Plain identifiers keep their spelling; reserved keywords (in any case),
+    // names of other characters and empty names are bracketed.
+    for (const auto& [jmeno, sql] : std::vector<std::pair<std::string, std::string>>{
+             {"QTabX", "QTabX"},
+             {"qtabx", "qtabx"},
+             {"_x1", "_x1"},
+             {"Ordering", "Ordering"},
+             {"Order", "[Order]"},
+             {"key", "[key]"},
+             {"SELECT", "[SELECT]"},
+             {"Identity_Insert", "[Identity_Insert]"},
+             {"IDENTITYCOL", "[IDENTITYCOL]"},
+             {"WriteText", "[WriteText]"},
+             {"1x", "[1x]"},
+             {"a b", "[a b]"},
+             {"zlá", "[zlá]"},
+             {"", "[]"},
+             {"x]; DROP TABLE y--", "[x]]; DROP TABLE y--]"},
+         })
+        EXPECT_EQ(plgJmenoSQL(jmeno), sql) << jmeno;
+    EXPECT_EQ(plgSeznamJmenSQL("IDObdobi, Order,Key"), "IDObdobi,[Order],[Key]");
     EXPECT_EQ(plgTextDoKomentare("(1) */ DROP TABLE x /*"), "(1) * / DROP TABLE x / *");
     EXPECT_EQ(plgTextDoKomentare("/*/ a */*"), "/ * / a * / *");
     EXPECT_EQ(plgTextDoKomentare("a / b * c"), "a / b * c");

@@ -50,7 +50,9 @@ TEST(SchemaKatalog, PrikazyOmezeniTriggeruIndexuARutin) {
     EXPECT_EQ(fk[21], "JOIN sysobjects ON fkeyid=id WHERE name IN(N'QTabA')");
     EXPECT_EQ(Split(plgSqlTriggery("N'QTabA'", false), "\r"),
               (std::vector<std::string>{"SELECT syscomments.id,", "OBJECTPROPERTY(sysobjects.id,'ExecIsTriggerDisabled'),",
-                                        "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|'",
+                                        "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|',",
+                                        "sysobjects.name,", "OBJECT_SCHEMA_NAME(sysobjects.id),", "o2.name,",
+                                        "OBJECT_SCHEMA_NAME(o2.id)",
                                         "FROM sysobjects, syscomments, sysobjects o2", "WHERE sysobjects.xtype='TR'",
                                         "AND sysobjects.id=syscomments.id", "AND o2.id=sysobjects.parent_obj",
                                         "AND o2.name IN(N'QTabA')", "AND sysobjects.name NOT LIKE N'et_'+o2.name+N'%'",
@@ -77,41 +79,73 @@ TEST(SchemaKatalog, JmenaRutin) {
     struct Pripad {
         const char* Text;
         bool Funkce;
-        const char* Jmeno;
+        const char* Vlastnik;
+        const char* Nazev;
         const char* SVlastnikem;  // the text with the owner where it lacked
     };
     const std::vector<Pripad> pripady = {
-        {"CREATE PROCEDURE dbo.QX_A @x INT AS SELECT 1", false, "DBO.QX_A", nullptr},
-        {"CREATE PROC [dbo].[QX_A]\rAS SELECT 1", false, "DBO.QX_A", nullptr},
-        {"create procedure QX_A AS SELECT 1", false, "DBO.QX_A", "create procedure dbo.QX_A AS SELECT 1"},
-        {"CREATE PROCEDURE   QX_A(@x INT) AS SELECT 1", false, "DBO.QX_A", "CREATE PROCEDURE   dbo.QX_A(@x INT) AS SELECT 1"},
-        {"/* procedure for the report */\r-- PROC old\rCREATE PROCEDURE QX_A\rAS SELECT 1", false, "DBO.QX_A",
+        {"CREATE PROCEDURE dbo.QX_A @x INT AS SELECT 1", false, "dbo", "QX_A", nullptr},
+        {"CREATE PROC [dbo].[QX_A]\rAS SELECT 1", false, "dbo", "QX_A", nullptr},
+        {"create procedure QX_A AS SELECT 1", false, "dbo", "QX_A", "create procedure dbo.QX_A AS SELECT 1"},
+        {"CREATE PROCEDURE   QX_A(@x INT) AS SELECT 1", false, "dbo", "QX_A", "CREATE PROCEDURE   dbo.QX_A(@x INT) AS SELECT 1"},
+        {"/* procedure for the report */\r-- PROC old\rCREATE PROCEDURE QX_A\rAS SELECT 1", false, "dbo", "QX_A",
          "/* procedure for the report */\r-- PROC old\rCREATE PROCEDURE dbo.QX_A\rAS SELECT 1"},
-        {"CREATE FUNCTION dbo.QX_F (@x INT) RETURNS INT", true, "DBO.QX_F", nullptr},
-        {"CREATE FUNCTION QX_F(@x INT) RETURNS INT", true, "DBO.QX_F", "CREATE FUNCTION dbo.QX_F(@x INT) RETURNS INT"},
-        {"CREATE FUNCTION [dbo].[QX Mezera](@x INT)", true, "DBO.QX MEZERA", nullptr},
+        {"CREATE FUNCTION dbo.QX_F (@x INT) RETURNS INT", true, "dbo", "QX_F", nullptr},
+        {"CREATE FUNCTION QX_F(@x INT) RETURNS INT", true, "dbo", "QX_F", "CREATE FUNCTION dbo.QX_F(@x INT) RETURNS INT"},
+        // The spelling stays; a bracketed part holds blanks, dots and "]]".
+        {"CREATE FUNCTION [DBO].[QX Mezera](@x INT)", true, "DBO", "QX Mezera", nullptr},
+        {"CREATE PROCEDURE [dbo].[QX a.b]] c] AS SELECT 1", false, "dbo", "QX a.b] c", nullptr},
+        {"CREATE PROCEDURE Ucetni.QX_A AS SELECT 1", false, "Ucetni", "QX_A", nullptr},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.Text);
         auto j = plgJmenoRutiny(p.Text, p.Funkce);
         ASSERT_TRUE(j);
-        EXPECT_EQ(j->Jmeno, p.Jmeno);
+        EXPECT_EQ(j->Vlastnik, p.Vlastnik);
+        EXPECT_EQ(j->Nazev, p.Nazev);
+        EXPECT_EQ(j->Jmeno, std::string(p.Vlastnik) + "." + p.Nazev);
         EXPECT_EQ(plgSVlastnikem(p.Text, *j), p.SVlastnikem ? p.SVlastnikem : p.Text);
     }
     EXPECT_FALSE(plgJmenoRutiny("SELECT 1", false));
     EXPECT_FALSE(plgJmenoRutiny("CREATE PROCEDURE", false));
     EXPECT_FALSE(plgJmenoRutiny("CREATE FUNCTION   (", true));
+    EXPECT_FALSE(plgJmenoRutiny("CREATE PROCEDURE [QX_A AS SELECT 1", false));
 }
 
 TEST(SchemaKatalog, JmenaTriggeru) {
-    EXPECT_EQ(plgJmenoTriggeru("CREATE TRIGGER dbo.tr_X ON QTabX FOR UPDATE AS"), "TR_X");
-    EXPECT_EQ(plgJmenoTriggeru("create trigger [tr X]\ron [dbo].[QTabX] for update"), "TR");
-    EXPECT_EQ(plgTabulkaTriggeru("CREATE TRIGGER dbo.tr_X ON [QTabX]\rFOR UPDATE AS"), "QTABX");
-    // Overlong bytes for "[" and "]" (found by the fuzz target) stay replacement characters, never brackets.
-    EXPECT_EQ(plgJmenoTriggeru(std::string("CREATE TRIGGER a\xc1\x9b\xc1\x9d ON T")), "A\uFFFD\uFFFD");
-    EXPECT_EQ(plgJmenoRutiny(std::string("CREATE PROC x\xc1\x9b AS"), false)->Jmeno, "DBO.X\uFFFD");
+    struct Pripad {
+        const char* Text;
+        const char* Jmeno;
+        const char* Tabulka;
+    };
+    const std::vector<Pripad> pripady = {
+        {"CREATE TRIGGER dbo.tr_X ON QTabX FOR UPDATE AS", "tr_X", "QTabX"},
+        // The whole bracketed name, not the text up to its first blank.
+        {"create trigger [dbo].[tr x]\ron [dbo].[QTabX] for update", "tr x", "QTabX"},
+        {"CREATE TRIGGER [tr ON x] ON [Q Tab] FOR UPDATE AS", "tr ON x", "Q Tab"},
+        {"/* TRIGGER old */ CREATE TRIGGER tr_Y\r\nON dbo.QTabY\r\nFOR INSERT AS", "tr_Y", "QTabY"},
+        {"CREATE TRIGGER [tr--x] ON QTabX FOR UPDATE AS", "tr--x", "QTabX"},
+        // Bytes that are no character stay as they are, never brackets.
+        {"CREATE TRIGGER a\xc1\x9b\xc1\x9d ON T", "a\xc1\x9b\xc1\x9d", "T"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.Text);
+        EXPECT_EQ(plgJmenoTriggeru(p.Text), p.Jmeno);
+        EXPECT_EQ(plgTabulkaTriggeru(p.Text), p.Tabulka);
+    }
     EXPECT_FALSE(plgJmenoTriggeru("CREATE PROCEDURE x"));
     EXPECT_FALSE(plgTabulkaTriggeru("CREATE TRIGGER tr_X"));
+    EXPECT_FALSE(plgJmenoTriggeru("CREATE TRIGGER [tr_X ON QTabX"));
+}
+
+TEST(SchemaKatalog, ZacatekModulu) {
+    EXPECT_EQ(plgPoziceCREATE("CREATE TRIGGER x"), 0u);
+    EXPECT_EQ(plgPoziceCREATE("/* CREATE na začátku */\r-- CREATE\r  create trigger x"), 38u);
+    EXPECT_EQ(plgPoziceCREATE("ALTER TRIGGER x"), std::string::npos);
+    // The catalogue gives a text from its first "CREATE" on, even one in a comment.
+    EXPECT_EQ(plgTextOdCREATE("/* trigger */\rCREATE TRIGGER x"), "CREATE TRIGGER x");
+    EXPECT_EQ(plgTextOdCREATE("/* CREATE */ CREATE TRIGGER x"), "CREATE */ CREATE TRIGGER x");
+    EXPECT_EQ(plgTextOdCREATE("create trigger x"), "create trigger x");
 }
 
 TEST(SchemaKatalog, TextyPoRadcichAZnacky) {
@@ -196,7 +230,7 @@ TEST(SchemaKatalog, NecitelnyRadekJeChybaSeJmenemObjektu) {
     }
     host.OnQueryPrefix("SELECT c.id", test::FakeTable({{41, "select 1 -- no header|", "|"}}));
     try {
-        plgNactiRutiny(host, {{.Klic = "DBO.QX_A"}}, false);
+        plgNactiRutiny(host, {{.Klic = "DBO.QX_A", .Jmeno = "QX_A", .Vlastnik = "dbo"}}, false);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.Message(), "Nelze přečíst definici uložené procedury (objekt 41) z katalogu databáze: text nezačíná "

@@ -335,20 +335,29 @@ TEST(SchemaTx, KliceACiziKlice) {
 
 // ---------------------------------------------------------------- triggers and indexes
 
+// A live trigger as the reader gives it: names from the catalogue.
+TplgObjektDB ZivyTrigger(const char* tabulka, const char* jmeno, const std::string& text, bool vypnuto = false) {
+    return {.Klic = plgKlicTriggeru(tabulka, jmeno), .Text = text, .Vypnuto = vypnuto, .Tabulka = tabulka,
+            .Jmeno = jmeno, .Vlastnik = "dbo", .VlastnikTabulky = "dbo"};
+}
+
 TEST(SchemaTx, TriggeryAIndexy) {
     TxFixture fx;
     const TSeznamObjektu popsane = plgPopsaneTriggery(fx.d, fx.tx->Tabulky(), 0, true);
-    TplgObjektDB navic{.Klic = "QTABMENYTR_NAVIC", .Text = "CREATE TRIGGER tr_Navic ON QTabMeny FOR DELETE AS RETURN",
-                       .Vypnuto = false, .Tabulka = "QTABMENY", .Jmeno = "TR_NAVIC"};
-    TplgObjektDB vlastni = popsane[0];
-    vlastni.Vypnuto = true;
+    ASSERT_EQ(popsane.size(), 2u);
+    EXPECT_EQ(popsane[0].Klic, plgKlicTriggeru("QTabVse", "tr_QTabVse_Zmena"));
+    // An extra trigger whose name has a blank goes by its schema and name
+    // from the catalogue, bracketed; the own one is enabled under its spelling.
+    const TplgObjektDB navic =
+        ZivyTrigger("QTabMeny", "tr x", "CREATE TRIGGER [dbo].[tr x] ON QTabMeny FOR DELETE AS RETURN");
+    const TplgObjektDB vlastni = ZivyTrigger("QTabVse", "tr_QTabVse_Zmena", popsane[0].Text, true);
     fx.tx->KontrolujTriggers({navic, vlastni}, popsane);
     EXPECT_EQ(Zaznamy(*fx.tx),
               (std::vector<std::string>{
-                  "1|QTABMENY|$TRIGGER$TR_NAVIC|Trigger v databázi přebývá|DROP TRIGGER TR_NAVIC",
-                  "0|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger je v databázi vypnut|ALTER TABLE QTABVSE ENABLE TRIGGER "
-                  "TR_QTABVSE_ZMENA",
-                  "2|TABHOST|$TRIGGER$ET_TABHOST_QX|Trigger v databázi chybí|CREATE TRIGGER et_TabHost_QX ON TabHost FOR "
+                  "1|QTabMeny|$TRIGGER$tr x|Trigger v databázi přebývá|DROP TRIGGER dbo.[tr x]",
+                  "0|QTabVse|$TRIGGER$tr_QTabVse_Zmena|Trigger je v databázi vypnut|ALTER TABLE dbo.QTabVse ENABLE TRIGGER "
+                  "tr_QTabVse_Zmena",
+                  "2|TabHost|$TRIGGER$et_TabHost_QX|Trigger v databázi chybí|CREATE TRIGGER et_TabHost_QX ON TabHost FOR "
                   "INSERT AS\rBEGIN\r  SET NOCOUNT ON\rEND"}));
 
     TxFixture ix;
@@ -368,6 +377,25 @@ TEST(SchemaTx, TriggeryAIndexy) {
                   "IX__QTabVse__Stav__Kod ON QTabVse (Stav,Kod)"}));
 }
 
+TEST(SchemaTx, TriggerSKomentaremNaZacatku) {
+    const std::string hlava = "/* Trigger na zmenu */\r";
+    const std::string telo = "CREATE TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND";
+    auto sKomentarem = [&](TplgDefinice& d) { d.Tabulka(tVse)->DefiniceTriggeru = hlava + telo; };
+    // The catalogue gives the text from its CREATE on: unchanged.
+    TxFixture stejny(sKomentarem);
+    TSeznamObjektu popsane = plgPopsaneTriggery(stejny.d, stejny.tx->Tabulky(), 0, false);
+    stejny.tx->KontrolujTriggers({ZivyTrigger("QTabVse", "tr_QTabVse_Zmena", telo)}, popsane);
+    EXPECT_EQ(Zaznamy(*stejny.tx), std::vector<std::string>{});
+    // Changed: the CREATE after the comment becomes ALTER, the comment stays.
+    TxFixture zmeneny(sKomentarem);
+    popsane = plgPopsaneTriggery(zmeneny.d, zmeneny.tx->Tabulky(), 0, false);
+    zmeneny.tx->KontrolujTriggers({ZivyTrigger("QTabVse", "tr_QTabVse_Zmena", telo + "\r--")}, popsane);
+    EXPECT_EQ(Zaznamy(*zmeneny.tx),
+              (std::vector<std::string>{"2|QTabVse|$TRIGGER$tr_QTabVse_Zmena|Trigger v databázi se změnil|/* Trigger na "
+                                        "zmenu */\rALTER TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  "
+                                        "SET NOCOUNT ON\rEND"}));
+}
+
 TEST(SchemaTx, Rutiny) {
     TxFixture fx;
     const TSeznamObjektu popsane = plgPopsaneRutiny(fx.d, false, 0, "Helios", "Helios");
@@ -384,7 +412,7 @@ TEST(SchemaTx, Rutiny) {
               (std::vector<std::string>{
                   "-1|DBO.QX_BEZVLASTNIKA||Uložená procedura se změnila|ALTER PROCEDURE dbo.QX_BezVlastnika\rAS\rSELECT 1",
                   "-1|DBO.QX_DLOUHA||Uložená procedura tohoto názvu v databázi chybí|" + popsane[2].Text,
-                  "-1|DBO.QX_DLOUHA||$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON DBO.QX_DLOUHA TO PUBLIC"}));
+                  "-1|DBO.QX_DLOUHA||$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON dbo.QX_Dlouha TO PUBLIC"}));
     // Routines leave the blocks alone.
     EXPECT_EQ(fx.tx->IndexZacatek() + fx.tx->IndexKonec(), 0);
     ASSERT_EQ(fx.tx->FSL_UProc().Polozky.size(), 2u);
