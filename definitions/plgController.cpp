@@ -124,7 +124,7 @@ void KontrolaPrehledu(const TplgDefinice& d) {
         if (CharLength(v) > 36)
             plgChyba(Format("Systemove jmeno view nesmi byt delsi jak %d znaku - unita plgBrowse (%s) !", {36, v}));
         // The host writes the name into its own statements as it is.
-        if (!plgJePlatnyIdentifikator(v) || plgJeRezervovaneSlovo(v))
+        if (!plgJePlatnyIdentifikator(v))
             plgChyba(Format("Systemove jmeno view neni platny identifikator - unita plgBrowse (%s) !", {v}));
         if (!jmena.Pridej(v)) plgChyba(Format("Systemove jmeno view musi byt jedinecne - unita plgBrowse (%s) !", {v}));
         if (Prazdny(b.DefiniceView)) plgChyba(Format("Neni zadana definice view  - unita plgBrowse (%s) !", {v}));

@@ -73,6 +73,28 @@ TEST(SchemaDDL, PocitaneSloupceAzZaObycejnymiAMaxDelka) {
     EXPECT_EQ(text.find("JenVPrehledu"), std::string::npos);
 }
 
+TEST(SchemaDDL, RezervovanaSlovaVHranatychZavorkach) {
+    TplgDefinice d = plgNoveDefinicePluginu();
+    d.Tabulky.push_back(TplgTabulkaDef{.SelfIdent = static_cast<TplgTabulka>(d.Tabulky.size()),
+                         .JmenoSys = "QTabSlova",
+                         .Jmeno = "Slova",
+                         .Atributy = {{.JmenoSys = "Key", .Typ = taInt, .NULL_ = nNOTNULL, .PK_UQ = puPrimaryKey},
+                                      {.JmenoSys = "Order", .Typ = taInt, .NULL_ = nNULL, .CHECK = ">0"},
+                                      {.JmenoSys = "Select", .Typ = taInt, .Pocitany = "[Key]+1", .NULL_ = nNULL}},
+                         .Constraints = {{.Typ = coUnique, .Atributy = "Order,Key"}},
+                         .DalsiVlastnosti = dtBezID});
+    d = Pripravene(std::move(d));
+    EXPECT_EQ(Radky(plgCreateTable(*d.Tabulka(static_cast<int>(d.Tabulky.size()) - 1))),
+              (std::vector<std::string>{"CREATE TABLE dbo.QTabSlova(", "[Key] INT NOT NULL,", "[Order] INT NULL,",
+                                        "[Select] AS [Key]+1,", "CONSTRAINT UQ__QTabSlova__Order__Key UNIQUE([Order],[Key]),",
+                                        "CONSTRAINT PK__QTabSlova__Key PRIMARY KEY([Key]),",
+                                        "CONSTRAINT CK__QTabSlova__Order CHECK([Order] >0))"}));
+    std::vector<std::string> defaulty;
+    EXPECT_EQ(plgPridejSloupec(*d.Tabulka(static_cast<int>(d.Tabulky.size()) - 1),
+                               {.JmenoSys = "Key", .Typ = taInt, .NULL_ = nNULL}, defaulty),
+              "ALTER TABLE QTabSlova ADD [Key] INT NULL");
+}
+
 TEST(SchemaDDL, TabulkaBezDefiniceJeKomentar) {
     TplgDefinice d = Pripravene(plgNoveDefinicePluginu());
     EXPECT_EQ(plgCreateTable(d, 9), "/* TABULKA č.9 NENI DEFINOVANA */");
