@@ -101,8 +101,9 @@ struct ModelModul {
     std::string Jmeno;  // without the owner
     std::string Druh;
     std::string Tabulka;  // triggers
-    std::string Text;     // as the server keeps it: beginning with CREATE
+    std::string Text;     // as the server keeps it: the whole batch, an ALTER kept as CREATE
     bool Vypnuto = false;
+    std::string Vlastnik = "dbo";  // the schema
 };
 
 class ModelDatabaze {

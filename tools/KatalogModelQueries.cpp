@@ -74,7 +74,8 @@ const std::vector<Sablona>& Sablony() {
                                       "JOIN syscomments c ON sysobjects.id=c.id"});
         const std::string triggery =
             R({"SELECT syscomments.id,", "OBJECTPROPERTY(sysobjects.id,'ExecIsTriggerDisabled'),",
-               "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|'",
+               "SUBSTRING(text,    1, 2000) + N'|',", "SUBSTRING(text, 2001, 2000) + N'|',", "sysobjects.name,",
+               "OBJECT_SCHEMA_NAME(sysobjects.id),", "o2.name,", "OBJECT_SCHEMA_NAME(o2.id)",
                "FROM sysobjects, syscomments, sysobjects o2", "WHERE sysobjects.xtype='TR'",
                "AND sysobjects.id=syscomments.id", "AND o2.id=sysobjects.parent_obj", "AND o2.name IN(%s)"});
         return std::vector<Sablona>{
@@ -267,7 +268,8 @@ FakeTable KatalogModel::Dotaz(const std::string& text) {
         std::sort(moduly.begin(), moduly.end(), [](const ModelModul* a, const ModelModul* b) { return a->Id < b->Id; });
         for (const ModelModul* m : moduly)
             for (const std::u32string& kus : Kusy(m->Text))
-                vysledek.Rows.push_back({m->Id, m->Vypnuto ? 1 : 0, Oznaceny(kus, 0), Oznaceny(kus, 2000)});
+                vysledek.Rows.push_back(
+                    {m->Id, m->Vypnuto ? 1 : 0, Oznaceny(kus, 0), Oznaceny(kus, 2000), m->Jmeno, m->Vlastnik, m->Tabulka, "dbo"});
     } else if (druh == "indexy") {
         const std::string vzor = Literaly(vyplne[0]).at(0);
         for (const ModelIndex& x : db.Indexy) {

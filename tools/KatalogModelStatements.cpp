@@ -244,6 +244,13 @@ private:
         if (Konec() || T[i].D != Druh::Jmeno) Syntaxe();
         return T[i++].Hodnota;
     }
+    // [owner.]name, the owner apart ("dbo", the default schema, when none is given).
+    std::pair<std::string, std::string> JmenoSVlastnikem() {
+        std::string jmeno = Jmeno();
+        if (!JeSym(".")) return {"dbo", jmeno};
+        ++i;
+        return {jmeno, Jmeno()};
+    }
     // [owner.]name: the owner is dropped.
     std::string JmenoObjektu() {
         std::string jmeno = Jmeno();
@@ -829,23 +836,24 @@ private:
         else if (JeSlovo(T[1], "TRIGGER")) druh = "TR";
         else return false;
         i = 2;
-        const std::string jmeno = JmenoObjektu();
+        const auto [vlastnik, jmeno] = JmenoSVlastnikem();
         std::string tabulka;
         if (druh == "TR") {
             Slovo("ON");
             tabulka = Tabulka(JmenoObjektu()).Jmeno;
         }
-        // The server keeps the text as CREATE even when it came as ALTER.
-        std::string text = S.substr(T[0].Od);
-        if (alter) text = "CREATE" + text.substr(5);
+        // The server keeps a module's whole batch, comments before the CREATE
+        // included, and keeps an ALTER as CREATE.
+        std::string text = S;
+        if (alter) text = S.substr(0, T[0].Od) + "CREATE" + S.substr(T[0].Od + 5);
         ModelModul* m = Db().Modul(jmeno);
         if (alter) {
-            if (!m || m->Druh != druh) Chyba("Invalid object name '" + jmeno + "'.");
+            if (!m || m->Druh != druh || !Stejne(m->Vlastnik, vlastnik)) Chyba("Invalid object name '" + jmeno + "'.");
             m->Text = text;
             return true;
         }
         NoveJmeno(jmeno);
-        Db().Moduly.push_back({Db().NoveId(), jmeno, druh, tabulka, text, false});
+        Db().Moduly.push_back({Db().NoveId(), jmeno, druh, tabulka, text, false, vlastnik});
         return true;
     }
 
@@ -948,12 +956,17 @@ private:
                 return;
             }
             if (Je("TRIGGER")) {
+                // DROP TRIGGER resolves [schema.]name in the schema given or the default
+                // schema, whatever table the trigger is on; "tr" is not "tr x".
                 ++i;
-                const std::string jmeno = JmenoObjektu();
+                const auto [vlastnik, jmeno] = JmenoSVlastnikem();
                 auto& m = Db().Moduly;
-                auto it = std::find_if(m.begin(), m.end(), [&](const ModelModul& k) { return k.Druh == "TR" && Stejne(k.Jmeno, jmeno); });
+                auto it = std::find_if(m.begin(), m.end(), [&](const ModelModul& k) {
+                    return k.Druh == "TR" && Stejne(k.Jmeno, jmeno) && Stejne(k.Vlastnik, vlastnik);
+                });
                 if (it == m.end())
-                    Chyba("Cannot drop the trigger '" + jmeno + "', because it does not exist or you do not have permission.");
+                    Chyba("Cannot drop the trigger '" + (vlastnik == "dbo" ? jmeno : vlastnik + "." + jmeno) +
+                          "', because it does not exist or you do not have permission.");
                 m.erase(it);
                 return;
             }

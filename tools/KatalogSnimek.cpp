@@ -587,7 +587,7 @@ std::string DotazySnimku(const TplgDefinice& d, std::string_view nazevSys) {
     auto rutiny = [](const auto& seznam, bool fce, std::vector<std::string>& jmena) {
         for (size_t i = 1; i < seznam.size(); ++i) {
             if (!seznam[i].Databaze.empty()) continue;
-            if (std::optional<TplgJmenoRutiny> j = plgJmenoRutiny(seznam[i].Text, fce)) PridejJmeno(jmena, j->Jmeno.substr(4));
+            if (std::optional<TplgJmenoRutiny> j = plgJmenoRutiny(seznam[i].Text, fce)) PridejJmeno(jmena, j->Nazev);
         }
     };
     rutiny(d.UlozeneProcedury, false, procedury);

@@ -157,7 +157,7 @@ TEST_F(Upgrade, StarsiSchemaDostaneJenOpravnePrikazy) {
                                   .Text = "CREATE TRIGGER et_Navic ON QTabPlanPrace FOR INSERT AS SET NOCOUNT ON",
                                   .Vypnuto = false});
          },
-         {{true, "DROP TRIGGER ET_NAVIC"}}},
+         {{true, "DROP TRIGGER dbo.et_Navic"}}},
         // Drops before additions: the superfluous trigger goes first.
         {"vic zmen naraz",
          [](ModelDatabaze& db) {
@@ -166,7 +166,7 @@ TEST_F(Upgrade, StarsiSchemaDostaneJenOpravnePrikazy) {
                                   .Text = "CREATE TRIGGER et_Navic ON QTabPlanPrace FOR INSERT AS SET NOCOUNT ON",
                                   .Vypnuto = false});
          },
-         {{true, "DROP TRIGGER ET_NAVIC"}, {false, "ALTER TABLE QTabObdobiPlanu ADD Zmenil NVARCHAR(128) NULL"}}},
+         {{true, "DROP TRIGGER dbo.et_Navic"}, {false, "ALTER TABLE QTabObdobiPlanu ADD Zmenil NVARCHAR(128) NULL"}}},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.Nazev);

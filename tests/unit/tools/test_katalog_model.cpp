@@ -93,9 +93,9 @@ TEST(SchemaModel, SyntetickeDefiniceZPrazdneDatabaze) {
               (std::vector<std::string>{
                   "0|QTabVse|FK__QTabVse__Mena|Omezení tohoto názvu v databázi chybí|ALTER TABLE QTabVse ADD CONSTRAINT "
                   "FK__QTabVse__Mena FOREIGN KEY (Mena) REFERENCES QTabMeny (Kod)",
-                  "2|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger v databázi chybí|CREATE TRIGGER dbo.tr_QTabVse_Zmena ON "
+                  "2|QTabVse|$TRIGGER$tr_QTabVse_Zmena|Trigger v databázi chybí|CREATE TRIGGER dbo.tr_QTabVse_Zmena ON "
                   "QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND",
-                  "2|TABHOST|$TRIGGER$ET_TABHOST_QX|Trigger v databázi chybí|CREATE TRIGGER et_TabHost_QX ON TabHost FOR "
+                  "2|TabHost|$TRIGGER$et_TabHost_QX|Trigger v databázi chybí|CREATE TRIGGER et_TabHost_QX ON TabHost FOR "
                   "INSERT AS\rBEGIN\r  SET NOCOUNT ON\rEND",
                   "0|QTabBezKlice|IC__QTabBezKlice__Cislo|Index v databázi chybí| CREATE CLUSTERED INDEX "
                   "IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)",
@@ -113,13 +113,13 @@ TEST(SchemaModel, SyntetickeDefiniceZPrazdneDatabaze) {
     for (const Tx::TZaznam& z : prvni.Blok2->Zaznamy()) rutiny.push_back(z.Tabulka + "|" + z.Popis + "|" + Split(z.Prikaz, "\r")[0]);
     EXPECT_EQ(rutiny, (std::vector<std::string>{
                           "DBO.QX_BEZVLASTNIKA|Uložená procedura tohoto názvu v databázi chybí|CREATE PROCEDURE dbo.QX_BezVlastnika",
-                          "DBO.QX_BEZVLASTNIKA|$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON DBO.QX_BEZVLASTNIKA TO PUBLIC",
+                          "DBO.QX_BEZVLASTNIKA|$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON dbo.QX_BezVlastnika TO PUBLIC",
                           "DBO.QX_DLOUHA|Uložená procedura tohoto názvu v databázi chybí|CREATE PROCEDURE dbo.QX_Dlouha",
-                          "DBO.QX_DLOUHA|$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON DBO.QX_DLOUHA TO PUBLIC",
+                          "DBO.QX_DLOUHA|$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON dbo.QX_Dlouha TO PUBLIC",
                           "DBO.QX_SOUCET|Uložená procedura tohoto názvu v databázi chybí|CREATE PROCEDURE dbo.QX_Soucet @a INT, @b INT",
-                          "DBO.QX_SOUCET|$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON DBO.QX_SOUCET TO PUBLIC",
+                          "DBO.QX_SOUCET|$PRAVA$Nastavení práv k nové uložené proceduře|GRANT ALL ON dbo.QX_Soucet TO PUBLIC",
                           "DBO.QX_DVAKRAT|Uživatelská funkce tohoto názvu v databázi chybí|CREATE FUNCTION dbo.QX_Dvakrat(@x INT)",
-                          "DBO.QX_DVAKRAT|$PRAVA$Nastavení práv k nové uživatelské funkci|GRANT ALL ON DBO.QX_DVAKRAT TO PUBLIC"}));
+                          "DBO.QX_DVAKRAT|$PRAVA$Nastavení práv k nové uživatelské funkci|GRANT ALL ON dbo.QX_Dvakrat TO PUBLIC"}));
     test::ProvedVse(*fx.host, prvni.XSL());
     const std::string snimek = fx.db.Snimek();
     test::BehSchematu druhy = fx.Kontrola();

@@ -162,11 +162,11 @@ TEST(SnimekDotazy, TabulkyCizichKlicuAExternichTriggeruRutinyPodleJmena) {
     d.UlozeneProcedury = {{}, {.Text = "CREATE PROCEDURE hp_QA AS SELECT 1"}, {.Databaze = "Jina", .Text = "CREATE PROCEDURE hp_QB AS"}};
     d.UzivatelskeFunkce = {{}, {.Text = "CREATE FUNCTION dbo.[hf_QA](@x INT) RETURNS INT"}};
     const std::string dotazy = DotazySnimku(d, "Plugin");
-    EXPECT_NE(dotazy.find("FROM sys.tables t WHERE t.name IN(N'QTabA',N'TabCisZam',N'TABKMEN') ORDER BY t.object_id\n"),
+    EXPECT_NE(dotazy.find("FROM sys.tables t WHERE t.name IN(N'QTabA',N'TabCisZam',N'TabKmen') ORDER BY t.object_id\n"),
               std::string::npos)
         << dotazy;
-    EXPECT_NE(dotazy.find("WHERE o.type='P' AND o.name IN(N'HP_QA') ORDER BY"), std::string::npos);
-    EXPECT_NE(dotazy.find("WHERE o.type IN('FN','IF','TF') AND o.name IN(N'HF_QA') ORDER BY"), std::string::npos);
+    EXPECT_NE(dotazy.find("WHERE o.type='P' AND o.name IN(N'hp_QA') ORDER BY"), std::string::npos);
+    EXPECT_NE(dotazy.find("WHERE o.type IN('FN','IF','TF') AND o.name IN(N'hf_QA') ORDER BY"), std::string::npos);
 }
 
 }  // namespace
