@@ -959,7 +959,9 @@ private:
                 // DROP TRIGGER resolves [schema.]name in the schema given or the default
                 // schema, whatever table the trigger is on; "tr" is not "tr x".
                 ++i;
-                const auto [vlastnik, jmeno] = JmenoSVlastnikem();
+                const std::pair<std::string, std::string> nazev = JmenoSVlastnikem();
+                const std::string& vlastnik = nazev.first;
+                const std::string& jmeno = nazev.second;
                 auto& m = Db().Moduly;
                 auto it = std::find_if(m.begin(), m.end(), [&](const ModelModul& k) {
                     return k.Druh == "TR" && Stejne(k.Jmeno, jmeno) && Stejne(k.Vlastnik, vlastnik);
