@@ -236,7 +236,7 @@ TEST_F(DeploymentReport, ListsEveryBatchOnceWithItsKindAndWhatItRisks) {
     EXPECT_EQ(stranka.Radky[static_cast<size_t>(prestavba - p.Davky.begin())][3],
               "\xE2\x9A\xA0 může ztratit data (1 řádek)");
     // A dropped trigger loses code, not the rows' values.
-    EXPECT_EQ(radek("DROP TRIGGER ET_NAVIC")[3], "\xE2\x9A\xA0 může ztratit data");
+    EXPECT_EQ(radek("DROP TRIGGER dbo.et_Navic")[3], "\xE2\x9A\xA0 může ztratit data");
     EXPECT_EQ(radek("ALTER TABLE QTabObdobiPlanu ADD Zmenil NVARCHAR(128) NULL")[3], "");
 
     const std::string souhrn = SouhrnZpravy(p);
@@ -324,7 +324,7 @@ TEST_F(DeploymentReport, DriftCheckOfOneChangePrintsItsLinesAndAnswersOne) {
              s.Schema.Moduly.push_back({.Id = 9000, .Jmeno = "et_Navic", .Druh = "TR", .Tabulka = "QTabPlanPrace",
                                         .Text = "CREATE TRIGGER et_Navic ON QTabPlanPrace FOR INSERT AS SET NOCOUNT ON"});
          },
-         "QTABPLANPRACE / ET_NAVIC: Trigger v databázi přebývá: DROP TRIGGER ET_NAVIC\n"},
+         "QTabPlanPrace / et_Navic: Trigger v databázi přebývá: DROP TRIGGER dbo.et_Navic\n"},
         {"chybejici tabulka",
          [](SnimekKatalogu& s) {
              std::erase_if(s.Schema.Tabulky, [](const ModelTabulka& t) { return t.Jmeno == "QTabPlanPracConfig"; });
