@@ -257,16 +257,16 @@ const std::vector<PripadUpgradu>& Opravy() {
          .Blok2 = {{}}},
         {.Nazev = "PrebyvajiciTrigger",
          .Zmena = {"CREATE TRIGGER tr_Navic ON QTabMeny FOR DELETE AS\rBEGIN\r  RETURN\rEND"},
-         .Blok1 = {{"1|QTABMENY|$TRIGGER$TR_NAVIC|Trigger v databázi přebývá|DROP TRIGGER TR_NAVIC"}},
+         .Blok1 = {{"1|QTabMeny|$TRIGGER$tr_Navic|Trigger v databázi přebývá|DROP TRIGGER dbo.tr_Navic"}},
          .Blok2 = {{}},
          .JakoInstalovano = true},
         {.Nazev = "VypnutyAZmenenyTrigger",
          .Zmena = {"ALTER TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  RETURN\rEND",
                    "ALTER TABLE QTabVse DISABLE TRIGGER tr_QTabVse_Zmena"},
-         .Blok1 = {{"2|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger v databázi se změnil|ALTER TRIGGER dbo.tr_QTabVse_Zmena ON "
+         .Blok1 = {{"2|QTabVse|$TRIGGER$tr_QTabVse_Zmena|Trigger v databázi se změnil|ALTER TRIGGER dbo.tr_QTabVse_Zmena ON "
                     "QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND",
-                    "0|QTABVSE|$TRIGGER$TR_QTABVSE_ZMENA|Trigger je v databázi vypnut|ALTER TABLE QTABVSE ENABLE TRIGGER "
-                    "TR_QTABVSE_ZMENA"}},
+                    "0|QTabVse|$TRIGGER$tr_QTabVse_Zmena|Trigger je v databázi vypnut|ALTER TABLE dbo.QTabVse ENABLE TRIGGER "
+                    "tr_QTabVse_Zmena"}},
          .Blok2 = {{}},
          .JakoInstalovano = true},
         {.Nazev = "ZmenenyCheckIN",
@@ -308,7 +308,7 @@ const std::vector<PripadUpgradu>& Opravy() {
                     "INT\rAS\rSELECT @a + @b",
                     "-1|DBO.QX_DVAKRAT||Uživatelská funkce tohoto názvu v databázi chybí|CREATE FUNCTION "
                     "dbo.QX_Dvakrat(@x INT)\rRETURNS INT\rAS\rBEGIN\r  RETURN @x * 2\rEND",
-                    "-1|DBO.QX_DVAKRAT||$PRAVA$Nastavení práv k nové uživatelské funkci|GRANT ALL ON DBO.QX_DVAKRAT TO "
+                    "-1|DBO.QX_DVAKRAT||$PRAVA$Nastavení práv k nové uživatelské funkci|GRANT ALL ON dbo.QX_Dvakrat TO "
                     "PUBLIC"}}},
     };
     return opravy;
