@@ -15,9 +15,23 @@ namespace model {
 
 void Chyba(const std::string& text) { throw Error(text); }
 
-// Names compare without regard to case; plain ASCII names quickly, so that
-// catalogues of thousands of tables stay cheap.
+namespace {
+// A database's collation decides how its object names compare; SQL Server
+// resolves identifiers by the collation of the database they live in (under
+// a _CS_ collation "qtabx" does not name QTabX). Keywords never depend on it.
+thread_local bool tRozlisujeVelikost = false;
+}  // namespace
+
+Kolace::Kolace(bool rozlisujeVelikost) : FPredtim(tRozlisujeVelikost) { tRozlisujeVelikost = rozlisujeVelikost; }
+Kolace::~Kolace() { tRozlisujeVelikost = FPredtim; }
+void Kolace::Nastav(bool rozlisujeVelikost) { tRozlisujeVelikost = rozlisujeVelikost; }
+
 bool Stejne(std::string_view a, std::string_view b) {
+    if (tRozlisujeVelikost) return a == b;
+    return StejneSlovo(a, b);
+}
+
+bool StejneSlovo(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return SameText(a, b);
     for (size_t i = 0; i < a.size(); ++i) {
         const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
@@ -28,6 +42,7 @@ bool Stejne(std::string_view a, std::string_view b) {
 }
 
 std::string Klic(std::string_view s) {
+    if (tRozlisujeVelikost) return std::string(s);
     std::string k(s);
     for (char& c : k)
         if (static_cast<unsigned char>(c) >= 0x80) return UpperCase(s);
@@ -68,19 +83,42 @@ T* Najdi(std::vector<T>& v, std::string_view jmeno, ModelDatabaze::Rejstrik& r) 
 
 }  // namespace
 
-ModelTabulka* ModelDatabaze::Tabulka(std::string_view jmeno) { return Najdi(Tabulky, jmeno, FRejstrikTabulek); }
+void ModelDatabaze::NastavRozlisovaniVelikosti(bool rozlisuje) {
+    FRozlisujeVelikost = rozlisuje;
+    // The look-up keys follow the collation.
+    FRejstrikTabulek = Rejstrik{};
+    FRejstrikOmezeni = Rejstrik{};
+    FRejstrikModulu = Rejstrik{};
+}
 
-ModelOmezeni* ModelDatabaze::NajdiOmezeni(std::string_view jmeno) { return Najdi(Omezeni, jmeno, FRejstrikOmezeni); }
+ModelTabulka* ModelDatabaze::Tabulka(std::string_view jmeno) {
+    Kolace k(FRozlisujeVelikost);
+    return Najdi(Tabulky, jmeno, FRejstrikTabulek);
+}
 
-ModelModul* ModelDatabaze::Modul(std::string_view jmeno) { return Najdi(Moduly, jmeno, FRejstrikModulu); }
+ModelOmezeni* ModelDatabaze::NajdiOmezeni(std::string_view jmeno) {
+    Kolace k(FRozlisujeVelikost);
+    return Najdi(Omezeni, jmeno, FRejstrikOmezeni);
+}
+
+ModelModul* ModelDatabaze::Modul(std::string_view jmeno) {
+    Kolace k(FRozlisujeVelikost);
+    return Najdi(Moduly, jmeno, FRejstrikModulu);
+}
 
 ModelIndex* ModelDatabaze::Index(std::string_view tabulka, std::string_view jmeno) {
+    Kolace k(FRozlisujeVelikost);
     for (auto& i : Indexy)
         if (Stejne(i.Tabulka, tabulka) && Stejne(i.Jmeno, jmeno)) return &i;
     return nullptr;
 }
 
 bool ModelDatabaze::ExistujeObjekt(std::string_view jmeno) { return Tabulka(jmeno) || NajdiOmezeni(jmeno) || Modul(jmeno); }
+
+void KatalogModel::NastavRozlisovaniVelikosti(bool rozlisuje) {
+    FRozlisujeVelikost = rozlisuje;
+    for (auto& d : FDatabaze) d->NastavRozlisovaniVelikosti(rozlisuje);
+}
 
 KatalogModel::KatalogModel(std::string pripojenaDB) : FPripojena(pripojenaDB), FAktualni(std::move(pripojenaDB)) {
     Databaze(FAktualni);
@@ -91,6 +129,7 @@ ModelDatabaze& KatalogModel::Databaze(std::string_view jmeno) {
         if (Stejne(d->Jmeno, jmeno)) return *d;
     FDatabaze.push_back(std::make_unique<ModelDatabaze>());
     FDatabaze.back()->Jmeno = std::string(jmeno);
+    FDatabaze.back()->NastavRozlisovaniVelikosti(FRozlisujeVelikost);
     return *FDatabaze.back();
 }
 

@@ -121,6 +121,9 @@ public:
     ModelIndex* Index(std::string_view tabulka, std::string_view jmeno);
     // Whether any object of the database's namespace has the name.
     bool ExistujeObjekt(std::string_view jmeno);
+    // The database's collation: names by exact spelling when it is case-sensitive.
+    bool RozlisujeVelikost() const { return FRozlisujeVelikost; }
+    void NastavRozlisovaniVelikosti(bool rozlisuje);
     int NoveId() { return ++FPosledniId; }
 
     struct Rejstrik {
@@ -130,6 +133,7 @@ public:
 
 private:
     int FPosledniId = 1000;
+    bool FRozlisujeVelikost = false;
     Rejstrik FRejstrikTabulek, FRejstrikOmezeni, FRejstrikModulu;
 };
 
@@ -141,6 +145,9 @@ public:
     ModelDatabaze& Databaze(std::string_view jmeno);
     ModelDatabaze& Aktualni() { return Databaze(FAktualni); }
     const std::string& JmenoAktualni() const { return FAktualni; }
+    // The collation of every database, those created later too: names by
+    // exact spelling when it is case-sensitive (set it before they hold objects).
+    void NastavRozlisovaniVelikosti(bool rozlisuje);
 
     // ExecSQL: runs the batch statement by statement; a failing statement
     // throws plg::Error with the server's message (earlier ones stay done).
@@ -188,6 +195,7 @@ private:
         std::function<FakeTable(const std::string&)> Radky;
     };
     std::string FPripojena;
+    bool FRozlisujeVelikost = false;
     std::string FAktualni;
     std::vector<std::unique_ptr<ModelDatabaze>> FDatabaze;
     std::vector<Rozsireni> FRozsireni;

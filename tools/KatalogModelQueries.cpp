@@ -140,7 +140,7 @@ std::vector<std::string> Literaly(const std::string& seznam) {
     return jmena;
 }
 
-// LIKE with % and _, without regard to case.
+// LIKE with % and _, by the collation.
 bool Like(std::string_view text, std::string_view vzor) {
     if (vzor.empty()) return text.empty();
     if (vzor[0] == '%') {
@@ -149,7 +149,7 @@ bool Like(std::string_view text, std::string_view vzor) {
         return false;
     }
     if (text.empty()) return false;
-    const bool znak = vzor[0] == '_' || UpperCase(text.substr(0, 1)) == UpperCase(vzor.substr(0, 1));
+    const bool znak = vzor[0] == '_' || Stejne(text.substr(0, 1), vzor.substr(0, 1));
     return znak && Like(text.substr(1), vzor.substr(1));
 }
 
@@ -184,6 +184,7 @@ FakeTable KatalogModel::Dotaz(const std::string& text) {
     const std::string druh = sablona->Druh;
     ++PocetDotazu[druh == "triggery_externi" ? "triggery" : druh];
     ModelDatabaze& db = Aktualni();
+    Kolace kolace(db.RozlisujeVelikost());
     FakeTable vysledek;
     // The rows of a table, and its rights (sysprotects: a table's rights by action).
     auto jmeno = [](const std::string& text) {

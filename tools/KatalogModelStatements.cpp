@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/plgError.h"
+#include "base/plgSql.h"
 #include "base/plgText.h"
 #include "tools/KatalogModelHodnoty.h"
 #include "tools/KatalogModelTokens.h"
@@ -126,9 +127,58 @@ bool KlicoveSlovo(const Token& t) {
     return false;
 }
 
-// ---------------------------------------------------------------- stored forms
+// Reserved keywords an expression may hold as they are: the operators above,
+// the niladic functions, and CAST's AS. Any other reserved keyword there must
+// be bracketed to be a name ("Msg 156, Incorrect syntax near the keyword").
+bool SlovoVeVyrazu(const Token& t) {
+    if (KlicoveSlovo(t)) return true;
+    for (const char* s : {"IN", "BETWEEN", "AS", "CURRENT_TIMESTAMP", "CURRENT_USER", "SESSION_USER", "SYSTEM_USER", "USER",
+                          "COLLATE"})
+        if (JeSlovo(t, s)) return true;
+    return false;
+}
 
-std::string Hodnota(const Token& t) { return "(" + t.Text + ")"; }
+// ---------------------------------------------------------------- stored forms
+//
+// From SQL Server 2005 on a check or default is kept in a form of the
+// server's own: names bracketed, numbers in parentheses (a negative one as
+// "(-1)"), literals as written, built-in functions in lower case, LIKE as
+// "like", "!=" as "<>", the niladic functions as calls (CURRENT_TIMESTAMP as
+// getdate(), CURRENT_USER, SESSION_USER and USER as user_name(), SYSTEM_USER
+// as suser_sname()), "x IN (a,b)" as "[x]=b OR [x]=a" (the last value first),
+// "x NOT IN (a,b)" as "[x]<>b AND [x]<>a", "x BETWEEN a AND b" as
+// "[x]>=a AND [x]<=b", "x NOT LIKE y" as "NOT [x] like y".
+
+const char* Niladicka(const Token& t) {
+    if (t.D != Druh::Jmeno || t.Hranaty) return nullptr;
+    if (JeSlovo(t, "CURRENT_TIMESTAMP")) return "getdate()";
+    if (JeSlovo(t, "CURRENT_USER") || JeSlovo(t, "SESSION_USER") || JeSlovo(t, "USER")) return "user_name()";
+    if (JeSlovo(t, "SYSTEM_USER")) return "suser_sname()";
+    return nullptr;
+}
+
+std::string Forma(const std::vector<Token>& t, size_t a, size_t b, bool celek);
+
+// One operand of IN or BETWEEN: a number (signed) in parentheses, anything else in its own form.
+std::string Operand(const std::vector<Token>& t, size_t a, size_t b) {
+    if (a == b) Chyba("Incorrect syntax near ')'.");
+    if (b == a + 1 && t[a].D == Druh::Cislo) return "(" + t[a].Text + ")";
+    if (b == a + 2 && JeSymbol(t[a], "-") && t[a + 1].D == Druh::Cislo) return "(-" + t[a + 1].Text + ")";
+    if (b == a + 1 && t[a].D == Druh::Retezec) return t[a].Text;
+    const std::string f = Forma(t, a, b, false);
+    return f.substr(1, f.size() - 2);
+}
+
+// The end of a BETWEEN bound: the next AND or OR outside parentheses, or b.
+size_t KonecMeze(const std::vector<Token>& t, size_t od, size_t b) {
+    int hloubka = 0;
+    for (size_t k = od; k < b; ++k) {
+        if (JeSymbol(t[k], "(")) ++hloubka;
+        if (JeSymbol(t[k], ")")) --hloubka;
+        if (hloubka == 0 && (JeSlovo(t[k], "AND") || JeSlovo(t[k], "OR"))) return k;
+    }
+    return b;
+}
 
 std::string Forma(const std::vector<Token>& t, size_t a, size_t b, bool celek) {
     std::string out;
@@ -137,9 +187,13 @@ std::string Forma(const std::vector<Token>& t, size_t a, size_t b, bool celek) {
     };
     for (size_t i = a; i < b; ++i) {
         const Token& k = t[i];
+        if (const char* f = Niladicka(k)) {
+            out += f;
+            continue;
+        }
         if (k.D == Druh::Jmeno && !k.Hranaty && KlicoveSlovo(k)) {
             mezera();
-            out += UpperCase(k.Hodnota) + " ";
+            out += (JeSlovo(k, "LIKE") ? std::string("like") : UpperCase(k.Hodnota)) + " ";
             continue;
         }
         if (k.D == Druh::Jmeno && !k.Hranaty && i + 1 < b && JeSymbol(t[i + 1], "(")) {
@@ -147,40 +201,58 @@ std::string Forma(const std::vector<Token>& t, size_t a, size_t b, bool celek) {
             continue;
         }
         if (k.D == Druh::Jmeno) {
+            if (!k.Hranaty && plgJeRezervovaneSlovo(k.Hodnota) && !SlovoVeVyrazu(k))
+                Chyba("Incorrect syntax near the keyword '" + k.Hodnota + "'.");
             const std::string sloupec = "[" + k.Hodnota + "]";
-            if (i + 2 < b && JeSlovo(t[i + 1], "IN") && JeSymbol(t[i + 2], "(")) {
+            const bool ne = i + 1 < b && JeSlovo(t[i + 1], "NOT");
+            const size_t za = i + (ne ? 2 : 1);
+            if (za + 1 < b && JeSlovo(t[za], "IN") && JeSymbol(t[za + 1], "(")) {
                 std::vector<std::string> hodnoty;
-                size_t j = i + 3;
-                std::string aktualni;
-                for (; j < b && !JeSymbol(t[j], ")"); ++j) {
-                    if (JeSymbol(t[j], ",")) {
-                        hodnoty.push_back(aktualni);
-                        aktualni.clear();
-                        continue;
+                int hloubka = 0;
+                size_t od = za + 2, j = za + 2;
+                for (; j < b; ++j) {
+                    if (JeSymbol(t[j], "(")) ++hloubka;
+                    if (JeSymbol(t[j], ")") && hloubka-- == 0) break;
+                    if (hloubka == 0 && JeSymbol(t[j], ",")) {
+                        hodnoty.push_back(Operand(t, od, j));
+                        od = j + 1;
                     }
-                    aktualni += JeSymbol(t[j], "-") ? "-" : t[j].Text;
                 }
-                hodnoty.push_back(aktualni);
+                if (j >= b) Chyba("Incorrect syntax near '" + t[b - 1].Text + "'.");
+                hodnoty.push_back(Operand(t, od, j));
                 std::string retez;
                 for (auto it = hodnoty.rbegin(); it != hodnoty.rend(); ++it) {
-                    if (!retez.empty()) retez += " OR ";
-                    retez += sloupec + "=(" + *it + ")";
+                    if (!retez.empty()) retez += ne ? " AND " : " OR ";
+                    retez += sloupec + (ne ? "<>" : "=") + *it;
                 }
                 const bool cely = celek && i == a && j + 1 == b;
                 out += cely ? retez : "(" + retez + ")";
                 i = j;
                 continue;
             }
-            if (i + 4 < b + 0 && JeSlovo(t[i + 1], "BETWEEN") && JeSlovo(t[i + 3], "AND")) {
-                out += sloupec + ">=" + Hodnota(t[i + 2]) + " AND " + sloupec + "<=" + Hodnota(t[i + 4]);
-                i += 4;
+            if (!ne && za < b && JeSlovo(t[za], "BETWEEN")) {
+                const size_t an = KonecMeze(t, za + 1, b);
+                if (an >= b || !JeSlovo(t[an], "AND")) Chyba("Incorrect syntax near the keyword 'BETWEEN'.");
+                const size_t konec = KonecMeze(t, an + 1, b);
+                out += sloupec + ">=" + Operand(t, za + 1, an) + " AND " + sloupec + "<=" + Operand(t, an + 1, konec);
+                i = konec - 1;
+                continue;
+            }
+            if (ne && za < b && JeSlovo(t[za], "LIKE")) {
+                mezera();
+                out += "NOT " + sloupec + " like ";
+                i = za;
                 continue;
             }
             out += sloupec;
             continue;
         }
-        if (k.D == Druh::Cislo || k.D == Druh::Retezec) {
-            out += Hodnota(k);
+        if (k.D == Druh::Cislo) {
+            out += "(" + k.Text + ")";
+            continue;
+        }
+        if (k.D == Druh::Retezec) {
+            out += k.Text;
             continue;
         }
         if (JeSymbol(k, "-") && i + 1 < b && t[i + 1].D == Druh::Cislo &&
@@ -190,7 +262,7 @@ std::string Forma(const std::vector<Token>& t, size_t a, size_t b, bool celek) {
             continue;
         }
         if (k.D == Druh::Symbol && !out.empty() && out.back() == ' ' && !JeSymbol(k, "(")) out.pop_back();
-        out += k.Text;
+        out += JeSymbol(k, "!=") ? std::string("<>") : k.Text;
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return "(" + out + ")";
@@ -240,26 +312,31 @@ private:
         if (!JeSym(s)) Syntaxe();
         ++i;
     }
-    std::string Jmeno() {
+    // A word as it stands (a type name, a permission, a principal such as PUBLIC).
+    std::string Surove() {
         if (Konec() || T[i].D != Druh::Jmeno) Syntaxe();
         return T[i++].Hodnota;
     }
-    // [owner.]name, the owner apart ("dbo", the default schema, when none is given).
+    // A name: a reserved keyword is one only in brackets or quotes (Msg 156,
+    // "Incorrect syntax near the keyword 'Order'.").
+    std::string Jmeno() {
+        if (!Konec() && T[i].D == Druh::Jmeno && !T[i].Hranaty && plgJeRezervovaneSlovo(T[i].Hodnota))
+            Chyba("Incorrect syntax near the keyword '" + T[i].Hodnota + "'.");
+        return Surove();
+    }
+    // [owner.]name, the owner apart ("dbo", the default schema, when none is
+    // given). The model's objects all live in dbo; a schema of another name,
+    // as "DBO" is under a case-sensitive collation, does not exist (Msg 2760).
     std::pair<std::string, std::string> JmenoSVlastnikem() {
         std::string jmeno = Jmeno();
         if (!JeSym(".")) return {"dbo", jmeno};
         ++i;
-        return {jmeno, Jmeno()};
+        if (!Stejne(jmeno, "dbo"))
+            Chyba("The specified schema name \"" + jmeno + "\" either does not exist or you do not have permission to use it.");
+        return {"dbo", Jmeno()};
     }
     // [owner.]name: the owner is dropped.
-    std::string JmenoObjektu() {
-        std::string jmeno = Jmeno();
-        if (JeSym(".")) {
-            ++i;
-            jmeno = Jmeno();
-        }
-        return jmeno;
-    }
+    std::string JmenoObjektu() { return JmenoSVlastnikem().second; }
     std::vector<std::string> SeznamJmen() {
         Sym("(");
         std::vector<std::string> jmena{Jmeno()};
@@ -333,7 +410,7 @@ private:
     ModelSloupec Typ(const std::string& jmeno) {
         ModelSloupec s;
         s.Jmeno = jmeno;
-        s.Typ = LowerCase(Jmeno());
+        s.Typ = LowerCase(Surove());
         if (ZnakovyTyp(s.Typ)) s.Delka = 1;
         if (JeSym("(")) {
             ++i;
@@ -899,6 +976,7 @@ private:
             ++i;
             const std::string db = Jmeno();
             M.FAktualni = M.Databaze(db).Jmeno;
+            Kolace::Nastav(M.Aktualni().RozlisujeVelikost());
             return;
         }
         if (Je("EXEC") || Je("EXECUTE")) {
@@ -1028,7 +1106,7 @@ private:
         ++i;
         std::vector<std::string> prava;
         for (;;) {
-            prava.push_back(UpperCase(Jmeno()));
+            prava.push_back(UpperCase(Surove()));
             if (!JeSym(",")) break;
             ++i;
         }
@@ -1037,7 +1115,7 @@ private:
         if (!Db().ExistujeObjekt(jmeno))
             Chyba("Cannot find the object '" + jmeno + "', because it does not exist or you do not have permission.");
         Slovo("TO");
-        const std::string komu = Jmeno();
+        const std::string komu = Surove();
         std::string stav = deny ? "DENY" : "GRANT";
         if (!deny && Je("WITH")) {
             ++i;
@@ -1301,6 +1379,7 @@ void KatalogModel::Proved(const std::string& batch) {
             return;
         }
     try {
+        Kolace k(Aktualni().RozlisujeVelikost());
         ModelProvadec(*this, batch).Proved();
     } catch (...) {
         if (FXactAbort && FPocetTransakci > 0) VratTransakci();

@@ -510,5 +510,82 @@ TEST(SchemaUpgrady, NotNullBezDefaultuPresNullyNicNeposle) {
     EXPECT_FALSE(fx.db.Aktualni().Tabulka("QTabBezKlice")->Sloupec("A")->Nullable);
 }
 
+// ---------------------------------------------------------------- names and the server's stored forms
+
+// Columns named by reserved keywords, checks and a default in forms the
+// server keeps otherwise than written, and a trigger headed by a comment.
+void SeJmeny(TplgDefinice& d) {
+    std::vector<TplgAtributTabulky>& a = d.Tabulka(tBezKlice)->Atributy;
+    a.push_back({.JmenoSys = "Order", .Typ = taInt, .NULL_ = nNULL, .ServerDEFAULT = "0", .CHECK = ">=0"});
+    a.push_back({.JmenoSys = "Key", .Typ = taNVarChar, .Delka = 10, .NULL_ = nNULL});
+    a.push_back({.JmenoSys = "Druh", .Typ = taNVarChar, .Delka = 5, .NULL_ = nNULL, .CHECK = "IN (N'A B', N'C')"});
+    a.push_back({.JmenoSys = "Trida", .Typ = taVarChar, .Delka = 5, .NULL_ = nNULL, .CHECK = "IN ('A,B','C')"});
+    a.push_back({.JmenoSys = "Uroven", .Typ = taInt, .NULL_ = nNULL, .CHECK = "NOT IN (1,2)"});
+    a.push_back({.JmenoSys = "Znamenko", .Typ = taInt, .NULL_ = nNULL, .CHECK = "Znamenko != 0"});
+    a.push_back({.JmenoSys = "Vzor", .Typ = taNVarChar, .Delka = 5, .NULL_ = nNULL, .CHECK = "NOT LIKE N'X%'"});
+    a.push_back({.JmenoSys = "Kdy", .Typ = taDateTime, .NULL_ = nNULL, .ServerDEFAULT = "CURRENT_TIMESTAMP"});
+    d.Tabulka(tBezKlice)->Constraints.push_back({.Typ = coIndex, .Atributy = "Order,Key"});
+    d.Tabulka(tVse)->DefiniceTriggeru =
+        "/* Trigger na změnu */\rCREATE TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND";
+}
+
+const std::vector<PripadUpgradu>& Jmena() {
+    static const std::vector<PripadUpgradu> pripady = {
+        // An extra trigger whose name has a blank goes by the schema and name
+        // the catalogue gives; the host's trigger "tr" on its own table stays.
+        {.Nazev = "CiziTriggerSMezerouAHostitelovTrigger",
+         .Zmena = {"CREATE TRIGGER tr ON TabHost FOR INSERT AS RETURN",
+                   "CREATE TRIGGER [dbo].[tr x] ON QTabMeny FOR DELETE AS RETURN"},
+         .Blok1 = {{"1|QTabMeny|$TRIGGER$tr x|Trigger v databázi přebývá|DROP TRIGGER dbo.[tr x]"}},
+         .Blok2 = {{}},
+         .Po =
+             [](KatalogModel& db) {
+                 EXPECT_EQ(db.Aktualni().Modul("tr x"), nullptr);
+                 ASSERT_NE(db.Aktualni().Modul("tr"), nullptr);
+                 EXPECT_EQ(db.Aktualni().Modul("tr")->Tabulka, "TabHost");
+             }},
+        // Installed with all of it: the second installation finds nothing,
+        // though none of the checks or the default is kept as written.
+        {.Nazev = "UlozeneFormyARezervovanaSlovaVKlidu", .Stare = SeJmeny, .Nove = SeJmeny, .Blok1 = {{}}, .Blok2 = {{}},
+         .JakoInstalovano = true},
+        // A live column named by a reserved keyword is dropped bracketed.
+        {.Nazev = "PrebyvajiciSloupecSelect",
+         .Stare = SeJmeny,
+         .Nove = SeJmeny,
+         .Zmena = {"ALTER TABLE QTabBezKlice ADD [Select] INT NULL"},
+         .Blok1 = {{"1|QTabBezKlice|Select|Atribut tohoto názvu v tabulce přebývá|ALTER TABLE QTabBezKlice DROP COLUMN "
+                    "[Select]"}},
+         .Blok2 = {{}},
+         .Ztraceno = {{"QTabBezKlice.Select", {}}},
+         .JakoInstalovano = true},
+        // A changed trigger headed by a comment is altered once, the comment kept.
+        {.Nazev = "ZmenenyTriggerSKomentaremNaZacatku",
+         .Stare = SeJmeny,
+         .Nove = SeJmeny,
+         .Zmena = {"ALTER TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  RETURN\rEND"},
+         .Blok1 = {{"2|QTabVse|$TRIGGER$tr_QTabVse_Zmena|Trigger v databázi se změnil|/* Trigger na změnu */\rALTER "
+                    "TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND"}},
+         .Blok2 = {{}},
+         .JakoInstalovano = true},
+    };
+    return pripady;
+}
+
+TEST(SchemaUpgrady, JmenaAUlozeneFormy) {
+    for (const PripadUpgradu& p : Jmena()) Proved(p);
+}
+
+// A database of a case-sensitive collation: installed from nothing, and
+// every repair and every case of names, in one installation each.
+TEST(SchemaUpgrady, KolaceRozlisujiciVelikost) {
+    auto sKolaci = [](PripadUpgradu p) {
+        p.Server = [](KatalogModel& db) { db.NastavRozlisovaniVelikosti(true); };
+        return p;
+    };
+    SCOPED_TRACE("case-sensitive collation");
+    for (const PripadUpgradu& p : Opravy()) Proved(sKolaci(p));
+    for (const PripadUpgradu& p : Jmena()) Proved(sKolaci(p));
+}
+
 }  // namespace
 }  // namespace plg
