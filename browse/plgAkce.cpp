@@ -373,6 +373,7 @@ void TplgAkcePrehledu::ZapisDoDB() {
     const std::string& tabulka = DefiniceTabulky().JmenoSys;
     std::string prikaz;
     std::string davka;
+    bool hlidatRadek = false;
     if (q.State() == ui::TDataSetState::dsEdit) {
         const bool zmena = FPlgEditor && FPlgEditor->BylaZmena();
         std::string prirazeni;
@@ -396,8 +397,10 @@ void TplgAkcePrehledu::ZapisDoDB() {
             const std::string idSQL = HodnotaProSQL(id);
             prikaz = Format("UPDATE %s SET %s\rWHERE %s=%s", {tabulka, prirazeni.substr(1), id.FieldName(), idSQL});
             const std::string poSkript = zmena ? AfterUpdateSkript() : "";
+            hlidatRadek = poSkript.empty();
             davka = poSkript.empty()
-                        ? Format("%s\rSELECT %s", {prikaz, idSQL})
+                        // No row for the ID when the record was deleted meanwhile: nothing was written.
+                        ? Format("%s\rSELECT %s WHERE @@ROWCOUNT>0", {prikaz, idSQL})
                         : Format("BEGIN TRANSACTION\rDECLARE @ID INT\r%s\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\r"
                                  "SET @ID=%s\r%s\rIF @@ERROR<>0 GOTO CHYBAROLLBACK\rCOMMIT\rSELECT @ID\r"
                                  "GOTO KONEC\rCHYBAROLLBACK:\rROLLBACK\rKONEC:",
@@ -434,6 +437,8 @@ void TplgAkcePrehledu::ZapisDoDB() {
     ScopeExit kurzor([] { ui::Screen().SetCursor(ui::crDefault); });
     const HeQueryPtr vysledek = FHelios->OpenSQL(davka);
     FLastID = vysledek && !vysledek->Eof() ? vysledek->GetFieldValue(0) : Variant::Null();
+    if (hlidatRadek && FLastID.IsNullOrEmpty())
+        throw Error("Záznam již neexistuje, změny nelze uložit.");
 }
 
 namespace {

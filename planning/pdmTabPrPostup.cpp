@@ -6,6 +6,7 @@
 #include "bindings/PomFunk.h"
 #include "bindings/PomFunkPlg.h"
 #include "planning/pfrPrirazeniPrace.h"
+#include "planning/plgUlozeniPlanu.h"
 
 namespace plg {
 
@@ -57,36 +58,17 @@ void TdmTabPrPostup::PriradPraci() {
     std::string alt;
     if (!TfrmPrirazeniPrace::go(FHelios, idOperace, mnozstvi, kusyZive, idZam, doklad, idPrikaz, alt)) return;
 
-    // The dialog may have stayed open while another user deleted the operation or the
-    // period: a plan row for either would be hidden by the views yet use up live pieces.
-    if (FHelios->OpenSQL(Format("select ID from tabPrPostup where ID=%d", {idOperace}))->Eof()) {
-        FHelios->ShowError(kOperaceNeexistuje);
-        return;
+    // The dialog may have stayed open while another user planned the operation or deleted
+    // it, the period or the employee: the batch checks them again as it writes.
+    const TOdpovedUlozeni odpoved =
+        ZapisPrirazeni(*FHelios, {obdobi, idZam, idPrikaz, doklad, alt, mnozstvi}, " \r");
+    switch (odpoved.Vysledek) {
+        case TVysledekUlozeni::Ulozeno: FHelios->RefreshBrowse(true); return;
+        case TVysledekUlozeni::ObdobiNeexistuje: FHelios->ShowError(kObdobiNeexistuje); return;
+        case TVysledekUlozeni::ZamestnanecNeexistuje: FHelios->ShowError(kZamestnanecNeexistuje); return;
+        case TVysledekUlozeni::OperaceNeexistuje: FHelios->ShowError(kOperaceNeexistuje); return;
+        case TVysledekUlozeni::MaloKusu: FHelios->ShowError("Nelze přiřadit větší množství než živých kusů!"); return;
     }
-    if (FHelios->OpenSQL(Format("select ID from QTabObdobiPlanu where ID=%d", {obdobi}))->Eof()) {
-        FHelios->ShowError("Období plánu neexistuje, plán do něj nelze uložit.");
-        return;
-    }
-
-    FHelios->ExecSQL(Format(
-        "declare @IDObdobi int,@IDZam int,@IDPrikaz int,@doklad int,@alt nchar(1),@mnozstvi numeric(16,9) \r"
-        "select @IDObdobi =%0:d,@IDZam =%1:d,@IDPrikaz =%2:d,@doklad =%3:d,@alt =%4:s,@mnozstvi =%5:s \r"
-        "if not exists(select * from QtabPlanPrace \r"
-        "                     where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad and "
-        "alt=@alt) \r"
-        "       begin \r"
-        "            insert into QTabPlanPrace (IDObdobi,IDZam,IDPrikaz,doklad,alt,mnozstvi) \r"
-        "                   values (@IDObdobi,@IDZam,@IDPrikaz,@doklad,@alt,@mnozstvi) \r"
-        "       end \r"
-        "     else \r"
-        "       begin \r"
-        "            update QTabPlanPrace \r"
-        "                 set mnozstvi=mnozstvi+@mnozstvi \r"
-        "                 where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad and "
-        "alt=@alt \r"
-        "       end \r",
-        {obdobi, idZam, idPrikaz, doklad, plgQuotedStrN(alt), FloatToSqlStr(mnozstvi)}));
-    FHelios->RefreshBrowse(true);
 }
 
 static const bool kRegistrovano = plgRegistrujAkcePrehledu<TdmTabPrPostup>("TdmTabPrPostup");

@@ -1,5 +1,7 @@
 #include "planning/pedObdobiPlanu.h"
 
+#include "planning/plgPopisek.h"
+
 namespace plg {
 
 using namespace ui;
@@ -13,13 +15,7 @@ TfrmPlgObdobiPlanu::TfrmPlgObdobiPlanu(TComponent* aOwner, const HeliosPtr& aHel
     Constraints = TSizeConstraints{330, 390, 0, 0};
     BorderIcons = TBorderIcons{biSystemMenu, biMaximize};
 
-    auto popisek = [this](const char* name, int top) {
-        auto* l = new TLabel(this);
-        l->Name = name;
-        l->SetParent(TabSheetEdit1);
-        l->SetBounds(8, top + 4, 0, 13);
-        return l;
-    };
+    auto popisek = [this](const char* name, int top) { return NovyPopisek(this, TabSheetEdit1, name, "", 8, top + 4); };
     auto umisti = [this](TWinControl* c, const char* name, int top, int width, int height) {
         c->Name = name;
         c->SetParent(TabSheetEdit1);

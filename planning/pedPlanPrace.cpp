@@ -2,6 +2,8 @@
 
 #include "base/plgFormat.h"
 #include "bindings/PomFunk.h"
+#include "planning/plgPopisek.h"
+#include "planning/plgUlozeniPlanu.h"
 #include "ui/plgUiNumbers.h"
 
 namespace plg {
@@ -11,17 +13,8 @@ using namespace ui;
 namespace {
 
 TLabel* Popisek(TfrmPlgPlanPrace* form, const char* name, const std::string& caption, int left, int top) {
-    auto* l = new TLabel(form);
-    l->Name = name;
-    l->SetParent(form->TabSheetEdit1);
-    l->SetBounds(left, top, 0, 13);
-    l->Caption = caption;
-    return l;
+    return NovyPopisek(form, form->TabSheetEdit1, name, caption, left, top);
 }
-
-// Quantities are stored with six decimals: compared so, a figure the editor
-// shows can always be saved back.
-double NaUlozeni(double x) { return RoundDecimals(x, 6); }
 
 }  // namespace
 
@@ -51,6 +44,9 @@ TfrmPlgPlanPrace::TfrmPlgPlanPrace(TComponent* aOwner, const HeliosPtr& aHelios,
     RxDBCalcEditHeMnozstvi->SetParent(TabSheetEdit1);
     RxDBCalcEditHeMnozstvi->SetBounds(120, 136, 121, 21);
     RxDBCalcEditHeMnozstvi->ZeroEmpty = false;
+    // Shown and kept at the stored precision, trailing zeros hidden.
+    RxDBCalcEditHeMnozstvi->DecimalPlaces = 6;
+    RxDBCalcEditHeMnozstvi->DisplayFormat = ",0.######";
     LabelIMnozstvi->FocusControl = RxDBCalcEditHeMnozstvi;
 }
 
@@ -96,13 +92,19 @@ void TfrmPlgPlanPrace::OpenAllQueries() {
 
 bool TfrmPlgPlanPrace::Validace() {
     if (!TfrmPlgEditor::Validace()) return false;
+    // The field keeps the last number; a text that is none must not be saved as it.
+    if (const std::string chyba = NeplatneCislo(*RxDBCalcEditHeMnozstvi, LabelIMnozstvi->Caption());
+        !chyba.empty()) {
+        FHelios->ShowError(chyba);
+        return false;
+    }
     const double mnozstvi = Nvl(Buffer().PoleDleJmena("Mnozstvi").Value(), 0).AsFloat();
     // The live pieces first: a quantity above them is told so even when it is not positive either.
-    if (NaUlozeni(mnozstvi) > NaUlozeni(FKusyZive)) {
+    if (NaPresnostMnozstvi(mnozstvi) > NaPresnostMnozstvi(FKusyZive)) {
         FHelios->ShowError("Množství je vyšší než počet živých kusů.");
         return false;
     }
-    if (!(NaUlozeni(mnozstvi) > 0)) {
+    if (!(NaPresnostMnozstvi(mnozstvi) > 0)) {
         FHelios->ShowError("Množství musí být vyšší než 0.");
         return false;
     }

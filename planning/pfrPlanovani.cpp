@@ -9,6 +9,8 @@
 #include "bindings/PomFunk.h"
 #include "bindings/poBarCode.h"
 #include "definitions/plgDefinice.h"
+#include "planning/plgPopisek.h"
+#include "planning/plgUlozeniPlanu.h"
 #include "platform/plgRegional.h"
 #include "platform/plgService.h"
 #include "ui/DBEditHE.h"
@@ -20,10 +22,6 @@ using namespace ui;
 namespace {
 
 const char* const kTecky = "...";
-const char* const kObdobiNeexistuje = "Období plánu neexistuje, plán do něj nelze uložit.";
-
-// Quantities are stored as numeric(16,9); +0.0 turns a rounded -0 into 0.
-double NaPresnostUlozeni(double x) { return RoundHalfUp(9, false, x) + 0.0; }
 
 // Everything in the planning form is read in the user's notation.
 std::string CisloProUzivatele(double x) { return FloatToStr(x, UserFormatSettings()); }
@@ -34,13 +32,7 @@ std::string DatumProUzivatele(TDateTime d) {
 }
 
 TLabel* Popisek(TPlanovani* form, const char* name, const std::string& caption, int left, int top, bool tucne = false) {
-    auto* l = new TLabel(form);
-    l->Name = name;
-    l->SetParent(form);
-    l->SetBounds(left, top, 0, 13);
-    l->Caption = caption;
-    if (tucne) l->Font.Modify([](TFont& f) { f.Style.Include(fsBold); });
-    return l;
+    return NovyPopisek(form, form, name, caption, left, top, tucne);
 }
 
 TBitBtn* Tlacitko(TPlanovani* form, const char* name, const std::string& caption, int top, int tabOrder) {
@@ -304,7 +296,7 @@ void TPlanovani::NactiOperaci() {
     query = helios->OpenSQL(
         Format("Select sum(mnozstvi) from QTabPlanPrace where IDPrikaz=%d and doklad=%d", {IDPrikaz, doklad}));
     if (!query->Eof()) kusyZive -= query->GetFieldValue(0).AsFloat();
-    kusyZive = kusyZive < 0 ? 0 : NaPresnostUlozeni(kusyZive);
+    kusyZive = kusyZive < 0 ? 0 : NaPresnostMnozstvi(kusyZive);
 
     LabelPrikazOperace->Caption = Format("%d/%s", {Prikaz, operace});
     LabelTextOperace->Caption = TextOperace;
@@ -330,42 +322,43 @@ void TPlanovani::UlozPrirazeni() {
     }
     IDZam = query->GetFieldValue(0).AsInteger();
 
-    kusy = RxCalcEditHeKusy->Value();
+    if (const std::string chyba = NeplatneCislo(*RxCalcEditHeKusy, "Kusy"); !chyba.empty()) {
+        chybovaHlaska = chyba;
+        RxCalcEditHeKusy->SetFocus();
+        return;
+    }
     // At the precision the quantity is stored in: the rest the form proposes (1 - 0,9 is
     // 0,0999... in binary, shown as 0,1) must be savable, one truly above it is not.
-    if (NaPresnostUlozeni(kusy) > kusyZive) {
+    kusy = NaPresnostMnozstvi(RxCalcEditHeKusy->Value());
+    if (kusy > kusyZive) {
         chybovaHlaska = "Požadovaný počet kusů je vyšší než kusy živé.";
         RxCalcEditHeKusy->SetFocus();
         return;
     }
 
-    // The period may have been deleted by another user since the form opened: its plan rows
-    // would be hidden by the views and yet still use up the live pieces.
-    query = helios->OpenSQL(Format("select ID from QTabObdobiPlanu where ID=%d", {IDObdobi}));
-    if (query->Eof()) {
-        chybovaHlaska = kObdobiNeexistuje;
-        return;
+    // The batch checks again, in its own transaction, what another planner may have
+    // changed since the operation was loaded.
+    const TOdpovedUlozeni odpoved =
+        ZapisPrirazeni(*helios, {IDObdobi, IDZam, IDPrikaz, doklad, alt, kusy}, "\r");
+    switch (odpoved.Vysledek) {
+        case TVysledekUlozeni::Ulozeno: return;
+        case TVysledekUlozeni::ObdobiNeexistuje: chybovaHlaska = kObdobiNeexistuje; return;
+        case TVysledekUlozeni::ZamestnanecNeexistuje:
+            chybovaHlaska = "Neplatný zaměstnanec.";
+            EditCisZam->SetFocus();
+            return;
+        case TVysledekUlozeni::OperaceNeexistuje:
+            chybovaHlaska = "Operace neexistuje.";
+            EditCarKodOperace->SetFocus();
+            return;
+        case TVysledekUlozeni::MaloKusu:
+            // What is left now is shown; the quantity stays as typed.
+            kusyZive = NaPresnostMnozstvi(std::max(odpoved.KusyZive.value_or(0), 0.0));
+            LabelKusyZive->Caption = CisloProUzivatele(kusyZive);
+            chybovaHlaska = "Požadovaný počet kusů je vyšší než kusy živé.";
+            RxCalcEditHeKusy->SetFocus();
+            return;
     }
-
-    // One row per employee, operation and period: a second assignment adds to it.
-    helios->ExecSQL(
-        Format("declare @IDObdobi int,@IDZam int,@IDPrikaz int,@doklad int,@alt nchar(1),@mnozstvi numeric(16,9)\r"
-               "select @IDObdobi =%d,@IDZam =%d,@IDPrikaz =%d,@doklad =%d,@alt =%s,@mnozstvi =%s\r",
-               {IDObdobi, IDZam, IDPrikaz, doklad, plgQuotedStrN(alt), FloatToSqlStr(kusy)}) +
-        "if not exists(select * from QtabPlanPrace \r"
-        "                     where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad and "
-        "alt=@alt)\r"
-        "       begin\r"
-        "            insert into QTabPlanPrace (IDObdobi,IDZam,IDPrikaz,doklad,alt,mnozstvi) \r"
-        "                   values (@IDObdobi,@IDZam,@IDPrikaz,@doklad,@alt,@mnozstvi)\r"
-        "       end\r"
-        "     else\r"
-        "       begin\r"
-        "            update QTabPlanPrace\r"
-        "                 set mnozstvi=mnozstvi+@mnozstvi\r"
-        "                 where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad and "
-        "alt=@alt\r"
-        "       end");
 }
 
 void TPlanovani::BitBtnUlozANovaOperaceClick(TObject*) {
@@ -386,7 +379,7 @@ void TPlanovani::BitBtnUlozANovyZamestnanecClick(TObject*) {
         return;
     }
     // The rest is proposed to the next employee.
-    kusyZive = NaPresnostUlozeni(kusyZive - kusy);
+    kusyZive = NaPresnostMnozstvi(kusyZive - kusy);
     LabelKusyZive->Caption = CisloProUzivatele(kusyZive);
     RxCalcEditHeKusy->Text = LabelKusyZive->Caption();
     EditCisZam->Text = "";

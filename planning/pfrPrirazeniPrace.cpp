@@ -2,6 +2,7 @@
 
 #include "base/plgFormat.h"
 #include "bindings/PomFunk.h"
+#include "planning/plgUlozeniPlanu.h"
 #include "ui/plgUiNumbers.h"
 
 namespace plg {
@@ -25,9 +26,6 @@ T* Ovladac(TfrmPrirazeniPrace* form, const char* name, const std::string& popise
     l->FocusControl = c;
     return c;
 }
-
-// The quantity is entered with six decimals: compared so, the live pieces shown can be assigned.
-double NaPresnost(double x) { return RoundDecimals(x, 6); }
 
 }  // namespace
 
@@ -118,22 +116,28 @@ void TfrmPrirazeniPrace::FormShow() {
 
 void TfrmPrirazeniPrace::btnOKClick(TObject*) {
     // The field being typed in finishes its input (the employee is looked up) first.
-    if (!Validace(btnOK)) return;
-    if (!FOperaceNalezena) {
-        Helios->ShowError(kOperaceNeexistuje);
-        return;
-    }
+    if (btnOK->CanFocus()) btnOK->SetFocus();
     if (FIDZam->GetAsInteger() <= 0) {
         Helios->ShowError("Vyberte zaměstnance.");
         return;
     }
-    const double mnozstvi = NaPresnost(cedtMnozstvi->Value());
+    if (!Validace(btnOK)) return;
+    if (const std::string chyba = NeplatneCislo(*cedtMnozstvi, "Množství"); !chyba.empty()) {
+        Helios->ShowError(chyba);
+        cedtMnozstvi->SetFocus();
+        return;
+    }
+    const double mnozstvi = NaPresnostMnozstvi(cedtMnozstvi->Value());
     if (!(mnozstvi > 0)) {
         Helios->ShowError("Pole množství musí být nenulové!");
         return;
     }
-    if (mnozstvi > NaPresnost(FkusyZive)) {
+    if (mnozstvi > NaPresnostMnozstvi(FkusyZive)) {
         Helios->ShowError("Nelze přiřadit větší množství než živých kusů!");
+        return;
+    }
+    if (!FOperaceNalezena) {
+        Helios->ShowError(kOperaceNeexistuje);
         return;
     }
     ModalResult = mrOk;
@@ -145,7 +149,7 @@ bool TfrmPrirazeniPrace::go(const HeliosPtr& Helios, int IDOperace, double& Mnoz
     dialog->FIDOperace = IDOperace;
     dialog->FkusyZive = kusyZive;
     if (dialog->ShowModal() != mrOk) return false;
-    Mnozstvi = NaPresnost(dialog->cedtMnozstvi->Value());
+    Mnozstvi = NaPresnostMnozstvi(dialog->cedtMnozstvi->Value());
     Doklad = dialog->FDoklad;
     IDZamestnanec = dialog->FIDZam->GetAsInteger();
     IDPrikaz = dialog->FIDPrikaz;

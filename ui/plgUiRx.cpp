@@ -55,6 +55,11 @@ double TRxCalcEdit::Value() const {
     return value_;
 }
 
+bool TRxCalcEdit::TextIsNumber() const {
+    const std::string text = StringReplaceAll(Text(), "\xC2\xA0", "");
+    return Trim(text).empty() || TextToFloat(text, UserFormatSettings()).has_value();
+}
+
 void TRxCalcEdit::SetValue(double value) {
     value_ = value;
     Text = EditTextOf(value);

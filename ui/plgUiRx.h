@@ -64,6 +64,9 @@ public:
 
     // The number the text holds (0 for a blank text; the last valid one otherwise).
     double Value() const;
+    // Whether the text is blank or a number in the user's format (thousands
+    // separators of no-break spaces allowed): otherwise Value is not what shows.
+    bool TextIsNumber() const;
     // Writes the number as text (DecimalPlaces at most).
     void SetValue(double value);
     std::string DisplayText() const;

@@ -174,6 +174,9 @@ protected:
     // The record with ID 5 as the server returns it.
     void Zaznam(const Variant& blokovani, const std::string& nazev = "Alfa", double norma = 8) {
         h->OnQuery(std::string(kSelectTest) + "5", FakeTable({RadekTestu(5, nazev, norma, blokovani)}));
+        // The save finds the row and answers its ID.
+        h->OnQueryMatch([](const std::string& s) { return s.starts_with("UPDATE QTabTest SET \r"); },
+                        [](const std::string&) { return FakeTable::Scalar(5); });
     }
 };
 

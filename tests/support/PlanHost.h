@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -21,6 +22,8 @@
 #include "base/plgError.h"
 #include "base/plgFormat.h"
 #include "base/plgText.h"
+#include "tests/support/PlanServer.h"
+#include "tests/support/UlozeniTexty.h"
 #include "tools/FakeHelios.h"
 
 namespace plg::test::plan {
@@ -30,8 +33,6 @@ namespace plg::test::plan {
 inline std::string SqlObdobi(int id) {
     return Format("select datumOD, DatumDo, Norma from QTabObdobiPlanu where ID=%d", {id});
 }
-
-inline std::string SqlObdobiExistuje(int id) { return Format("select ID from QTabObdobiPlanu where ID=%d", {id}); }
 
 inline std::string SqlZamestnanci(int idObdobi) {
     return Format(
@@ -58,27 +59,6 @@ inline std::string SqlPlatnyZamestnanec(int cislo) {
 }
 
 inline std::string SqlZamestnanec(int cislo) { return Format("select ID from tabCisZam where cislo=%d", {cislo}); }
-
-inline std::string SqlUlozeni(int idObdobi, int idZam, int idPrikaz, int doklad, const std::string& altLiteral,
-                              const std::string& mnozstvi) {
-    return Format("declare @IDObdobi int,@IDZam int,@IDPrikaz int,@doklad int,@alt nchar(1),@mnozstvi numeric(16,9)\r"
-                  "select @IDObdobi =%d,@IDZam =%d,@IDPrikaz =%d,@doklad =%d,@alt =%s,@mnozstvi =%s\r",
-                  {idObdobi, idZam, idPrikaz, doklad, altLiteral, mnozstvi}) +
-           "if not exists(select * from QtabPlanPrace \r"
-           "                     where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad "
-           "and alt=@alt)\r"
-           "       begin\r"
-           "            insert into QTabPlanPrace (IDObdobi,IDZam,IDPrikaz,doklad,alt,mnozstvi) \r"
-           "                   values (@IDObdobi,@IDZam,@IDPrikaz,@doklad,@alt,@mnozstvi)\r"
-           "       end\r"
-           "     else\r"
-           "       begin\r"
-           "            update QTabPlanPrace\r"
-           "                 set mnozstvi=mnozstvi+@mnozstvi\r"
-           "                 where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad "
-           "and alt=@alt\r"
-           "       end";
-}
 
 inline std::string SqlPrepisPlanu(const std::string& datum) {
     return "update PP\r"
@@ -176,16 +156,70 @@ inline std::optional<std::string> CtiLiteral(const std::string& sql) {
     return out;
 }
 
-class PlanHost {
-public:
+// The database itself: the planners' hosts of one test share it.
+struct PlanData {
     std::vector<Obdobi> Obdobi_;
     std::vector<Zamestnanec> Zamestnanci;
     std::vector<Operace> Operace_;
     std::vector<PlanRadek> Plan;
     std::vector<Odvedeni> Odvedeno;
     std::map<std::string, int> Prehledy{{"hvw_Rozpis", 2}, {"hvw_Pracovnici", 3}};
+    std::vector<std::string> Literaly;
+    server::Server Server;
+    int Relaci = 0;
+};
 
-    explicit PlanHost(FakeHelios& h) : h_(h) { Pravidla(); }
+class PlanHost {
+    std::shared_ptr<PlanData> d_;
+
+public:
+    std::vector<Obdobi>& Obdobi_;
+    std::vector<Zamestnanec>& Zamestnanci;
+    std::vector<Operace>& Operace_;
+    std::vector<PlanRadek>& Plan;
+    std::vector<Odvedeni>& Odvedeno;
+    std::map<std::string, int>& Prehledy;
+    // The barcode literals the operation look-ups sent, in order.
+    std::vector<std::string>& Literaly;
+
+    // A second host given the first one's data is another connection to the same database.
+    explicit PlanHost(FakeHelios& h, std::shared_ptr<PlanData> d = std::make_shared<PlanData>())
+        : d_(std::move(d)),
+          Obdobi_(d_->Obdobi_),
+          Zamestnanci(d_->Zamestnanci),
+          Operace_(d_->Operace_),
+          Plan(d_->Plan),
+          Odvedeno(d_->Odvedeno),
+          Prehledy(d_->Prehledy),
+          Literaly(d_->Literaly),
+          h_(h),
+          relace_(d_->Server, ++d_->Relaci) {
+        Pravidla();
+    }
+    PlanHost(const PlanHost&) = delete;
+    PlanHost& operator=(const PlanHost&) = delete;
+    std::shared_ptr<PlanData> Data() const { return d_; }
+
+    // The model's rows as the server holds them, for the plan rows of this data.
+    server::Databaze ProServer() const {
+        server::Databaze db;
+        for (const auto& o : Obdobi_) db.Obdobi.push_back(o.ID);
+        for (const auto& z : Zamestnanci) db.Zamestnanci.push_back(z.ID);
+        for (const auto& o : Operace_) db.Postupy.push_back({o.IDPrikaz, o.Doklad, o.Alt, o.KusyPozadovane});
+        for (const auto& r : Plan) db.Plan.push_back({r.IDObdobi, r.IDZam, r.IDPrikaz, r.Doklad, r.Alt, r.Mnozstvi});
+        return db;
+    }
+    // The plan rows back from the server: changed quantities, new rows with the next IDs.
+    void ZeServeru(const server::Databaze& db) {
+        for (const server::Radek& r : db.Plan) {
+            auto it = std::find_if(Plan.begin(), Plan.end(), [&](const PlanRadek& p) {
+                return p.IDObdobi == r.IDObdobi && p.IDZam == r.IDZam && p.IDPrikaz == r.IDPrikaz &&
+                       p.Doklad == r.Doklad && p.Alt == r.Alt;
+            });
+            if (it != Plan.end()) it->Mnozstvi = r.Mnozstvi;
+            else Plan.push_back({DalsiID(), r.IDObdobi, r.IDZam, r.IDPrikaz, r.Doklad, r.Alt, r.Mnozstvi, std::nullopt});
+        }
+    }
 
     const PlanRadek* Radek(int idObdobi, int idZam, int idPrikaz, int doklad, const std::string& alt) const {
         for (const auto& r : Plan)
@@ -228,15 +262,6 @@ private:
                             if (const Obdobi* o = NajdiObdobi(id))
                                 t.Rows.push_back(
                                     {Variant::FromDateTime(o->DatumOd), Variant::FromDateTime(o->DatumDo), o->Norma});
-                            return t;
-                        });
-        // Whether the period still has its row.
-        h_.OnQueryMatch([](const std::string& s) { return StartsText("select ID from QTabObdobiPlanu where ", s); },
-                        [this](const std::string& s) {
-                            const int id = CisloZa(s, "where ID=");
-                            EXPECT_EQ(s, SqlObdobiExistuje(id));
-                            FakeTable t;
-                            if (NajdiObdobi(id)) t.Rows.push_back({id});
                             return t;
                         });
         // Employees with a cost centre by number, with hvw_Pracovnici's figures for the period:
@@ -322,28 +347,23 @@ private:
                             return FakeTable{};
                         });
 
-        // The save batch: insert the plan row, or add to the one of the same five keys.
-        h_.OnExec([](const std::string& s) { return StartsText("declare @IDObdobi int", s); },
-                  [this](const std::string& s) {
-                      static const std::regex hodnoty(
-                          "select @IDObdobi =(-?\\d+),@IDZam =(-?\\d+),@IDPrikaz =(-?\\d+),@doklad =(-?\\d+),"
-                          "@alt =(N'(?:[^']|'')*'),@mnozstvi =(-?[0-9.]+)\r");
-                      std::smatch m;
-                      if (!std::regex_search(s, m, hodnoty)) throw Error("unknown save batch: " + s);
-                      const int idObdobi = std::stoi(m[1]), idZam = std::stoi(m[2]), idPrikaz = std::stoi(m[3]),
-                                doklad = std::stoi(m[4]);
-                      const std::string alt = *CtiLiteral(m[5]);
-                      if (s != SqlUlozeni(idObdobi, idZam, idPrikaz, doklad, m[5], m[6]))
-                          throw Error("the save batch differs: " + s);
-                      const double mnozstvi = std::stod(m[6]);
-                      for (auto& r : Plan)
-                          if (r.IDObdobi == idObdobi && r.IDZam == idZam && r.IDPrikaz == idPrikaz &&
-                              r.Doklad == doklad && r.Alt == alt) {
-                              r.Mnozstvi += mnozstvi;
-                              return;
-                          }
-                      Plan.push_back({DalsiID(), idObdobi, idZam, idPrikaz, doklad, alt, mnozstvi, std::nullopt});
-                  });
+        // The save batch, run by the server model on this connection.
+        h_.OnQueryMatch([](const std::string& s) { return StartsText("declare @IDObdobi int", s); },
+                        [this](const std::string& s) {
+                            static const std::regex hodnoty(
+                                "select @IDObdobi =(-?\\d+),@IDZam =(-?\\d+),@IDPrikaz =(-?\\d+),@doklad =(-?\\d+),"
+                                "@alt =(N'(?:[^']|'')*'),@mnozstvi =(-?[0-9.]+)\r");
+                            std::smatch m;
+                            if (!std::regex_search(s, m, hodnoty)) throw Error("unknown save batch: " + s);
+                            if (s != SqlUlozeni(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), m[5],
+                                                m[6]))
+                                throw Error("the save batch differs: " + s);
+                            d_->Server.Db = ProServer();
+                            relace_.SpustCele(s);
+                            ZeServeru(d_->Server.Db);
+                            return FakeTable({{relace_.Kod(), relace_.Zbyva() ? Variant(*relace_.Zbyva())
+                                                                               : Variant::Null()}});
+                        });
         // The plan rows of the five periods become what was delivered; the first rewrite keeps the plan.
         h_.OnExec([](const std::string& s) { return StartsText("update PP\r", s); },
                   [this](const std::string& s) {
@@ -408,10 +428,7 @@ private:
     }
 
     FakeHelios& h_;
-
-public:
-    // The barcode literals the operation look-ups sent, in order.
-    std::vector<std::string> Literaly;
+    server::Relace relace_;
 };
 
 }  // namespace plg::test::plan

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/plgFormat.h"
+#include "tests/support/UlozeniTexty.h"
 
 namespace plg::test::prirazeni {
 
@@ -42,33 +43,13 @@ inline std::string SqlOperace(int id) {
 }
 
 inline std::string SqlUlozeni(int obdobi, int zam, int prikaz, int doklad, const std::string& alt, const std::string& mn) {
-    return "declare @IDObdobi int,@IDZam int,@IDPrikaz int,@doklad int,@alt nchar(1),@mnozstvi numeric(16,9) \r"
-           "select @IDObdobi =" +
-           std::to_string(obdobi) + ",@IDZam =" + std::to_string(zam) + ",@IDPrikaz =" + std::to_string(prikaz) +
-           ",@doklad =" + std::to_string(doklad) + ",@alt =" + alt + ",@mnozstvi =" + mn +
-           " \r"
-           "if not exists(select * from QtabPlanPrace \r"
-           "                     where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad "
-           "and alt=@alt) \r"
-           "       begin \r"
-           "            insert into QTabPlanPrace (IDObdobi,IDZam,IDPrikaz,doklad,alt,mnozstvi) \r"
-           "                   values (@IDObdobi,@IDZam,@IDPrikaz,@doklad,@alt,@mnozstvi) \r"
-           "       end \r"
-           "     else \r"
-           "       begin \r"
-           "            update QTabPlanPrace \r"
-           "                 set mnozstvi=mnozstvi+@mnozstvi \r"
-           "                 where IDObdobi=@IDObdobi and IDZam=@IDZam and IDPrikaz=@IDPrikaz and doklad=@doklad "
-           "and alt=@alt \r"
-           "       end \r";
+    return plan::SqlUlozeni(obdobi, zam, prikaz, doklad, alt, mn, " \r");
 }
 
 inline const std::string kGuidSQL = "SELECT CAST(CAST(GUID AS UNIQUEIDENTIFIER) AS NVARCHAR(36))\rFROM TabExtKom WHERE ID=52";
 inline const std::string kProceduraSQL =
     "IF OBJECT_ID(N'dbo.epx_PlugVorlenPlanPrace_02E833056654468A8A2722852A58BEA9', N'P') IS NULL SELECT 0 ELSE "
     "SELECT 1";
-inline const std::string kOperaceExistuje = "select ID from tabPrPostup where ID=900";
-inline const std::string kObdobiExistuje = "select ID from QTabObdobiPlanu where ID=7";
 
 
 }  // namespace plg::test::prirazeni

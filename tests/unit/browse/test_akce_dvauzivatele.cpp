@@ -18,7 +18,7 @@ struct SdilenyRadek {
 void Server(FakeHelios& h, SdilenyRadek& radek) {
     h.OnQueryMatch([](const std::string& s) { return s == std::string(kSelectTest) + "5"; },
                    [&radek](const std::string&) { return FakeTable({RadekTestu(5, radek.Nazev, 8, radek.Blokovani)}); });
-    h.OnQueryMatch([](const std::string& s) { return s.starts_with("UPDATE QTabTest SET \r") && s.ends_with("WHERE ID=5\rSELECT 5"); },
+    h.OnQueryMatch([](const std::string& s) { return s.starts_with("UPDATE QTabTest SET \r") && s.ends_with("WHERE ID=5\rSELECT 5 WHERE @@ROWCOUNT>0"); },
                    [&radek](const std::string& s) {
                        std::smatch m;
                        if (std::regex_search(s, m, std::regex("BlokovaniEditoru=(NULL|-?[0-9]+)")))

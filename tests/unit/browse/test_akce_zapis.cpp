@@ -64,7 +64,7 @@ TEST_F(AkceZapis, EditWithAChangeLocksThenWritesOnlyTheChangeWithTheAuditColumns
                                  ZamekSQL(7, 5),
                                  kVelikost,
                                  "UPDATE QTabTest SET \rNazev=N'Beta',\rZmenil=SUSER_SNAME(),\rDatZmeny=GETDATE(),"
-                                 "\rBlokovaniEditoru=NULL\rWHERE ID=5\rSELECT 5",
+                                 "\rBlokovaniEditoru=NULL\rWHERE ID=5\rSELECT 5 WHERE @@ROWCOUNT>0",
                              }));
     EXPECT_EQ(h->Refreshes, std::vector<bool>{false});
     EXPECT_TRUE(h->Locates.empty());
@@ -159,7 +159,7 @@ TEST_F(AkceZapis, EditWithoutAChangeOnlyReleasesTheLock) {
         std::string uvolneni;
     };
     const std::vector<Case> cases = {
-        {"ButtonOK", SqlCall::Type::Open, "UPDATE QTabTest SET \rBlokovaniEditoru=NULL\rWHERE ID=5\rSELECT 5"},
+        {"ButtonOK", SqlCall::Type::Open, "UPDATE QTabTest SET \rBlokovaniEditoru=NULL\rWHERE ID=5\rSELECT 5 WHERE @@ROWCOUNT>0"},
         {"ButtonStorno", SqlCall::Type::Exec, "UPDATE QTabTest SET BlokovaniEditoru=NULL WHERE ID=5"},
     };
     for (const auto& c : cases) {
@@ -211,7 +211,7 @@ TEST_F(AkceZapis, NewWithTheLockIsInsertedBeforeTheEditorAndSavedByUpdate) {
                                  std::string(kSelectTest) + "9",
                                  kVelikost,
                                  "UPDATE QTabTest SET \rNazev=N'Nový',\rNorma=4.500000,\rZmenil=SUSER_SNAME(),"
-                                 "\rDatZmeny=GETDATE(),\rBlokovaniEditoru=NULL\rWHERE ID=9\rSELECT 9",
+                                 "\rDatZmeny=GETDATE(),\rBlokovaniEditoru=NULL\rWHERE ID=9\rSELECT 9 WHERE @@ROWCOUNT>0",
                              }));
     EXPECT_EQ(h->Refreshes, std::vector<bool>{true});
     ASSERT_EQ(h->Locates.size(), 1u);

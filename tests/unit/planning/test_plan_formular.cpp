@@ -70,7 +70,7 @@ protected:
         user.Key(ui::vkReturn);
         if (!kusy.empty()) user.Type(kusy);
     }
-    size_t PocetUlozeni() const { return h->ExecTexts().size(); }
+    size_t PocetUlozeni() const { return Davky(*h).size(); }
 };
 
 TEST_F(PlanningForm, OpensWithThePeriodTheColouredListAndEmptyInputs) {
@@ -153,7 +153,7 @@ TEST_F(PlanningForm, ShowsItsTextsAndTabsThroughTheInputsThenTheButtonsThenTheLi
         }
     });
     EXPECT_TRUE(h->Errors.empty());
-    EXPECT_TRUE(h->ExecTexts().empty());
+    EXPECT_TRUE(Davky(*h).empty());
 }
 
 TEST_F(PlanningForm, CodesGetTheOperationMarksOnlyWhenTheyLackTheLeadingA) {
@@ -244,7 +244,7 @@ TEST_F(PlanningForm, HostileBarcodesGoAsOneLiteralAndFindNothing) {
         ASSERT_EQ(db.Literaly.size(), 1u) << kod;
         EXPECT_EQ(db.Literaly[0], plgQuotedStrN(kod)) << kod;
         EXPECT_EQ(h->Errors, (std::vector<std::string>{"Operace neexistuje."})) << kod;
-        EXPECT_TRUE(h->ExecTexts().empty()) << kod;
+        EXPECT_TRUE(Davky(*h).empty()) << kod;
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(PlanningForm, SavingRefusalsWriteNothingAndFocusTheCulprit) {
             EXPECT_EQ(f.EditCisZam->Text(), c.cislo) << c.name;  // the inputs stay as typed
         });
         EXPECT_EQ(h->Errors, (std::vector<std::string>{c.error})) << c.name;
-        EXPECT_TRUE(h->ExecTexts().empty()) << c.name;
+        EXPECT_TRUE(Davky(*h).empty()) << c.name;
         const auto texty = h->OpenTexts();
         if (!c.query.empty()) {
             EXPECT_NE(std::find(texty.begin(), texty.end(), c.query), texty.end()) << c.name;
@@ -312,9 +312,9 @@ TEST_F(PlanningForm, APeriodWithoutItsRowTakesNoPlan) {
             },
             c.obdobi);
         EXPECT_EQ(h->Errors, (std::vector<std::string>{chyba, chyba})) << c.name;
-        EXPECT_TRUE(h->ExecTexts().empty()) << c.name;
-        const auto texty = h->OpenTexts();
-        EXPECT_EQ(std::count(texty.begin(), texty.end(), SqlObdobiExistuje(c.obdobi)), 2) << c.name;
+        // The batch's own check refused both saves.
+        const std::string davka = SqlUlozeni(c.obdobi, 105, 300, 20, "N'A'", "2");
+        EXPECT_EQ(Davky(*h), (std::vector<std::string>{davka, davka})) << c.name;
         ASSERT_EQ(db.Plan.size(), 1u) << c.name;
         EXPECT_EQ(db.Plan[0].Mnozstvi, 7) << c.name;
     }
@@ -340,7 +340,7 @@ TEST_F(PlanningForm, TheProposedRestCanAlwaysBeSavedAndOneAboveItCannot) {
         user.Click(*f.BitBtnUlozANovyZamestnanec);
         EXPECT_EQ(h->Errors.size(), 2u);
     });
-    EXPECT_EQ(h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "0.1")}));
+    EXPECT_EQ(Davky(*h), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "0.1")}));
 }
 
 TEST_F(PlanningForm, AllTheLivePiecesMayBeSavedAndTheSameKeyAddsUp) {
@@ -357,7 +357,7 @@ TEST_F(PlanningForm, AllTheLivePiecesMayBeSavedAndTheSameKeyAddsUp) {
         EXPECT_EQ(f.LabelKusyZive->Caption(), "0");
     });
     const std::string batch = SqlUlozeni(7, 105, 300, 20, "N'A'", "2");
-    EXPECT_EQ(h->ExecTexts(), (std::vector<std::string>{batch, batch}));
+    EXPECT_EQ(Davky(*h), (std::vector<std::string>{batch, batch}));
     ASSERT_EQ(db.Plan.size(), 1u);
     EXPECT_EQ(db.Plan[0].Mnozstvi, 4);
     EXPECT_TRUE(h->Errors.empty());
@@ -374,7 +374,7 @@ TEST_F(PlanningForm, EnterOnARefusedEmployeeStaysOnTheEmployeeNumber) {
         EXPECT_EQ(f.EditCisZam->Text(), "9");
     });
     EXPECT_EQ(h->Errors, (std::vector<std::string>{"Neplatný zaměstnanec."}));
-    EXPECT_TRUE(h->ExecTexts().empty());
+    EXPECT_TRUE(Davky(*h).empty());
 }
 
 TEST_F(PlanningForm, TheKeyboardCycleSavesAndReturnsToTheCode) {
@@ -391,7 +391,7 @@ TEST_F(PlanningForm, TheKeyboardCycleSavesAndReturnsToTheCode) {
         EXPECT_EQ(f.LabelKusyZive->Caption(), "...");
         EXPECT_EQ(f.ListViewZam->Item(0)->SubItems()[1], "3,00");  // 3 pieces of an hour each
     });
-    EXPECT_EQ(h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "3")}));
+    EXPECT_EQ(Davky(*h), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "3")}));
 }
 
 TEST_F(PlanningForm, AQuantityTypedWithLettersNeverReachesTheStatement) {
@@ -401,7 +401,26 @@ TEST_F(PlanningForm, AQuantityTypedWithLettersNeverReachesTheStatement) {
         EXPECT_EQ(f.RxCalcEditHeKusy->Text(), "2,5");
         user.Click(*f.BitBtnUlozANovaOperace);
     });
-    EXPECT_EQ(h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "2.5")}));
+    EXPECT_EQ(Davky(*h), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "2.5")}));
+}
+
+TEST_F(PlanningForm, AQuantityThatIsNoNumberIsRefusedByNameAndNotSavedAsTheLastNumber) {
+    Otevri([&](Driver& user, TPlanovani& f) {
+        Nacti(user, "12345");
+        Zadej(user, "5", "");
+        f.RxCalcEditHeKusy->SelectAll();
+        user.Type("3");
+        user.Focus(*f.EditCisZam);  // leave, come back, append
+        user.Focus(*f.RxCalcEditHeKusy);
+        f.RxCalcEditHeKusy->SetSelStart(static_cast<int>(f.RxCalcEditHeKusy->Text().size()));
+        user.Type(",,5");
+        EXPECT_EQ(f.RxCalcEditHeKusy->Text(), "3,,5");
+        user.Key(ui::vkReturn);
+        EXPECT_EQ(user.FocusedName(), "RxCalcEditHeKusy");
+        EXPECT_TRUE(f.operaceZadana);
+    });
+    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Kusy: \"3,,5\" není platné číslo."}));
+    EXPECT_TRUE(Davky(*h).empty());
 }
 
 TEST_F(PlanningForm, UtilisationIsRedAboveBlueBelowAndNormalAtExactlyHundred) {
@@ -449,7 +468,7 @@ TEST_F(PlanningForm, DeletingTheUndeliveredPlanAsksFirst) {
     EXPECT_EQ(h->Questions,
               (std::vector<std::string>{
                   "Provést smazání neodvedeného plánu a aktualizaci plánu pro dané období a 4 předchozí období?"}));
-    EXPECT_TRUE(h->ExecTexts().empty());
+    EXPECT_TRUE(Davky(*h).empty());
 }
 
 TEST_F(PlanningForm, DeletingTheUndeliveredPlanKeepsTheFirstPlanAndAddsUnplannedWork) {

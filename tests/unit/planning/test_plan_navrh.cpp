@@ -135,7 +135,7 @@ TEST_F(PlanningProposal, AnEmptyListProposesNothingAndAnEmptyNumberIsStillRefuse
         user.Key(ui::vkReturn);  // save
     });
     EXPECT_EQ(svet->h->Errors, (std::vector<std::string>{"Neplatný zaměstnanec."}));
-    EXPECT_TRUE(svet->h->ExecTexts().empty());
+    EXPECT_TRUE(Davky(*svet->h).empty());
 }
 
 TEST_F(PlanningProposal, WhoIsSavedForEnterOnAnEmptyNumberADoubleClickOrATypedNumber) {
@@ -174,7 +174,7 @@ TEST_F(PlanningProposal, WhoIsSavedForEnterOnAnEmptyNumberADoubleClickOrATypedNu
             user.Key(ui::vkReturn);  // save the proposed 10 pieces
         });
         EXPECT_TRUE(svet->h->Errors.empty());
-        EXPECT_EQ(svet->h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, c.idZam, 300, 20, "N'A'", "10")}));
+        EXPECT_EQ(Davky(*svet->h), (std::vector<std::string>{SqlUlozeni(7, c.idZam, 300, 20, "N'A'", "10")}));
     }
 }
 

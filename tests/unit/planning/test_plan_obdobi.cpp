@@ -18,6 +18,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/HeadlessDriver.h"
+#include "tests/support/ZaznamHost.h"
 
 namespace {
 
@@ -49,21 +50,9 @@ protected:
         return std::make_unique<TdmObdobiPlanu>(h, bObdobiPlanu, def->EditorClass);
     }
 
-    // The record under the cursor, as the host's record read answers it: the columns asked for, by name
-    // (the standard columns are there only once the definitions were prepared).
+    // The record under the cursor (the standard columns are there only once the definitions were prepared).
     void Zaznam(const std::string& tabulka, int id, const std::map<std::string, Variant>& hodnoty) {
-        const std::string konec = Format(" FROM %s WHERE ID=%d", {tabulka, id});
-        h->OnQueryMatch([=](const std::string& s) { return StartsText("SELECT ", s) && s.ends_with(konec); },
-                        [=](const std::string& s) {
-                            std::vector<Variant> radek;
-                            for (const auto& sloupec : Split(s.substr(7, s.size() - 7 - konec.size()), ",")) {
-                                auto it = std::find_if(hodnoty.begin(), hodnoty.end(),
-                                                       [&](const auto& p) { return SameText(p.first, sloupec); });
-                                radek.push_back(it == hodnoty.end() ? Variant::Null() : it->second);
-                            }
-                            return FakeTable({radek});
-                        });
-        h->CurrentID = id;
+        test::OdpovezZaznam(*h, tabulka, id, hodnoty);
     }
     void Obdobi(const Variant& od, const Variant& do_, const Variant& norma) {
         Zaznam("QTabObdobiPlanu", 7, {{"ID", 7}, {"DatumOd", od}, {"DatumDo", do_}, {"Norma", norma}});

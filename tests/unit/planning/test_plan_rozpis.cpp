@@ -18,6 +18,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/ZaznamHost.h"
 
 namespace {
 
@@ -72,18 +73,7 @@ protected:
         const std::map<std::string, Variant> hodnoty = {{"ID", 11},       {"IDObdobi", 7}, {"IDZam", 105},
                                                         {"IDPrikaz", 300}, {"Doklad", 20}, {"Alt", "A"},
                                                         {"Mnozstvi", mnozstvi}};
-        const std::string konec = " FROM QTabPlanPrace WHERE ID=11";
-        h->OnQueryMatch([=](const std::string& s) { return StartsText("SELECT ", s) && s.ends_with(konec); },
-                        [=](const std::string& s) {
-                            std::vector<Variant> radek;
-                            for (const auto& sloupec : Split(s.substr(7, s.size() - 7 - konec.size()), ",")) {
-                                auto it = std::find_if(hodnoty.begin(), hodnoty.end(),
-                                                       [&](const auto& p) { return SameText(p.first, sloupec); });
-                                radek.push_back(it == hodnoty.end() ? Variant::Null() : it->second);
-                            }
-                            return FakeTable({radek});
-                        });
-        h->CurrentID = 11;
+        test::OdpovezZaznam(*h, "QTabPlanPrace", 11, hodnoty);
     }
     // The item's operation needs 100 pieces; the other items of it plan `jinde`.
     void Operace(const Variant& jinde) {
@@ -173,25 +163,66 @@ TEST_F(Breakdown, AVanishedOperationLeavesNoLivePiecesAndRefusesEveryQuantity) {
     EXPECT_NE(std::find(texty.begin(), texty.end(), SqlOstatni(0, 0, 11)), texty.end());
 }
 
-TEST_F(Breakdown, ASavedQuantityIsWrittenByTheGenericUpdate) {
-    Polozka(30);
-    Operace(50.0);
-    screen.backend.WhenShown("TfrmPlgPlanPrace", [&](ui::TCustomForm& form) {
-        Driver user(form);
-        auto& f = dynamic_cast<TfrmPlgPlanPrace&>(form);
-        user.Focus(*f.RxDBCalcEditHeMnozstvi);
-        f.RxDBCalcEditHeMnozstvi->SelectAll();
-        user.Type("45");
-        user.Click("ButtonOK");
+std::string SqlZmenaMnozstvi(const std::string& mnozstvi) {
+    return "UPDATE QTabPlanPrace SET \rMnozstvi=" + mnozstvi +
+           ",\rZmenil=SUSER_SNAME(),\rDatZmeny=GETDATE()\rWHERE ID=11\rSELECT 11 WHERE @@ROWCOUNT>0";
+}
 
+TEST_F(Breakdown, TheQuantityGoesThroughTheEditAtSixDecimalsAndIsSavedByTheGenericUpdate) {
+    struct Case {
+        const char* name;
+        Variant jinde;  // planned by the other items, of 100
+        std::string typed;
+        bool existuje;
+        std::string update;  // "": nothing saved
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {"a whole number", 50.0, "45", true, SqlZmenaMnozstvi("45.000000"), {}},
+        {"three decimals are kept", 50.0, "2,345", true, SqlZmenaMnozstvi("2.345000"), {}},
+        {"all the live pieces, with decimals", 100.0 - 1.125, "1,125", true, SqlZmenaMnozstvi("1.125000"), {}},
+        {"a seventh decimal is rounded", 50.0, "1,0000005", true, SqlZmenaMnozstvi("1.000001"), {}},
+        {"the item was deleted meanwhile", 50.0, "45", false, SqlZmenaMnozstvi("45.000000"),
+         {"Záznam již neexistuje, změny nelze uložit."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h->Errors.clear();
+        h->SqlLog.clear();
+        Polozka(30);
+        Operace(c.jinde);
+        if (!c.update.empty()) h->OnQuery(c.update, c.existuje ? FakeTable::Scalar(11) : FakeTable{});
+        bool zustal = false;
+        screen.backend.WhenShown("TfrmPlgPlanPrace", [&](ui::TCustomForm& form) {
+            Driver user(form);
+            auto& f = dynamic_cast<TfrmPlgPlanPrace&>(form);
+            user.Focus(*f.RxDBCalcEditHeMnozstvi);
+            f.RxDBCalcEditHeMnozstvi->SelectAll();
+            user.Type(c.typed);
+            user.Click("ButtonOK");
+            zustal = form.Visible();
+            h->YesNoCancelAnswers = {7};  // the changes are not saved
+            if (zustal) user.Click("ButtonStorno");
+        });
+        Rozpis()->SpustAkci(kGuidEdit);
+        const auto texty = h->SqlTexts();
+        const bool poslano = std::find(texty.begin(), texty.end(), c.update) != texty.end();
+        EXPECT_EQ(poslano, !c.update.empty());
+        EXPECT_EQ(zustal, !c.errors.empty()) << "a refused save keeps the editor open";
+        EXPECT_EQ(h->Errors, c.errors);
+        EXPECT_TRUE(h->ExecTexts().empty());
+    }
+}
+
+TEST_F(Breakdown, AStoredQuantityShowsAllItsDecimals) {
+    Polozka(33.333333);
+    Operace(50.0);
+    Uprav([&](Driver&, TfrmPlgPlanPrace& f) {
+        EXPECT_EQ(f.RxDBCalcEditHeMnozstvi->DisplayFormat(), ",0.######");
+        EXPECT_EQ(f.RxDBCalcEditHeMnozstvi->DecimalPlaces(), 6);
+        EXPECT_EQ(f.RxDBCalcEditHeMnozstvi->Text(), "33,333333");
+        EXPECT_EQ(f.RxDBCalcEditHeMnozstvi->DisplayText(), "33,333333");
     });
-    Rozpis()->SpustAkci(kGuidEdit);
-    // Only the quantity changed; the table has no editor lock to take or release.
-    EXPECT_EQ(h->SqlTexts().back(),
-              "UPDATE QTabPlanPrace SET \rMnozstvi=45.000000,\rZmenil=SUSER_SNAME(),\rDatZmeny=GETDATE()\rWHERE ID=11\r"
-              "SELECT 11");
-    EXPECT_TRUE(h->ExecTexts().empty());
-    EXPECT_TRUE(h->Errors.empty());
 }
 
 TEST_F(Breakdown, ThreeMarkedRowsAreDeletedAfterTheMultiRecordQuestion) {

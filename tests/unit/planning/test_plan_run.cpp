@@ -107,18 +107,17 @@ TEST_F(PlanningRun, ScanSaveForOneEmployeeAndOfferTheRestToTheNext) {
                              SqlOperace("N'A12345B'"),
                              SqlNaplanovano(300, 20),
                              SqlPlatnyZamestnanec(5),
-                             SqlObdobiExistuje(7),
                              SqlUlozeni(7, 105, 300, 20, "N'A'", "3"),
                              SqlZamestnanci(7),
                          }));
-    EXPECT_EQ(h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "3")}));
+    EXPECT_TRUE(h->ExecTexts().empty());
     const PlanRadek* r = db.Radek(7, 105, 300, 20, "A");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->Mnozstvi, 3);
     EXPECT_TRUE(h->Errors.empty());
 }
 
-TEST_F(PlanningRun, OneAssignmentTakesExactlyItsSixStatements) {
+TEST_F(PlanningRun, OneAssignmentTakesExactlyItsFiveStatements) {
     Spust([&](Driver& user, TPlanovani&) {
         h->Calls.clear();
         h->SqlLog.clear();
@@ -131,12 +130,11 @@ TEST_F(PlanningRun, OneAssignmentTakesExactlyItsSixStatements) {
         std::vector<std::string> hostCalls;
         for (const auto& c : h->Calls)
             if (c.rfind("IHeQuery.", 0) != 0) hostCalls.push_back(c);
-        EXPECT_EQ(hostCalls, (std::vector<std::string>{"OpenSQL", "OpenSQL", "OpenSQL", "OpenSQL", "ExecSQL", "OpenSQL"}));
+        EXPECT_EQ(hostCalls, (std::vector<std::string>{"OpenSQL", "OpenSQL", "OpenSQL", "OpenSQL", "OpenSQL"}));
         EXPECT_EQ(h->SqlTexts(), (std::vector<std::string>{
                                      SqlOperace("N'A12345B'"),
                                      SqlNaplanovano(300, 20),
                                      SqlPlatnyZamestnanec(5),
-                                     SqlObdobiExistuje(7),
                                      SqlUlozeni(7, 105, 300, 20, "N'A'", "2"),
                                      SqlZamestnanci(7),
                                  }));

@@ -13,6 +13,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tests/support/NapojHost.h"
+#include "tests/support/PlanServer.h"
 #include "tests/support/PrirazeniTexty.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/RunTexty.h"
@@ -40,6 +41,11 @@ protected:
     test::HeadlessFixture screen;
     std::shared_ptr<FakeHelios> h = std::make_shared<FakeHelios>();
     std::vector<PlanRow> plan;
+    std::vector<int> obdobi{7};
+    std::vector<int> zamestnanci{105};
+    std::vector<test::server::Postup> postupy{{300, 20, "A", 10}};
+    test::server::Server server;
+    test::server::Relace relace{server, 1};
 
     void TearDown() override { HistorieVelikosti().clear(); }
     void SetUp() override {
@@ -55,26 +61,21 @@ protected:
         test::NapojData(*h);
         Kontrola({"6;", 4, true, 7});
         h->OnQuery(SqlOperace(900), FakeTable({{"A12345B", 300, "  20", "Soustružení", 10, 20, "A", 1234}}));
-        h->OnQuery(kOperaceExistuje, FakeTable::Scalar(900));
-        h->OnQuery(kObdobiExistuje, FakeTable::Scalar(7));
-        // The batch as SQL Server runs it: one row per period, employee and operation.
-        h->OnExec([](const std::string& s) { return s.rfind("declare @IDObdobi", 0) == 0; },
-                  [this](const std::string& s) {
-                      std::smatch m;
-                      static const std::regex hodnoty(
-                          "@IDObdobi =(\\d+),@IDZam =(\\d+),@IDPrikaz =(\\d+),@doklad =(\\d+),@alt =N'(.)',"
-                          "@mnozstvi =([0-9.]+) ");
-                      ASSERT_TRUE(std::regex_search(s, m, hodnoty)) << s;
-                      PlanRow r{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), m[5],
-                                std::stod(m[6])};
-                      for (PlanRow& p : plan)
-                          if (p.obdobi == r.obdobi && p.zam == r.zam && p.prikaz == r.prikaz &&
-                              p.doklad == r.doklad && p.alt == r.alt) {
-                              p.mnozstvi += r.mnozstvi;
-                              return;
-                          }
-                      plan.push_back(r);
-                  });
+        // The batch as SQL Server runs it: period 7, employee 105 and the operation exist.
+        h->OnQueryMatch([](const std::string& s) { return s.rfind("declare @IDObdobi", 0) == 0; },
+                        [this](const std::string& s) {
+                            server.Db.Obdobi = obdobi;
+                            server.Db.Zamestnanci = zamestnanci;
+                            server.Db.Postupy = postupy;
+                            server.Db.Plan.clear();
+                            for (const PlanRow& p : plan)
+                                server.Db.Plan.push_back({p.obdobi, p.zam, p.prikaz, p.doklad, p.alt, p.mnozstvi});
+                            relace.SpustCele(s);
+                            plan.clear();
+                            for (const auto& r : server.Db.Plan)
+                                plan.push_back({r.IDObdobi, r.IDZam, r.IDPrikaz, r.Doklad, r.Alt, r.Mnozstvi});
+                            return FakeTable({{relace.Kod(), relace.Zbyva() ? Variant(*relace.Zbyva()) : Variant::Null()}});
+                        });
     }
 
     void Kontrola(std::vector<Variant> radek) { h->OnQuery(SqlKontrola(900), FakeTable({std::move(radek)})); }
@@ -119,8 +120,7 @@ TEST_F(WorkAssignment, FromTheHostBrowseToTheBatchThatAddsToTheEmployeesRow) {
     PluginRun(h);
     EXPECT_EQ(screen.backend.PendingScripts(), 0);
     EXPECT_EQ(SqlAkce(), (std::vector<std::string>{SqlKontrola(900), SqlOperace(900), test::kHledaniZam12,
-                                                   test::kNaplnZam105, kOperaceExistuje, kObdobiExistuje,
-                                                   SqlUlozeni(7, 105, 300, 20, "N'A'", "4")}));
+                                                   test::kNaplnZam105, SqlUlozeni(7, 105, 300, 20, "N'A'", "4")}));
     ASSERT_EQ(plan.size(), 1u);
     EXPECT_EQ(plan[0].mnozstvi, 10);
     EXPECT_EQ(h->Refreshes, (std::vector<bool>{true}));
@@ -135,7 +135,7 @@ TEST_F(WorkAssignment, AFractionOfTheLivePiecesIsWrittenWithADecimalPoint) {
         user.Click(*f.btnOK);
     });
     PluginRun(h);
-    EXPECT_EQ(h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "2.5")}));
+    EXPECT_EQ(test::plan::Davky(*h), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "2.5")}));
     ASSERT_EQ(plan.size(), 1u);
     EXPECT_EQ(plan[0].mnozstvi, 2.5);
 }
@@ -164,7 +164,7 @@ TEST_F(WorkAssignment, RefusalsBeforeTheDialogNameTheirReason) {
         EXPECT_EQ(h->Errors, (std::vector<std::string>{c.chyba}));
         EXPECT_TRUE(h->Refreshes.empty());
     }
-    EXPECT_TRUE(h->ExecTexts().empty());
+    EXPECT_TRUE(test::plan::Davky(*h).empty());
 }
 
 TEST_F(WorkAssignment, NoOperationUnderTheCursorDoesNothing) {
@@ -210,22 +210,65 @@ TEST_F(WorkAssignment, QuantitiesOutsideTheLivePiecesAreRefusedAndNothingIsWritt
         EXPECT_TRUE(zustal);
         EXPECT_EQ(h->Errors, (std::vector<std::string>{c.chyba}));
     }
-    EXPECT_TRUE(h->ExecTexts().empty());
+    EXPECT_TRUE(test::plan::Davky(*h).empty());
     EXPECT_TRUE(h->Refreshes.empty());
 }
 
-TEST_F(WorkAssignment, AnOperationGoneWhileTheDialogWasOpenIsToldAndGetsNoRow) {
-    Dialog([this](Driver& user, TfrmPrirazeniPrace& f) {
+TEST_F(WorkAssignment, WhatWentOrWasPlannedWhileTheDialogWasOpenIsToldAndGetsNoRow) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::string chyba;
+    };
+    const std::vector<Case> cases = {
+        {"another planner assigned the 4 live pieces", [this] { plan.push_back({7, 106, 300, 20, "A", 4}); },
+         "Nelze přiřadit větší množství než živých kusů!"},
+        {"the employee was deleted", [this] { zamestnanci.clear(); }, "Zaměstnanec již neexistuje, práci mu nelze přiřadit."},
+        {"the period was deleted", [this] { obdobi.clear(); }, "Období plánu neexistuje, plán do něj nelze uložit."},
+        {"the operation was deleted", [this] { postupy.clear(); }, kOperaceNeexistuje},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan = {{7, 107, 300, 20, "A", 6}};
+        obdobi = {7};
+        zamestnanci = {105, 106, 107};
+        postupy = {{300, 20, "A", 10}};
+        h->SqlLog.clear();
+        h->Errors.clear();
+        h->Refreshes.clear();
+        Dialog([&](Driver& user, TfrmPrirazeniPrace& f) {
+            user.Type("12");
+            user.Focus(*f.cedtMnozstvi);
+            user.Type("1");
+            c.meanwhile();
+            user.Click(*f.btnOK);
+        });
+        PluginRun(h);
+        EXPECT_EQ(h->Errors, (std::vector<std::string>{c.chyba}));
+        EXPECT_EQ(test::plan::Davky(*h).size(), 1u);
+        EXPECT_EQ(std::count_if(plan.begin(), plan.end(), [](const PlanRow& p) { return p.zam == 105; }), 0);
+        EXPECT_TRUE(h->Refreshes.empty());
+    }
+}
+
+TEST_F(WorkAssignment, AQuantityThatIsNoNumberIsRefusedByNameAndNothingIsWritten) {
+    bool zustal = false;
+    Dialog([&](Driver& user, TfrmPrirazeniPrace& f) {
         user.Type("12");
         user.Focus(*f.cedtMnozstvi);
-        user.Type("1");
-        h->OnQuery(kOperaceExistuje, FakeTable(std::vector<std::vector<Variant>>{}));
+        user.Type("3");
+        user.Focus(*f.cZamPrij);  // leave, come back, append
+        user.Focus(*f.cedtMnozstvi);
+        f.cedtMnozstvi->SetSelStart(static_cast<int>(f.cedtMnozstvi->Text().size()));
+        user.Type(",,5");
         user.Click(*f.btnOK);
+        zustal = f.ModalResult() == ui::mrNone;
+        user.Click(*f.btnStorno);
     });
     PluginRun(h);
-    EXPECT_EQ(h->Errors, (std::vector<std::string>{kOperaceNeexistuje}));
-    EXPECT_TRUE(h->ExecTexts().empty());
-    EXPECT_TRUE(plan.empty());
+    EXPECT_TRUE(zustal);
+    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Množství: \"3,,5\" není platné číslo."}));
+    EXPECT_TRUE(test::plan::Davky(*h).empty());
 }
 
 TEST_F(WorkAssignment, AnOperationGoneBeforeTheDialogShowedCannotBeConfirmed) {
@@ -240,7 +283,7 @@ TEST_F(WorkAssignment, AnOperationGoneBeforeTheDialogShowedCannotBeConfirmed) {
     });
     PluginRun(h);
     EXPECT_EQ(h->Errors, (std::vector<std::string>{kOperaceNeexistuje, kOperaceNeexistuje}));
-    EXPECT_TRUE(h->ExecTexts().empty());
+    EXPECT_TRUE(test::plan::Davky(*h).empty());
 }
 
 TEST_F(WorkAssignment, TheDialogIsLaidOutAsDesigned) {
@@ -273,7 +316,7 @@ TEST_F(WorkAssignment, TheDialogIsLaidOutAsDesigned) {
     });
     PluginRun(h);
     EXPECT_EQ(screen.backend.PendingScripts(), 0);
-    EXPECT_TRUE(h->ExecTexts().empty());
+    EXPECT_TRUE(test::plan::Davky(*h).empty());
 }
 
 TEST_F(WorkAssignment, OKLooksUpTheTypedNumberFirstAndAnUnknownOneKeepsTheDialogOpen) {
@@ -295,9 +338,11 @@ TEST_F(WorkAssignment, OKLooksUpTheTypedNumberFirstAndAnUnknownOneKeepsTheDialog
     PluginRun(h);
     EXPECT_TRUE(zustal);
     // An unknown number offers the host's list to pick from; the user cancelled it.
+    // With no employee chosen, that is what the user is told first.
     EXPECT_GE(std::count(h->Calls.begin(), h->Calls.end(), "SelectFromBrowse"), 1);
-    EXPECT_TRUE(h->Errors.empty()) << h->Errors.front();
-    EXPECT_EQ(h->ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "1")}));
+    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Vyberte zaměstnance."}));
+    EXPECT_TRUE(h->Messages.empty()) << h->Messages.front();
+    EXPECT_EQ(test::plan::Davky(*h), (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "1")}));
 }
 
 }  // namespace

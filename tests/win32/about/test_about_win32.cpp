@@ -146,8 +146,8 @@ TEST_F(HostWindow, WorkAssignmentFromTheOperationsBrowseSavesThePlanBatch) {
     test::NapojData(h);
     h.OnQuery(SqlKontrola(900), FakeTable({{"6;", 4, true, 7}}));
     h.OnQuery(SqlOperace(900), FakeTable({{"A12345B", 300, "  20", "Soustružení", 10, 20, "A", 1234}}));
-    h.OnQuery(kOperaceExistuje, FakeTable::Scalar(900));
-    h.OnQuery(kObdobiExistuje, FakeTable::Scalar(7));
+    // The server saves the row: no check refused, nothing is left.
+    h.OnQuery(SqlUlozeni(7, 105, 300, 20, "N'A'", "4"), FakeTable({{0, 0}}));
 
     const wchar_t* caption = L"Přiřazení označené operace k zaměstnanci";
     HWND form = nullptr, cislo = nullptr;
@@ -173,14 +173,15 @@ TEST_F(HostWindow, WorkAssignmentFromTheOperationsBrowseSavesThePlanBatch) {
         })
         .Then([&] {
             shot = Screenshot(form, "PLG_PRIRAZENI_SCREENSHOT");
-            EXPECT_TRUE(h.ExecTexts().empty());
+            EXPECT_TRUE(test::plan::Davky(h).empty());
             Key(VK_RETURN);
         });
     const HRESULT hr = Spust(user);
     EXPECT_EQ(hr, S_OK) << description;
     EXPECT_TRUE(user.Done()) << "the run ended before every step ran";
     EXPECT_TRUE(h.Errors.empty()) << h.Errors.front();
-    const std::vector<std::string> davky = h.ExecTexts();
+    EXPECT_TRUE(h.ExecTexts().empty());
+    const std::vector<std::string> davky = test::plan::Davky(h);
     ASSERT_EQ(davky, (std::vector<std::string>{SqlUlozeni(7, 105, 300, 20, "N'A'", "4")}));
     std::string zobrazeni = davky[0];
     for (char& c : zobrazeni)

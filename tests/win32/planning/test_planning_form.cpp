@@ -131,11 +131,8 @@ std::vector<COLORREF> Repaint(HWND list) {
     return out;
 }
 
-// Pixels of exactly this colour in the item's row, as the screen shows them.
-int PixelsInRow(HWND list, int item, COLORREF colour) {
-    RECT r{};
-    r.left = LVIR_BOUNDS;
-    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+// Pixels of exactly this colour in the list's rectangle, as the screen shows them.
+int PixelsIn(HWND list, const RECT& r, COLORREF colour) {
     HDC dc = GetDC(list);
     int count = 0;
     for (int y = r.top; y < r.bottom; ++y)
@@ -143,6 +140,23 @@ int PixelsInRow(HWND list, int item, COLORREF colour) {
             if (GetPixel(dc, x, y) == colour) ++count;
     ReleaseDC(list, dc);
     return count;
+}
+
+// ... in the item's row.
+int PixelsInRow(HWND list, int item, COLORREF colour) {
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    return PixelsIn(list, r, colour);
+}
+
+// ... in one cell of the row.
+int PixelsInCell(HWND list, int item, int sub, COLORREF colour) {
+    RECT r{};
+    r.top = sub;
+    r.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    return PixelsIn(list, r, colour);
 }
 
 std::vector<std::wstring> Row(HWND list, int item) {
@@ -339,6 +353,8 @@ TEST_F(PlanningForm, ScanLoadsTheOperationTheListIsColouredByLoadAndASaveAddsToT
             // The least loaded employee is proposed and selected.
             EXPECT_EQ(LabelStarting(form, L"Návrh:"), L"Návrh: 8 Černý Karel (" + Cislo(L"0.00") + L" %)");
             EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 3);
+            // The proposal keeps its load's colour in every column, not the selection's.
+            for (int sub = 0; sub < 3; ++sub) EXPECT_GT(PixelsInCell(list, 3, sub, blue), 3) << "column " << sub;
             EXPECT_TRUE(IsWindow(form) && IsWindowVisible(form)) << "the scanner's Enter must not close the form";
             UpdateWindow(form);
             const std::string path = std::getenv("PLG_PLANNING_SCREENSHOT") ? std::getenv("PLG_PLANNING_SCREENSHOT") : "";
@@ -358,7 +374,7 @@ TEST_F(PlanningForm, ScanLoadsTheOperationTheListIsColouredByLoadAndASaveAddsToT
             Key(VK_RETURN);
         })
         .Then([&] {
-            EXPECT_EQ(SqlSince(mark), (std::vector<std::string>{SqlPlatnyZamestnanec(6), SqlObdobiExistuje(7),
+            EXPECT_EQ(SqlSince(mark), (std::vector<std::string>{SqlPlatnyZamestnanec(6),
                                                                 SqlUlozeni(7, 106, 300, 20, "N'A'", "3"),
                                                                 SqlZamestnanci(7)}));
             const PlanRadek* r = db.Radek(7, 106, 300, 20, "A");
@@ -387,7 +403,8 @@ TEST_F(PlanningForm, ScanLoadsTheOperationTheListIsColouredByLoadAndASaveAddsToT
     EXPECT_EQ(description, "");
     EXPECT_EQ(user.StepsRun(), user.Steps()) << "the run ended before every step ran";
     EXPECT_TRUE(host->Fake().Errors.empty()) << host->Fake().Errors.front();
-    EXPECT_EQ(host->Fake().ExecTexts(), (std::vector<std::string>{SqlUlozeni(7, 106, 300, 20, "N'A'", "3")}));
+    EXPECT_TRUE(host->Fake().ExecTexts().empty());
+    EXPECT_EQ(Davky(host->Fake()), (std::vector<std::string>{SqlUlozeni(7, 106, 300, 20, "N'A'", "3")}));
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(FindWindowW(L"plgForm", nullptr), nullptr) << "the form is gone with the run";
     EXPECT_EQ(TestHelios::LiveQueries(), 0) << "the freed form and module hold no host query";
