@@ -5,16 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "planning/pfrPlanovani.h"
 #include "planning/plgUlozeniPlanu.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/HeadlessDriver.h"
+#include "tests/support/PlanHost.h"
 #include "tests/support/PlanServer.h"
 
 namespace {
 
 using namespace plg;
 using namespace plg::test::server;
+using plg::test::Driver;
 
 // The Part's batch as it was: no transaction, no hints.
 std::string PuvodniDavka(int idZam, const std::string& mnozstvi) {
@@ -276,6 +283,89 @@ TEST(TwoPlanners, ThePartsBatchOverPlansWhenBothReadBeforeEitherWrites) {
     ra.SpustCele(PuvodniDavka(105, std::to_string(static_cast<int>(10 - a))));
     rb.SpustCele(PuvodniDavka(106, std::to_string(static_cast<int>(10 - b))));
     EXPECT_EQ(Naplanovano(server.Db), 14);
+}
+
+// ---- two planning forms over one database ----
+
+// Both planners have the planning form of period 7 open, each over its own
+// connection. The operation needs 10 pieces and employee 5 has 6 of them:
+// A plans the 4 live pieces for employee 5, B for employee 6.
+class TwoPlanningForms : public ::testing::Test {
+protected:
+    plg::test::ServicesFixture env;
+    plg::test::HeadlessFixture screen;
+    std::shared_ptr<plg::test::FakeHelios> hA = std::make_shared<plg::test::FakeHelios>();
+    std::shared_ptr<plg::test::FakeHelios> hB = std::make_shared<plg::test::FakeHelios>();
+    plg::test::plan::PlanHost dbA{*hA};
+    plg::test::plan::PlanHost dbB{*hB, dbA.Data()};
+
+    void SetUp() override {
+        env.fake.UserLocaleValue.DecimalSeparator = ",";
+        dbA.Obdobi_ = {{7, EncodeDate(2021, 3, 1), EncodeDate(2021, 3, 7), 40}};
+        dbA.Zamestnanci = {{105, 5, "Novák", "Jan"}, {106, 6, "Dvořák", "Petr"}};
+        dbA.Operace_ = {{.IDPrikaz = 300, .Prikaz = 1234, .Doklad = 20, .Alt = "A", .Kod = "  20",
+                         .Nazev = "Soustružení", .BarCode = "A12345B", .KusyPozadovane = 10}};
+        dbA.Plan = {{1, 7, 105, 300, 20, "A", 6, std::nullopt}};
+    }
+};
+
+TEST_F(TwoPlanningForms, InTheSixOrdersOfReadsAndWritesNoMoreThanTheRequiredPiecesArePlanned) {
+    struct Case {
+        std::string poradi;  // R: the scan that reads the live pieces, W: the save
+        std::vector<std::string> chybyA, chybyB;
+    };
+    const std::string malo = "Požadovaný počet kusů je vyšší než kusy živé.";
+    // The second writer that read before the first one wrote is told; one that read
+    // afterwards got 0 live pieces proposed, which saves nothing more.
+    const std::vector<Case> cases = {
+        {"RA WA RB WB", {}, {}},     {"RB WB RA WA", {}, {}},     {"RA RB WA WB", {}, {malo}},
+        {"RA RB WB WA", {malo}, {}}, {"RB RA WA WB", {}, {malo}}, {"RB RA WB WA", {malo}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.poradi);
+        SetUp();
+        for (auto* h : {hA.get(), hB.get()}) {
+            h->Errors.clear();
+            h->SqlLog.clear();
+        }
+        auto formA = ui::Create<TPlanovani>(nullptr, hA, 7);
+        auto formB = ui::Create<TPlanovani>(nullptr, hB, 7);
+        std::map<char, std::string> zive;  // what each planner's form shows after its save
+        screen.backend.WhenShown("TPlanovani", [&](ui::TCustomForm&) {
+            formB->ShowModal();
+            formA->ModalResult = ui::mrCancel;
+        });
+        screen.backend.WhenShown("TPlanovani", [&](ui::TCustomForm&) {
+            Driver a(*formA), b(*formB);
+            for (size_t i = 0; i + 1 < c.poradi.size(); i += 3) {
+                const char kdo = c.poradi[i + 1];
+                Driver& user = kdo == 'A' ? a : b;
+                TPlanovani& f = kdo == 'A' ? *formA : *formB;
+                if (c.poradi[i] == 'R') {
+                    user.Focus(*f.EditCarKodOperace);
+                    user.Type("12345");
+                    user.Key(ui::vkReturn);
+                    user.Focus(*f.EditCisZam);
+                    user.Type(kdo == 'A' ? "5" : "6");
+                } else {
+                    // Saves the live pieces proposed (the button: Enter needs the active form).
+                    user.Click(*f.BitBtnUlozANovaOperace);
+                    zive[kdo] = f.LabelKusyZive->Caption();
+                }
+            }
+            formB->ModalResult = ui::mrCancel;
+        });
+        formA->ShowModal();
+        double naplanovano = 0;
+        for (const auto& r : dbA.Plan) naplanovano += r.Mnozstvi;
+        EXPECT_EQ(naplanovano, 10);
+        EXPECT_EQ(hA->Errors, c.chybyA);
+        EXPECT_EQ(hB->Errors, c.chybyB);
+        // A refused planner sees that nothing is left; one that saved starts a new scan.
+        EXPECT_EQ(zive['A'], c.chybyA.empty() ? "..." : "0");
+        EXPECT_EQ(zive['B'], c.chybyB.empty() ? "..." : "0");
+        EXPECT_EQ(plg::test::plan::Davky(*hA).size() + plg::test::plan::Davky(*hB).size(), 2u);
+    }
 }
 
 }  // namespace
