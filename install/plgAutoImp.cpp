@@ -169,8 +169,12 @@ void plgAutomatickyImport(IHelios& helios, ui::TComponent* owner, int legislativ
         }
     }
     if (!nejaky) return;
-    ui::backend().BringToFront(*form);
-    if (form->ShowModal() != ui::mrOk) return;
+    // A silent installation has nobody to answer: the offers are taken as
+    // they stand, every newer file imported.
+    if (!plgTichaInstalace()) {
+        ui::backend().BringToFront(*form);
+        if (form->ShowModal() != ui::mrOk) return;
+    }
     for (int n = 0; n < 3; ++n) {
         ui::TCheckBox* box = form->Box(n);
         if (!box->Enabled()) continue;

@@ -48,7 +48,8 @@ public:
     ui::TCheckBox* Box(int nabidka) const;
 };
 
-// Offers the newer files and imports what the user keeps.
+// Offers the newer files and imports what the user keeps; a silent
+// installation imports them all without asking.
 void plgAutomatickyImport(IHelios& helios, ui::TComponent* owner, int legislativa);
 
 }  // namespace plg

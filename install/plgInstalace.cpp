@@ -42,6 +42,9 @@ int PorovnejVerze(const std::string& a, const std::string& b) { return CompareSt
 
 int gPozadavkyUkonceni = 0;
 
+constexpr const char* kSkriptNedokoncen = "Změnový skript %s nebyl dokončen, jeho verze se nezapsala: ";
+constexpr const char* kSkriptUkoncilTransakci = "skript sám ukončil nebo otevřel transakci";
+
 }  // namespace
 
 // ---------------------------------------------------------------- batches
@@ -111,16 +114,50 @@ std::string plgSkriptObnovyTriggeru() {
 
 std::string plgSkriptZmenovy(const std::string& verze, const std::string& skript) {
     // The record moves in the script's own transaction: an installation broken
-    // off after the COMMIT cannot run the script again, and XACT_ABORT rolls
-    // back the whole script and the record on any error inside it. The record
-    // is written through EXEC so that its variables cannot clash with the
-    // script's.
-    return Format(Radky({"/* skript: %s */", "SET XACT_ABORT ON", "BEGIN TRANSACTION",
-                         "IF(SELECT VerzePluginu FROM TabPluginInfo WITH(TABLOCKX) WHERE NazevSys=%s)>=%s", "BEGIN",
-                         "ROLLBACK", "SET XACT_ABORT OFF", "RAISERROR(%s, 16, 1)", "RETURN", "END", "%s", "EXEC(%s)",
-                         "COMMIT", "SET XACT_ABORT OFF"}),
+    // off after the COMMIT cannot run the script again. It is written only
+    // when that transaction is still the one begun here and can commit: the
+    // script's own ROLLBACK or COMMIT ends it (the record would then commit
+    // alone), and a RAISERROR is no reason for XACT_ABORT, so any error the
+    // script raises is caught. The record goes through EXEC so that its
+    // variables cannot clash with the script's; the wrapper's own carry the
+    // prefix @plg. XACT_ABORT ends as the connection had it.
+    return Format(Radky({"/* skript: %s */",
+                         "DECLARE @plgXactAbort INT, @plgChyba NVARCHAR(2048)",
+                         "SET @plgXactAbort = @@OPTIONS & 16384",
+                         "SET XACT_ABORT ON",
+                         "BEGIN TRANSACTION",
+                         "IF(SELECT VerzePluginu FROM TabPluginInfo WITH(TABLOCKX) WHERE NazevSys=%s)>=%s",
+                         "BEGIN",
+                         "ROLLBACK",
+                         "IF @plgXactAbort = 0 SET XACT_ABORT OFF",
+                         "RAISERROR(%s, 16, 1)",
+                         "RETURN",
+                         "END",
+                         "BEGIN TRY",
+                         "%s",
+                         "END TRY",
+                         "BEGIN CATCH",
+                         "SET @plgChyba = ERROR_MESSAGE()",
+                         "END CATCH",
+                         "IF @plgChyba IS NULL AND @@TRANCOUNT = 1 AND XACT_STATE() = 1",
+                         "BEGIN",
+                         "EXEC(%s)",
+                         "COMMIT",
+                         "END",
+                         "ELSE",
+                         "BEGIN",
+                         "SET @plgChyba = %s + ISNULL(@plgChyba, %s)",
+                         "IF @@TRANCOUNT > 0 ROLLBACK",
+                         "RAISERROR(N'%%s', 16, 1, @plgChyba)",
+                         "END",
+                         "IF @plgXactAbort = 0 SET XACT_ABORT OFF"}),
                   {verze, Q(PluginKonfig().PluginSystemoveJmeno()), Q(verze), Q(plgHlaska(31)), skript,
-                   Q(plgSkriptZapisuVerze(verze, false))});
+                   Q(plgSkriptZapisuVerze(verze, false)), Q(Format(kSkriptNedokoncen, {verze})),
+                   Q(kSkriptUkoncilTransakci)});
+}
+
+std::string plgSkriptObnovySpojeni(bool xactAbort) {
+    return Format("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\rSET XACT_ABORT %s", {xactAbort ? "ON" : "OFF"});
 }
 
 std::string plgUseDB(const std::string& databaze) { return "USE [" + StringReplaceAll(databaze, "]", "]]") + "]"; }
@@ -348,11 +385,13 @@ void TfrmInstalace::Dispatch(ui::TMessage& message) {
 }
 
 // A batch broken off under XACT_ABORT (a new table with its rows, a change
-// script) leaves the setting on for the host's connection; the run's own
-// error is the one to report, so a failure here is not.
-void TfrmInstalace::VypniXactAbort() noexcept {
+// script) leaves the setting on for the host's connection, and a table's
+// transaction spanning batches may still be open; the connection gets back
+// what it had. The run's own error is the one to report, so a failure here
+// is not.
+void TfrmInstalace::ObnovSpojeni() noexcept {
     try {
-        FHelios->ExecSQL("SET XACT_ABORT OFF");
+        FHelios->ExecSQL(plgSkriptObnovySpojeni(FXactAbort));
     } catch (...) {
     }
 }
@@ -362,13 +401,31 @@ void TfrmInstalace::Prikaz(const std::string& sql) {
     FHelios->ExecSQL(sql);
 }
 
+void TfrmInstalace::Pouzij(const std::string& databaze) {
+    // Another database counts from the moment its USE is sent: should the
+    // statement fail on the way back, the connection may still be there.
+    if (!SameText(databaze, FAktDB)) FJinaDB = true;
+    Prikaz(plgUseDB(databaze));
+    if (SameText(databaze, FAktDB)) FJinaDB = false;
+}
+
 void TfrmInstalace::ZpetDoAktDB() {
-    if (FVicedatabazovy && !FPrepnutoZpet) Prikaz(plgUseDB(FAktDB));
+    if ((FVicedatabazovy && !FPrepnutoZpet) || FJinaDB) Pouzij(FAktDB);
+}
+
+// The host's connection must not stay in another database after a failed
+// run; the run's own error is the one to report.
+void TfrmInstalace::ZpetPoChybe() noexcept {
+    if (!FJinaDB) return;
+    try {
+        Pouzij(FAktDB);
+    } catch (...) {
+    }
 }
 
 void TfrmInstalace::Zurnal(bool ok) {
-    if (FVicedatabazovy && !FPrepnutoZpet) {
-        Prikaz(plgUseDB(FAktDB));
+    if ((FVicedatabazovy && !FPrepnutoZpet) || FJinaDB) {
+        Pouzij(FAktDB);
         FPrepnutoZpet = true;
     }
     plgZapisDoZurnalu(*FHelios, 0, 77, Format("%s %s - %s", {plgHlaska(96), ok ? "OK" : "ERROR", plgVerzePluginu(5)}));
@@ -392,14 +449,16 @@ void TfrmInstalace::Spust() {
         FPracuji = false;
         bStorno->Enabled = true;
         ModalResult = ui::mrCancel;
-        VypniXactAbort();
+        ZpetPoChybe();
+        ObnovSpojeni();
         throw;
     }
     FPracuji = false;
     bStorno->Enabled = true;
     if (!ok) {
         ModalResult = ui::mrCancel;
-        VypniXactAbort();
+        ZpetPoChybe();
+        ObnovSpojeni();
         return;
     }
     ModalResult = ui::mrOk;
@@ -417,11 +476,16 @@ bool TfrmInstalace::Beh() {
     plgPripravConstraints(d);
     FRegistrace = std::make_unique<TplgRegistrace>(FHelios, FLegislativa);
     FPrepnutoZpet = false;
+    FJinaDB = false;
 
     FAktVerze = plgNactiVerziVDB(*FHelios).Verze;
     Prikaz(plgSkriptZapisuVerze(FAktVerze, false));
 
     FAktDB = plgNazevDB(*FHelios);
+    {
+        const HeQueryPtr q = FHelios->OpenSQL("SELECT @@OPTIONS & 16384");
+        FXactAbort = q && !q->Eof() && q->GetFieldValue(0).AsInteger() != 0;
+    }
     FCile = plgCiloveDatabaze(d, FLegislativa, FAktDB);
     if (FCile.empty()) FCile.push_back(FAktDB);
     FVicedatabazovy = !plgJednaDatabaze(FCile, FAktDB);
@@ -477,7 +541,7 @@ bool TfrmInstalace::Blok(int a, int b) {
             for (const std::string& db : FCile) {
                 if (FVicedatabazovy) {
                     FTestDB = db;
-                    Prikaz(plgUseDB(db));
+                    Pouzij(db);
                 } else {
                     FTestDB = FAktDB;
                 }
@@ -489,6 +553,8 @@ bool TfrmInstalace::Blok(int a, int b) {
                 if (!FVicedatabazovy) break;
             }
         }
+        // The review dialog's statements carry their own USE.
+        if (FVicedatabazovy) FJinaDB = true;
         if (ok && !FLokT->Konec()) {
             Zurnal(false);
             ok = false;
@@ -527,14 +593,14 @@ bool TfrmInstalace::PrevodDoUnicode() {
                 continue;
             jmena.push_back("dbo." + t->JmenoSys);
         }
-        Prikaz(plgUseDB(db));
+        Pouzij(db);
         std::vector<std::string> existujici;
         for (const std::string& jmeno : jmena) {
             const HeQueryPtr q = FHelios->OpenSQL(Format("SELECT OBJECT_ID(%s,'U')", {Q(jmeno)}));
             if (q && !q->Eof() && !q->GetFieldValue(0).IsNull()) existujici.push_back(jmeno);
         }
         if (!existujici.empty()) FHelios->ConvertTablesToUnicode(Join(existujici, ","));
-        Prikaz(plgUseDB(FAktDB));
+        Pouzij(FAktDB);
     }
     return true;
 }
@@ -550,7 +616,9 @@ bool TfrmInstalace::ZmenoveSkripty() {
     for (;;) {
         std::vector<std::string> pruchod;
         int pocet = 0;
-        for (const TplgZmenovySkript& s : skripty) {
+        // Entry 0 is the empty one of every definition array, never a script.
+        for (size_t i = 1; i < skripty.size(); ++i) {
+            const TplgZmenovySkript& s = skripty[i];
             const std::string verze = plgVerze12(s.PlatiOd);
             if (PorovnejVerze(verze, dosazena) <= 0) continue;
             if (SameText(Trim(s.Skript), "UNICODE")) {

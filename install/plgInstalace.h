@@ -45,6 +45,9 @@ std::string plgSkriptObnovyTriggeru();
 // A change script wrapped in its transaction with the version record it
 // reaches, and the guard against a second run.
 std::string plgSkriptZmenovy(const std::string& verze, const std::string& skript);
+// After a failed run: rolls back a transaction left open and sets XACT_ABORT
+// as the connection had it.
+std::string plgSkriptObnovySpojeni(bool xactAbort);
 // "USE [name]" with "]" doubled.
 std::string plgUseDB(const std::string& databaze);
 
@@ -109,9 +112,11 @@ private:
     bool KrokProved(int i);
     bool Blok(int a, int b);
     void Prikaz(const std::string& sql);
-    void VypniXactAbort() noexcept;
+    void ObnovSpojeni() noexcept;
     void Zurnal(bool ok);
     void ZpetDoAktDB();
+    void ZpetPoChybe() noexcept;
+    void Pouzij(const std::string& databaze);
 
     bool ZmenoveSkripty();
     bool PrevodDoUnicode();
@@ -124,6 +129,8 @@ private:
     bool FByloOnActivate = false;
     bool FVicedatabazovy = false;
     bool FPrepnutoZpet = false;
+    bool FJinaDB = false;
+    bool FXactAbort = false;  // the connection's XACT_ABORT before the run  // the connection may be in a database other than FAktDB
     int FLegislativa = 0;
     std::string FAktVerze;
     std::string FAktDB;

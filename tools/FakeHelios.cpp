@@ -306,6 +306,7 @@ std::string FakeHelios::GetConfigDatabaseName() {
 void FakeHelios::ConvertTablesToUnicode(const std::string& commaListOfTables) {
     Call("ConvertTablesToUnicode");
     UnicodeConversions.push_back(commaListOfTables);
+    if (OnConvertTablesToUnicode) OnConvertTablesToUnicode(commaListOfTables);
 }
 
 std::string FakeHelios::GetHostText(int number) {

@@ -81,6 +81,7 @@ public:
     bool LocateResult = true;
     std::function<bool(SelectFromBrowseArgs&)> OnSelectFromBrowse;
     std::function<bool(int, const std::string&)> OnImportDistributionFile;
+    std::function<void(const std::string&)> OnConvertTablesToUnicode;  // may throw, as the host's conversion can
 
     // ---- state ----
     Variant CurrentID;

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "base/plgError.h"
+#include "base/plgSql.h"
 #include "base/plgText.h"
 
 namespace plg::test {
@@ -102,6 +103,12 @@ void InstalaceDB::Proved(const std::string& davka) {
         if (MaDatumInstalace && Obsahuje(davka, "N'DatumInstalace',N'AllowsNull')IS NOT NULL\rBEGIN\r")) z->DatumInstalace = Ted;
         return;
     }
+    // The wizard's cleanup after a failed run.
+    if (davka.starts_with("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\r")) {
+        if (Katalog.PocetTransakci() > 0) Katalog.Proved("ROLLBACK TRANSACTION");
+        Katalog.Proved(davka.substr(davka.find('\r') + 1));
+        return;
+    }
     if (davka.starts_with("/* skript: ")) {
         ProvedZmenovySkript(davka);
         return;
@@ -147,11 +154,13 @@ void InstalaceDB::Proved(const std::string& davka) {
     Katalog.Proved(davka);
 }
 
-// The wrapper line by line, as the server runs it; the version record takes
-// part in its transaction. Without XACT_ABORT an error ends only its
-// statement and the batch goes on to the COMMIT (the model skips the rest of
-// the script, what ran of it stays); with it the batch stops there and
-// everything since BEGIN TRANSACTION is rolled back.
+// The wrapper as the server runs it. The version record takes part in its
+// transaction and is written only when no error reached the CATCH and the
+// transaction begun by the wrapper is the only one, still open. Inside the
+// TRY any error of the script ends it there: a statement the model refuses
+// (under XACT_ABORT the model has already rolled back, as the server would
+// on leaving the doomed transaction) and a line RAISERROR(N'...', ...),
+// which rolls nothing back by itself.
 void InstalaceDB::ProvedZmenovySkript(const std::string& davka) {
     std::string_view d = davka;
     auto radek = [&]() -> std::string_view {
@@ -161,41 +170,44 @@ void InstalaceDB::ProvedZmenovySkript(const std::string& davka) {
         return r;
     };
     auto chybny = [&]() -> Error { return Error("InstalaceDB: bad script wrapper:\n" + davka); };
-    auto odeber = [&](std::string_view konec) {
-        if (!d.ends_with(konec)) return false;
-        d.remove_suffix(konec.size());
-        return true;
+    auto cekej = [&](std::initializer_list<std::string_view> radky) {
+        for (std::string_view r : radky)
+            if (radek() != r) throw chybny();
     };
 
     radek();  // the comment
-    const bool xactAbort = d.starts_with("SET XACT_ABORT ON\r");
-    if (xactAbort) radek();
-    if (radek() != "BEGIN TRANSACTION") throw chybny();
+    cekej({"DECLARE @plgXactAbort INT, @plgChyba NVARCHAR(2048)", "SET @plgXactAbort = @@OPTIONS & 16384",
+           "SET XACT_ABORT ON", "BEGIN TRANSACTION"});
     const std::string_view podminka = radek();
     if (!podminka.starts_with("IF(SELECT VerzePluginu FROM TabPluginInfo WITH(TABLOCKX) WHERE NazevSys=")) throw chybny();
     const std::string sys = Povinny(podminka, "WHERE NazevSys=");
     const std::string verze = Povinny(podminka, ")>=");
-    if (radek() != "BEGIN" || radek() != "ROLLBACK") throw chybny();
-    const bool strazVypne = d.starts_with("SET XACT_ABORT OFF\r");
-    if (strazVypne) radek();
+    cekej({"BEGIN", "ROLLBACK", "IF @plgXactAbort = 0 SET XACT_ABORT OFF"});
     const std::string hlaska = Povinny(radek(), "RAISERROR(");
-    if (radek() != "RETURN" || radek() != "END") throw chybny();
-    const bool xactAbortOff = odeber("\rSET XACT_ABORT OFF");
-    if (!odeber("\rCOMMIT")) throw chybny();
-    // What is left: the script, then perhaps the version record, either as it
-    // stands or run through EXEC.
-    constexpr std::string_view kZapis = "DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r";
-    constexpr std::string_view kExec = "EXEC(N'DECLARE @VerzePluginu NVARCHAR(12), @NazevSys NVARCHAR(100)\r";
-    std::string skript(d), zapis;
-    if (const size_t p = d.rfind(kExec); p != std::string_view::npos && p > 0 && d[p - 1] == '\r' && d.ends_with("')")) {
-        skript = std::string(d.substr(0, p - 1));
-        zapis = Povinny(d.substr(p), "EXEC(");
-    } else if (const size_t q = d.rfind(kZapis); q != std::string_view::npos && q > 0 && d[q - 1] == '\r') {
-        skript = std::string(d.substr(0, q - 1));
-        zapis = std::string(d.substr(q));
-    }
+    cekej({"RETURN", "END", "BEGIN TRY"});
+    constexpr std::string_view kKonecTry =
+        "\rEND TRY\rBEGIN CATCH\rSET @plgChyba = ERROR_MESSAGE()\rEND CATCH\r"
+        "IF @plgChyba IS NULL AND @@TRANCOUNT = 1 AND XACT_STATE() = 1\rBEGIN\r";
+    const size_t konecTry = d.rfind(kKonecTry);
+    if (konecTry == std::string_view::npos) throw chybny();
+    const std::string skript(d.substr(0, konecTry));
+    d.remove_prefix(konecTry + kKonecTry.size());
+    if (!d.starts_with("EXEC(")) throw chybny();
+    const std::string zapis = Povinny(d, "EXEC(");
+    d.remove_prefix(("EXEC(" + plgQuotedStrN(zapis) + ")").size());
+    if (!d.starts_with("\r")) throw chybny();
+    d.remove_prefix(1);
+    cekej({"COMMIT", "END", "ELSE", "BEGIN"});
+    const std::string_view chybaRadek = radek();
+    const std::string predpona = Povinny(chybaRadek, "SET @plgChyba = ");
+    const std::string duvod = Povinny(chybaRadek, "ISNULL(@plgChyba, ");
+    cekej({"IF @@TRANCOUNT > 0 ROLLBACK", "RAISERROR(N'%s', 16, 1, @plgChyba)", "END",
+           "IF @plgXactAbort = 0 SET XACT_ABORT OFF"});
+    if (!d.empty()) throw chybny();
 
-    if (xactAbort) Katalog.Proved("SET XACT_ABORT ON");
+    const bool xactAbort = Katalog.XactAbort();
+    auto obnov = [&] { Katalog.Proved(xactAbort ? "SET XACT_ABORT ON" : "SET XACT_ABORT OFF"); };
+    Katalog.Proved("SET XACT_ABORT ON");
     const bool vnejsi = Katalog.PocetTransakci() == 0;
     const std::vector<ZaznamPluginu> pred = TabPluginInfo;
     auto vrat = [&] {
@@ -206,27 +218,41 @@ void InstalaceDB::ProvedZmenovySkript(const std::string& davka) {
     const ZaznamPluginu* z = Zaznam(sys);
     if (z && CompareStr(UpperCase(z->Verze), UpperCase(verze)) >= 0) {
         vrat();
-        if (strazVypne) Katalog.Proved("SET XACT_ABORT OFF");
+        obnov();
         throw Error(hlaska);
     }
-    std::exception_ptr chyba;
-    auto prikaz = [&](auto&& proved) {
+
+    std::optional<std::string> chyba;
+    std::string_view zbytek = skript;
+    while (!chyba && !zbytek.empty()) {
+        size_t raise = zbytek.starts_with("RAISERROR(") ? 0 : zbytek.find("\rRAISERROR(");
+        if (raise != 0 && raise != std::string_view::npos) ++raise;
+        const std::string cast(zbytek.substr(0, raise == std::string_view::npos ? zbytek.size() : raise));
+        zbytek.remove_prefix(cast.size());
         try {
-            proved();
-        } catch (...) {
-            if (Katalog.XactAbort()) {
-                vrat();
-                throw;
-            }
-            if (!chyba) chyba = std::current_exception();
+            if (!Trim(cast).empty()) Katalog.Proved(cast);
+        } catch (const std::exception& e) {
+            chyba = e.what();
         }
-    };
-    prikaz([&] { Katalog.Proved(skript); });
-    if (!zapis.empty()) prikaz([&] { Proved(zapis); });
-    Katalog.Proved("COMMIT");
-    if (vnejsi) SpusteneSkripty.push_back(verze);
-    if (xactAbortOff) Katalog.Proved("SET XACT_ABORT OFF");
-    if (chyba) std::rethrow_exception(chyba);
+        if (!chyba && !zbytek.empty()) chyba = Povinny(zbytek, "RAISERROR(");
+    }
+    if (!chyba && Katalog.PocetTransakci() == 1) {
+        try {
+            Proved(zapis);
+        } catch (...) {
+            // XACT_ABORT ends the batch here.
+            vrat();
+            throw;
+        }
+        Katalog.Proved("COMMIT");
+        if (vnejsi) SpusteneSkripty.push_back(verze);
+        obnov();
+        return;
+    }
+    const std::string text = predpona + chyba.value_or(duvod);
+    vrat();
+    obnov();
+    throw Error(text);
 }
 
 FakeTable InstalaceDB::Dotaz(const std::string& text) {
@@ -236,6 +262,7 @@ FakeTable InstalaceDB::Dotaz(const std::string& text) {
         return FakeTable({{z->Verze, z->ZmenyOK}});
     }
     if (text == "SELECT DB_NAME()") return FakeTable::Scalar(Katalog.JmenoAktualni());
+    if (text == "SELECT @@OPTIONS & 16384") return FakeTable::Scalar(Katalog.XactAbort() ? 16384 : 0);
     if (text == "SELECT Legislativa FROM TabHGlob") return FakeTable::Scalar(Legislativa);
     if (text.starts_with("SELECT OBJECT_ID(N'dbo.")) {
         const std::string jmeno = Povinny(text, "SELECT OBJECT_ID(").substr(4);

@@ -52,7 +52,6 @@ public:
     bool RestartPlease = false;
     TDateTime Ted = 44189.5;      // GETDATE()
     std::vector<std::string> SpusteneSkripty;  // change scripts that committed, by version
-                                               // (without XACT_ABORT perhaps only in part)
 
     ZaznamPluginu* Zaznam(const std::string& nazevSys = "PlugVorlenPlanPrace");
 

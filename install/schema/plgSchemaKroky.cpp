@@ -8,14 +8,77 @@
 
 namespace plg {
 
-std::string plgDavkaNoveTabulky(const TplgDefinice& d, int i) {
+namespace {
+
+bool ZnakSlova(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Past blanks and comments; the server nests block comments.
+size_t ZaKomentari(std::string_view s, size_t i) {
+    while (i < s.size()) {
+        if (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n') {
+            ++i;
+        } else if (s.compare(i, 2, "--") == 0) {
+            const size_t konec = s.find_first_of("\r\n", i);
+            i = konec == std::string_view::npos ? s.size() : konec;
+        } else if (s.compare(i, 2, "/*") == 0) {
+            int hloubka = 0;
+            while (i < s.size()) {
+                if (s.compare(i, 2, "/*") == 0) {
+                    ++hloubka;
+                    i += 2;
+                } else if (s.compare(i, 2, "*/") == 0) {
+                    i += 2;
+                    if (--hloubka == 0) break;
+                } else {
+                    ++i;
+                }
+            }
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
+bool plgOteviraDavku(std::string_view sql) {
+    size_t i = 0;
+    auto slovo = [&] {
+        i = ZaKomentari(sql, i);
+        const size_t od = i;
+        while (i < sql.size() && ZnakSlova(sql[i])) ++i;
+        return UpperCase(std::string(sql.substr(od, i - od)));
+    };
+    const std::string prvni = slovo();
+    if (prvni != "CREATE" && prvni != "ALTER") return false;
+    std::string co = slovo();
+    const bool jenCreate = prvni == "CREATE" && co != "OR";
+    if (prvni == "CREATE" && co == "OR") {
+        if (slovo() != "ALTER") return false;
+        co = slovo();
+    }
+    for (const char* k : {"VIEW", "PROC", "PROCEDURE", "FUNCTION", "TRIGGER"})
+        if (co == k) return true;
+    // These exist only as CREATE of a batch's own.
+    return jenCreate && (co == "RULE" || co == "DEFAULT" || co == "SCHEMA");
+}
+
+std::vector<std::string> plgDavkyNoveTabulky(const TplgDefinice& d, int i) {
     const std::string create = plgCreateTable(d, i);
     const TplgTabulkaDef* t = d.Tabulka(i);
-    if (!t || Trim(t->AfterCreateTable).empty()) return create;
+    if (!t || Trim(t->AfterCreateTable).empty()) return {create};
     // XACT_ABORT rolls the table back on any error, a broken connection's
     // included; switched off again for the host's later batches.
-    return Format("SET XACT_ABORT ON\rBEGIN TRANSACTION\r%s\r%s\rCOMMIT TRANSACTION\rSET XACT_ABORT OFF",
-                  {create, t->AfterCreateTable});
+    if (!plgOteviraDavku(t->AfterCreateTable))
+        return {Format("SET XACT_ABORT ON\rBEGIN TRANSACTION\r%s\r%s\rCOMMIT TRANSACTION\rSET XACT_ABORT OFF",
+                       {create, t->AfterCreateTable})};
+    // A view, trigger or procedure must open its batch: it gets one of its
+    // own inside the table's transaction, which then spans three batches.
+    return {Format("SET XACT_ABORT ON\rBEGIN TRANSACTION\r%s", {create}), t->AfterCreateTable,
+            "COMMIT TRANSACTION\rSET XACT_ABORT OFF"};
 }
 
 TplgChybejiciTabulky plgChybejiciTabulky(Tx& tx) {
@@ -24,7 +87,7 @@ TplgChybejiciTabulky plgChybejiciTabulky(Tx& tx) {
     if (tabulky.FTabWhere().empty()) return vysledek;
     for (const auto& [jmeno, index] : plgNactiChybejiciTabulky(tx.FHelios, tabulky)) {
         vysledek.Jmena.push_back(jmeno);
-        vysledek.Davky.push_back(plgDavkaNoveTabulky(tx.Definice(), index));
+        for (std::string& davka : plgDavkyNoveTabulky(tx.Definice(), index)) vysledek.Davky.push_back(std::move(davka));
     }
     return vysledek;
 }

@@ -38,18 +38,35 @@ const std::string kZurnalOK = "PlugVorlenPlanPrace - Instalace OK - 2.0.2021.021
 
 std::string Obal(const std::string& verze, const std::string& skript) {
     return "/* skript: " + verze + " */\r"
+           "DECLARE @plgXactAbort INT, @plgChyba NVARCHAR(2048)\r"
+           "SET @plgXactAbort = @@OPTIONS & 16384\r"
            "SET XACT_ABORT ON\r"
            "BEGIN TRANSACTION\r"
            "IF(SELECT VerzePluginu FROM TabPluginInfo WITH(TABLOCKX) WHERE NazevSys=N'PlugVorlenPlanPrace')>=N'" + verze + "'\r"
            "BEGIN\r"
            "ROLLBACK\r"
-           "SET XACT_ABORT OFF\r"
+           "IF @plgXactAbort = 0 SET XACT_ABORT OFF\r"
            "RAISERROR(N'Změnový skript už byl proveden někým jiným - informace by měla být v žurnálu !', 16, 1)\r"
            "RETURN\r"
-           "END\r" + skript + "\r"
+           "END\r"
+           "BEGIN TRY\r" + skript + "\r"
+           "END TRY\r"
+           "BEGIN CATCH\r"
+           "SET @plgChyba = ERROR_MESSAGE()\r"
+           "END CATCH\r"
+           "IF @plgChyba IS NULL AND @@TRANCOUNT = 1 AND XACT_STATE() = 1\r"
+           "BEGIN\r"
            "EXEC(N'" + StringReplaceAll(ZapisVerze(verze, 0), "'", "''") + "')\r"
            "COMMIT\r"
-           "SET XACT_ABORT OFF";
+           "END\r"
+           "ELSE\r"
+           "BEGIN\r"
+           "SET @plgChyba = N'Změnový skript " + verze + " nebyl dokončen, jeho verze se nezapsala: ' + "
+           "ISNULL(@plgChyba, N'skript sám ukončil nebo otevřel transakci')\r"
+           "IF @@TRANCOUNT > 0 ROLLBACK\r"
+           "RAISERROR(N'%s', 16, 1, @plgChyba)\r"
+           "END\r"
+           "IF @plgXactAbort = 0 SET XACT_ABORT OFF";
 }
 
 struct Pruvodce : ::testing::Test {
@@ -102,7 +119,7 @@ TEST_F(Pruvodce, CerstvaDatabazeTichoBezVstupu) {
                                 return s.find("insert into QTabPlanPracConfig (Norma) values (40)") != std::string::npos;
                             }),
               1);
-    EXPECT_NE(std::find(e.begin(), e.end(), plgDavkaNoveTabulky(plgDefinice(), tPlanPracConfig)), e.end());
+    EXPECT_NE(std::find(e.begin(), e.end(), plgDavkyNoveTabulky(plgDefinice(), tPlanPracConfig).at(0)), e.end());
     ASSERT_NE(db.Zaznam(), nullptr);
     EXPECT_EQ(db.Zaznam()->Verze, kVerze);
     EXPECT_EQ(db.Zaznam()->ZmenyOK, 1);
@@ -537,16 +554,17 @@ TEST_F(PruvodceUpgrade, ChybaUprostredSkriptuNicZNejNepotvrdi) {
     d.ZmenoveSkripty[3].Skript = "CREATE TABLE dbo.QTabS2(A INT NULL)\rINSERT INTO dbo.QTabNeni(A) VALUES(1)\r"
                                  "INSERT INTO dbo.QTabPlanPracConfig(Norma) VALUES(40)";
     Spust(-3);
-    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Invalid object name 'QTabNeni'."}));
+    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Změnový skript 020020201001 nebyl dokončen, jeho verze se nezapsala: "
+                                                   "Invalid object name 'QTabNeni'."}));
     EXPECT_EQ(db.SpusteneSkripty, (std::vector<std::string>{"020020200101"}));
     ModelDatabaze& helios = db.Katalog.Databaze("Helios");
     EXPECT_NE(helios.Tabulka("QTabS1"), nullptr);
     EXPECT_EQ(helios.Tabulka("QTabS2"), nullptr);
     EXPECT_EQ(helios.Tabulka("QTabPlanPracConfig")->PocetRadku, 1);
     EXPECT_EQ(db.Katalog.PocetTransakci(), 0);
-    // The aborted batch never reached its SET XACT_ABORT OFF; the failed run switches it off.
+    // The aborted batch never reached its end; the failed run gives the connection its setting back.
     EXPECT_FALSE(db.Katalog.XactAbort());
-    EXPECT_EQ(Exec().back(), "SET XACT_ABORT OFF");
+    EXPECT_EQ(Exec().back(), "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\rSET XACT_ABORT OFF");
     // The record stays at the marker reached before the script.
     EXPECT_EQ(db.Zaznam()->Verze, "020020200601");
     EXPECT_EQ(db.Zaznam()->ZmenyOK, 0);
@@ -651,6 +669,140 @@ TEST_F(PruvodceUpgrade, PrevodDoUnicodeVynechaTabulkySPriznakem4) {
     Spust(-3);
     const auto e = Exec();
     EXPECT_TRUE(std::any_of(e.begin(), e.end(), [](const std::string& s) { return s.starts_with("ALTER TABLE QTabPlanPrace ADD "); }));
+}
+
+// Whatever ends a script's transaction early or raises an error inside it,
+// the script is taken back and its version is not recorded, and the error
+// names the script; XACT_ABORT ends as the connection had it.
+struct PripadSkriptu {
+    const char* Nazev;
+    std::string Skript;
+    bool XactAbortPred;
+    std::string Chyba;  // empty: the script commits
+    bool ZmenaZustane = false;  // its own COMMIT made the change for good, unrecorded
+};
+
+TEST_F(PruvodceUpgrade, ZaznamJenKdyzTransakceSkriptuPlati) {
+    const std::string nedokoncen = "Změnový skript 020020201001 nebyl dokončen, jeho verze se nezapsala: ";
+    const std::vector<PripadSkriptu> pripady = {
+        {"commits", "CREATE TABLE dbo.QTabS2(A INT NULL)", false, ""},
+        {"commits, XACT_ABORT on before", "CREATE TABLE dbo.QTabS2(A INT NULL)", true, ""},
+        {"own ROLLBACK", "CREATE TABLE dbo.QTabS2(A INT NULL)\rROLLBACK", false,
+         nedokoncen + "skript sám ukončil nebo otevřel transakci"},
+        {"own COMMIT", "CREATE TABLE dbo.QTabS2(A INT NULL)\rCOMMIT", true,
+         nedokoncen + "skript sám ukončil nebo otevřel transakci", true},
+        {"own transaction left open", "BEGIN TRANSACTION\rCREATE TABLE dbo.QTabS2(A INT NULL)", false,
+         nedokoncen + "skript sám ukončil nebo otevřel transakci"},
+        {"RAISERROR", "CREATE TABLE dbo.QTabS2(A INT NULL)\rRAISERROR(N'Chybí kurz', 16, 1)\rCREATE TABLE dbo.QTabS3(A INT NULL)",
+         false, nedokoncen + "Chybí kurz"},
+        {"failing statement, XACT_ABORT on before", "CREATE TABLE dbo.QTabS2(A INT NULL)\rINSERT INTO dbo.QTabNeni(A) VALUES(1)",
+         true, nedokoncen + "Invalid object name 'QTabNeni'."},
+    };
+    for (const PripadSkriptu& p : pripady) {
+        InstalaceDB dbp;
+        auto hp = std::make_shared<FakeHelios>();
+        dbp.Pripoj(*hp);
+        plgInstalace(hp, true);
+        dbp.Zaznam()->Verze = "020020200601";  // the marker reached: only the last script is pending
+        d.ZmenoveSkripty[3].Skript = p.Skript;
+        Aktivuj();
+        dbp.Katalog.Proved(p.XactAbortPred ? "SET XACT_ABORT ON" : "SET XACT_ABORT OFF");
+        auto h2 = std::make_shared<FakeHelios>();
+        dbp.Pripoj(*h2);
+        std::vector<std::string> chyby;
+        ui::Application().OnException = [&](const std::exception& ex) { chyby.push_back(ex.what()); };
+        ScopeExit zpet([] { ui::Application().OnException = nullptr; });
+        plgInstalace(h2, true);
+        chyby.insert(chyby.end(), h2->Errors.begin(), h2->Errors.end());
+        ModelDatabaze& helios = dbp.Katalog.Databaze("Helios");
+        EXPECT_EQ(dbp.Katalog.PocetTransakci(), 0) << p.Nazev;
+        EXPECT_EQ(dbp.Katalog.XactAbort(), p.XactAbortPred) << p.Nazev;
+        EXPECT_EQ(helios.Tabulka("QTabS3"), nullptr) << p.Nazev;
+        if (p.Chyba.empty()) {
+            EXPECT_TRUE(chyby.empty()) << p.Nazev << ": " << (chyby.empty() ? "" : chyby[0]);
+            EXPECT_NE(helios.Tabulka("QTabS2"), nullptr) << p.Nazev;
+            EXPECT_EQ(dbp.SpusteneSkripty, (std::vector<std::string>{"020020201001"})) << p.Nazev;
+            EXPECT_EQ(dbp.Zaznam()->Verze, kVerze) << p.Nazev;
+            EXPECT_EQ(dbp.Zaznam()->ZmenyOK, 1) << p.Nazev;
+            continue;
+        }
+        EXPECT_EQ(chyby, (std::vector<std::string>{p.Chyba})) << p.Nazev;
+        EXPECT_EQ(helios.Tabulka("QTabS2") != nullptr, p.ZmenaZustane) << p.Nazev;
+        EXPECT_TRUE(dbp.SpusteneSkripty.empty()) << p.Nazev;
+        EXPECT_EQ(dbp.Zaznam()->Verze, "020020200601") << p.Nazev;
+        EXPECT_EQ(dbp.Zaznam()->ZmenyOK, 0) << p.Nazev;
+        const auto e = h2->ExecTexts();
+        EXPECT_EQ(e.back(), plgSkriptObnovySpojeni(p.XactAbortPred)) << p.Nazev;
+    }
+}
+
+// A new table's trigger that fails as its own batch leaves the table's
+// transaction open; the failed run rolls it back, so the table is not left
+// without its trigger, and the next installation creates both.
+TEST_F(Pruvodce, ChybaPocatecnihoTriggeruNenechaTabulku) {
+    const std::string trigger = "CREATE TRIGGER dbo.et_QTabPlanPracConfig ON dbo.QTabPlanPracConfig FOR INSERT AS\r\n"
+                                "SET NOCOUNT ON";
+    d.Tabulka(tPlanPracConfig)->AfterCreateTable = trigger;
+    Aktivuj();
+    // As a compile error would: the batch does not run, the transaction stays.
+    h->OnExec([&](const std::string& s) { return s == trigger; },
+              [](const std::string&) { throw Error("Incorrect syntax near 'NOCOUNT'."); });
+    Spust(-3);
+    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Incorrect syntax near 'NOCOUNT'."}));
+    EXPECT_EQ(db.Katalog.Databaze("Helios").Tabulka("QTabPlanPracConfig"), nullptr);
+    EXPECT_NE(db.Katalog.Databaze("Helios").Tabulka("QTabObdobiPlanu"), nullptr);
+    EXPECT_EQ(db.Katalog.PocetTransakci(), 0);
+    EXPECT_FALSE(db.Katalog.XactAbort());
+    EXPECT_EQ(Exec().back(), plgSkriptObnovySpojeni(false));
+
+    auto h2 = std::make_shared<FakeHelios>();
+    db.Pripoj(*h2);
+    plgInstalace(h2, true);
+    EXPECT_EQ(db.Zaznam()->ZmenyOK, 1);
+    EXPECT_NE(db.Katalog.Databaze("Helios").Tabulka("QTabPlanPracConfig"), nullptr);
+    EXPECT_NE(db.Katalog.Databaze("Helios").Modul("et_QTabPlanPracConfig"), nullptr);
+}
+
+// The empty entry 0 of the change scripts is no script, whatever its PlatiOd.
+TEST_F(Pruvodce, PrazdnaPolozkaNulaSeNespusti) {
+    d.ZmenoveSkripty = {{.PlatiOd = 0x0000010020050210ULL}};
+    Aktivuj();
+    Spust(-3);
+    db.Zaznam()->Verze = "010020050101";
+    h->SqlLog.clear();
+    db.Zurnal.clear();
+    plgNastavTichouInstalaci(false);
+    Spust(-3);
+    const auto e = Exec();
+    for (const std::string& s : e) {
+        EXPECT_FALSE(s.starts_with("/* skript: ")) << s;
+        EXPECT_NE(s, ZapisVerze("010020050210", 0));
+    }
+    EXPECT_EQ(db.Snimky, 1);
+    EXPECT_EQ(db.Obnovy, 1);
+    for (const ZaznamZurnalu& z : db.Zurnal) EXPECT_NE(z.Cislo, 8) << z.Text;
+    EXPECT_EQ(db.Zaznam()->Verze, kVerze);
+}
+
+// A conversion to Unicode that fails in another database leaves the host's
+// connection in the connected one.
+TEST_F(Pruvodce, ChybaPrevoduVJineDatabaziVratiSpojeni) {
+    d.Tabulky[1]->Databaze = "Druha";
+    d.ZmenoveSkripty = {{}, {0x0000020020200601ULL, "UNICODE"}};
+    Aktivuj();
+    Spust(-3);
+    ASSERT_EQ(db.Zaznam()->ZmenyOK, 1);
+    db.Zaznam()->Verze = "020020190101";
+    h->SqlLog.clear();
+    h->OnConvertTablesToUnicode = [](const std::string&) { throw Error("Převod tabulky selhal."); };
+    Spust(-3);
+    EXPECT_EQ(h->Errors, (std::vector<std::string>{"Převod tabulky selhal."}));
+    EXPECT_EQ(db.Katalog.JmenoAktualni(), "Helios");
+    const auto e = Exec();
+    ASSERT_GE(e.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(e.end() - 3, e.end()),
+              (std::vector<std::string>{"USE [Druha]", "USE [Helios]", plgSkriptObnovySpojeni(false)}));
+    EXPECT_EQ(db.Zaznam()->ZmenyOK, 0);
 }
 
 TEST(PruvodceSkripty, ObnovaTriggeruCelyText) {
@@ -871,6 +1023,36 @@ TEST_F(AutoImport, HostNeimportovalNicSeNezapise) {
     plgAutomatickyImport(*h, nullptr, 0);
     EXPECT_EQ(h->ImportedFiles.size(), 1u);
     EXPECT_FALSE(db.Zaznam()->DatumDistribTiskForm.has_value());
+}
+
+// Nobody answers in a silent installation: every newer file is imported
+// without the form, and the wizard finishes its run.
+TEST_F(AutoImport, TichaInstalaceImportujeBezOkna) {
+    Soubor("QForm.HFMX", 44000.5);
+    Soubor("QOpisN.HDOX", 44003.5);
+    h->OnImportDistributionFile = [](int, const std::string&) { return true; };
+    plgNastavTichouInstalaci(true);
+    plgAutomatickyImport(*h, nullptr, 0);
+    EXPECT_TRUE(obrazovka.backend.ShownForms.empty());
+    EXPECT_EQ(h->ImportedFiles, (std::vector<std::pair<int, std::string>>{{1, kSystem + "QForm.HFMX"},
+                                                                          {2, kSystem + "QOpisN.HDOX"}}));
+    EXPECT_EQ(db.Zaznam()->DatumDistribTiskForm, std::optional<TDateTime>(44000.0));
+    EXPECT_EQ(db.Zaznam()->DatumDistribOpisu, std::optional<TDateTime>(44003.0));
+    EXPECT_TRUE(db.Zurnal.empty());
+}
+
+TEST_F(Pruvodce, TichaInstalaceSeSouboremKImportuDobehne) {
+    KonfigAutoImportu::Nastav("QForm", "", "");
+    ScopeExit zpet([] { KonfigAutoImportu::Nastav("", "", ""); });
+    env.fake.Files[kSystem + "QForm.HFMX"] = "x";
+    env.fake.FileTimes[kSystem + "QForm.HFMX"] = 44000.5;
+    h->OnImportDistributionFile = [](int, const std::string&) { return true; };
+    Spust(-3);
+    EXPECT_TRUE(h->Errors.empty());
+    for (const std::string& f : obrazovka.backend.ShownForms) EXPECT_NE(f, "frmPlgAutoImport");
+    EXPECT_EQ(h->ImportedFiles, (std::vector<std::pair<int, std::string>>{{1, kSystem + "QForm.HFMX"}}));
+    EXPECT_TRUE(db.RestartPlease);
+    EXPECT_EQ(db.Zaznam()->ZmenyOK, 1);
 }
 
 TEST_F(AutoImport, LegislativaJednaBereSoubor04) {

@@ -206,6 +206,57 @@ TEST(SchemaModel, NecitelnyKatalogNicNezmeni) {
     EXPECT_TRUE(tx.Prazdny());
 }
 
+struct PripadDavky {
+    const char* Text;
+    bool Otevira;
+};
+
+TEST(SchemaModel, TextKteryMusiOtevritDavku) {
+    const std::vector<PripadDavky> pripady = {
+        {"insert into QTabPlanPracConfig (Norma) values (40)", false},
+        {"CREATE VIEW dbo.hvw_X AS SELECT 1 AS A", true},
+        {"create trigger dbo.et_X on dbo.QTabX for insert as select 1", true},
+        {"  -- initial rows\r\n/* outer /* inner */ still a comment */\r\nCREATE PROCEDURE dbo.ep_X AS SELECT 1", true},
+        {"CREATE PROC dbo.ep_X AS SELECT 1", true},
+        {"CREATE FUNCTION dbo.ef_X() RETURNS INT AS BEGIN RETURN 1 END", true},
+        {"CREATE OR ALTER VIEW dbo.hvw_X AS SELECT 1 AS A", true},
+        {"ALTER TRIGGER dbo.et_X ON dbo.QTabX FOR INSERT AS SELECT 1", true},
+        {"CREATE DEFAULT dbo.df_X AS 0", true},
+        {"CREATE SCHEMA Plan", true},
+        {"ALTER SCHEMA Plan TRANSFER dbo.QTabX", false},
+        {"CREATE TABLE dbo.QTabY(A INT NULL)", false},
+        {"CREATE INDEX IX_X ON dbo.QTabX(A)", false},
+        {"ALTER TABLE dbo.QTabX ADD B INT NULL", false},
+        {"CREATEVIEW", false},
+        {"/* CREATE VIEW */ insert into QTabX (A) values (1)", false},
+        {"", false},
+    };
+    for (const PripadDavky& p : pripady) EXPECT_EQ(plgOteviraDavku(p.Text), p.Otevira) << p.Text;
+}
+
+// A trigger as a new table's initial text goes as a batch of its own (the
+// server refuses CREATE TRIGGER after another statement), still inside the
+// table's transaction.
+TEST(SchemaModel, PocatecniTriggerVlastniDavkouVTransakciTabulky) {
+    SchemaFixture fx;
+    TplgDefinice d = plgNoveDefinicePluginu();
+    const std::string trigger = "CREATE TRIGGER dbo.et_QTabPlanPracConfig ON dbo.QTabPlanPracConfig FOR INSERT AS\r\n"
+                                "SET NOCOUNT ON";
+    d.Tabulka(tPlanPracConfig)->AfterCreateTable = trigger;
+    fx.Definice(std::move(d));
+    EXPECT_EQ(plgDavkyNoveTabulky(fx.d, tPlanPracConfig),
+              (std::vector<std::string>{"SET XACT_ABORT ON\rBEGIN TRANSACTION\r" + plgCreateTable(fx.d, tPlanPracConfig),
+                                        trigger, "COMMIT TRANSACTION\rSET XACT_ABORT OFF"}));
+    Tx tx(*fx.host, false, "Helios", fx.d, 0);
+    EXPECT_TRUE(plgKrokTabulky(tx));
+    EXPECT_TRUE(fx.host->Errors.empty()) << fx.host->Errors.front();
+    const test::ModelModul* m = fx.db.Aktualni().Modul("et_QTabPlanPracConfig");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Tabulka, "QTabPlanPracConfig");
+    EXPECT_EQ(fx.db.PocetTransakci(), 0);
+    EXPECT_FALSE(fx.db.XactAbort());
+}
+
 TEST(SchemaModel, ChybejiciTabulkyVlastnimDialogem) {
     SchemaFixture fx;
     plgNastavTichouInstalaci(false);
