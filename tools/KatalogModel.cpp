@@ -62,23 +62,32 @@ ModelSloupec* ModelTabulka::Sloupec(std::string_view jmeno) {
 
 namespace {
 
-// A look-up by name over a vector the tests may change directly: the index
-// is rebuilt whenever the vector's size differs from what it was built for
-// or a hit no longer carries the name.
-template <class T>
-T* Najdi(std::vector<T>& v, std::string_view jmeno, ModelDatabaze::Rejstrik& r) {
-    const std::string k = Klic(jmeno);
+// A look-up by name over a vector the tests may change directly. Objects
+// are added at the end: the index takes in only what is new, as long as the
+// last object it knew is still in its place. Anything else (a removal, a
+// replacement) rebuilds it, and so does a hit that no longer carries the name.
+template <class T, class KlicFn>
+T* Najdi(std::vector<T>& v, const std::string& k, ModelDatabaze::Rejstrik& r, KlicFn klic) {
     for (int pokus = 0; pokus < 2; ++pokus) {
-        if (r.Velikost != v.size() || pokus == 1) {
+        const bool platny = r.Velikost <= v.size() && r.Velikost != static_cast<size_t>(-1) &&
+                          (r.Velikost == 0 || klic(v[r.Velikost - 1]) == r.Posledni);
+        if (!platny || pokus == 1) {
             r.Pozice.clear();
-            for (size_t i = 0; i < v.size(); ++i) r.Pozice.emplace(Klic(v[i].Jmeno), i);
-            r.Velikost = v.size();
+            r.Velikost = 0;
         }
+        for (size_t i = r.Velikost; i < v.size(); ++i) r.Pozice.emplace(klic(v[i]), i);
+        r.Velikost = v.size();
+        if (!v.empty()) r.Posledni = klic(v.back());
         auto it = r.Pozice.find(k);
         if (it == r.Pozice.end()) return nullptr;
-        if (it->second < v.size() && Stejne(v[it->second].Jmeno, jmeno)) return &v[it->second];
+        if (it->second < v.size() && klic(v[it->second]) == k) return &v[it->second];
     }
     return nullptr;
+}
+
+template <class T>
+T* NajdiJmeno(std::vector<T>& v, std::string_view jmeno, ModelDatabaze::Rejstrik& r) {
+    return Najdi(v, Klic(jmeno), r, [](const T& x) { return Klic(x.Jmeno); });
 }
 
 }  // namespace
@@ -93,19 +102,20 @@ void ModelDatabaze::NastavRozlisovaniVelikosti(bool rozlisuje) {
 
 ModelTabulka* ModelDatabaze::Tabulka(std::string_view jmeno) {
     Kolace k(FRozlisujeVelikost);
-    return Najdi(Tabulky, jmeno, FRejstrikTabulek);
+    return NajdiJmeno(Tabulky, jmeno, FRejstrikTabulek);
 }
 
 ModelOmezeni* ModelDatabaze::NajdiOmezeni(std::string_view jmeno) {
     Kolace k(FRozlisujeVelikost);
-    return Najdi(Omezeni, jmeno, FRejstrikOmezeni);
+    return NajdiJmeno(Omezeni, jmeno, FRejstrikOmezeni);
 }
 
 ModelModul* ModelDatabaze::Modul(std::string_view jmeno) {
     Kolace k(FRozlisujeVelikost);
-    return Najdi(Moduly, jmeno, FRejstrikModulu);
+    return NajdiJmeno(Moduly, jmeno, FRejstrikModulu);
 }
 
+// Indexes are renamed in place (sp_rename), so they are looked up directly.
 ModelIndex* ModelDatabaze::Index(std::string_view tabulka, std::string_view jmeno) {
     Kolace k(FRozlisujeVelikost);
     for (auto& i : Indexy)

@@ -127,7 +127,8 @@ public:
     int NoveId() { return ++FPosledniId; }
 
     struct Rejstrik {
-        size_t Velikost = static_cast<size_t>(-1);
+        size_t Velikost = static_cast<size_t>(-1);  // objects taken in
+        std::string Posledni;                        // the key of the last of them
         std::unordered_multimap<std::string, size_t> Pozice;
     };
 

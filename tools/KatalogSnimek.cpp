@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
 #include "base/plgError.h"
 #include "base/plgFormat.h"
@@ -233,6 +234,7 @@ private:
     int FPosledni = 0;  // the last line that was not empty
     bool FKonec = false;
     std::map<std::string, int> FVideno;
+    std::unordered_set<std::string> FIndexy;  // "TABLE.INDEX" seen
     SnimekKatalogu FSnimek;
     // The line being read.
     const DruhSnimku* FDruh = nullptr;
@@ -411,7 +413,8 @@ private:
         } else if (druh == "index") {
             const std::string tabulka = Tabulka(0).Jmeno;
             const std::string jmeno = Jmeno(1);
-            if (db.Index(tabulka, jmeno)) Chyba(Format("index \"%s.%s\" is in the snapshot twice", {tabulka, jmeno}));
+            if (!FIndexy.insert(UpperCase(tabulka) + "." + UpperCase(jmeno)).second)
+                Chyba(Format("index \"%s.%s\" is in the snapshot twice", {tabulka, jmeno}));
             db.Indexy.push_back({.Jmeno = jmeno, .Tabulka = tabulka, .Sloupce = Seznam(), .Clustered = Priznak(2)});
         } else if (druh == "procedura" || druh == "funkce") {
             const std::string jmeno = NovyObjekt(0);
