@@ -64,8 +64,9 @@ namespace {
 
 // A look-up by name over a vector the tests may change directly. Objects
 // are added at the end: the index takes in only what is new, as long as the
-// last object it knew is still in its place. Anything else (a removal, a
-// replacement) rebuilds it, and so does a hit that no longer carries the name.
+// last object it knew is still in its place. A shorter list or another last
+// object (a removal) rebuilds it, and so does a hit that no longer carries
+// the name; an object renamed in place before the last is not seen.
 template <class T, class KlicFn>
 T* Najdi(std::vector<T>& v, const std::string& k, ModelDatabaze::Rejstrik& r, KlicFn klic) {
     for (int pokus = 0; pokus < 2; ++pokus) {

@@ -58,7 +58,8 @@ std::vector<std::string> Slova(std::string_view text) {
                 }
                 break;
             }
-            slovo = "'";
+            // assign, not = "'": GCC 12 at -O2 takes the latter for an overlapping copy (-Wrestrict).
+            slovo.assign(1, '\'');
             konec();
         } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '#' || c == '@' || c == '$' ||
                    c == '[' || c == ']' || c == '.' || static_cast<unsigned char>(c) >= 0x80) {

@@ -353,3 +353,34 @@ TEST(SchemaModel, SloupecNotNullBezDefaultuNaTabulkuSRadkyNeprojde) {
 
 }  // namespace
 }  // namespace plg
+
+namespace plg {
+namespace {
+
+// The name index follows the list as the model and the tests change it:
+// additions at the end, a removal, a removal and an addition that keep the size.
+TEST(KatalogModelJmena, RejstrikSledujeSeznam) {
+    test::ModelDatabaze db;
+    auto pridej = [&](const std::string& jmeno) { db.Tabulky.push_back({.Id = db.NoveId(), .Jmeno = jmeno}); };
+    auto najde = [&](const char* jmeno) {
+        const test::ModelTabulka* t = db.Tabulka(jmeno);
+        return t ? t->Jmeno : std::string("-");
+    };
+    pridej("QTabA");
+    EXPECT_EQ(najde("qtaba"), "QTabA");
+    for (const char* j : {"QTabB", "QTabC", "QTabČ"}) pridej(j);
+    EXPECT_EQ(najde("QTABC"), "QTabC");
+    EXPECT_EQ(najde("qtabč"), "QTabČ");
+    db.Tabulky.erase(db.Tabulky.begin() + 1);
+    EXPECT_EQ(najde("QTabB"), "-");
+    EXPECT_EQ(najde("QTabC"), "QTabC");
+    db.Tabulky.pop_back();
+    pridej("QTabD");
+    EXPECT_EQ(najde("QTabČ"), "-");
+    EXPECT_EQ(najde("QTabD"), "QTabD");
+    EXPECT_TRUE(db.ExistujeObjekt("qtabd"));
+    EXPECT_FALSE(db.ExistujeObjekt("QTabX"));
+}
+
+}  // namespace
+}  // namespace plg
