@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/InstalaceHost.h"
 #include "tools/KatalogSnimek.h"
+#include "tools/ZtratyDat.h"
 
 namespace plg::test {
 
@@ -24,6 +26,13 @@ namespace plg::test {
 struct PrubehInstalace {
     std::vector<std::string> Davky;
     std::string Chyba;
+    // What each batch can lose, judged against the database just before it
+    // ran; one entry per batch of Davky.
+    std::vector<std::vector<ZtrataDat>> Ztraty;
+    // The first batch the server refused (its position in Davky) and its
+    // error; none when the run stopped elsewhere or completed.
+    std::optional<size_t> Selhala;
+    std::string ChybaDavky;
 };
 
 // Runs the installation silently (request -3 from browse 871 through the
@@ -43,8 +52,17 @@ std::vector<std::string> TichaInstalace(InstalaceDB& db, int32_t verzeServeru);
 // installer does.
 std::string SkriptDavek(std::string_view co, const std::vector<std::string>& davky);
 
-// Both of the above.
-std::string SkriptInstalace(InstalaceDB& db, int32_t verzeServeru, std::string_view co);
+// The run as a sqlcmd script: every batch, each that can lose data after a
+// line per loss "-- CAN LOSE DATA: table (N rows): what". A run that
+// stopped is written up to the batch that failed, then comment lines naming
+// the failure, the object and the step, and that batch commented out; the
+// batches the installer sent after it (switching back, rolling back) are
+// left out. Throws plg::Error as SkriptDavek does.
+std::string SkriptPrubehu(std::string_view co, const PrubehInstalace& prubeh);
+
+// The run into the database as such a script; `chyba` (when given) learns
+// the error the installation stopped with, empty when it completed.
+std::string SkriptInstalace(InstalaceDB& db, int32_t verzeServeru, std::string_view co, std::string* chyba = nullptr);
 
 // The snapshot in the text of the file `soubor`; a bad one throws
 // plg::Error "soubor, line N: ...".
@@ -55,7 +73,8 @@ SnimekKatalogu NactiSnimekZeSouboru(std::string_view snimek, std::string_view so
 std::string PopisInstalaceZeSnimku(InstalaceDB& db, const SnimekKatalogu& s, std::string_view soubor);
 
 // Mode 2: the upgrade script of the database a snapshot describes (the text
-// of the file `soubor`). A bad snapshot throws plg::Error "soubor, line N: ...".
-std::string SkriptZeSnimku(std::string_view snimek, std::string_view soubor);
+// of the file `soubor`). A bad snapshot throws plg::Error "soubor, line N: ...";
+// an upgrade that stops is written up to its failure, `chyba` as above.
+std::string SkriptZeSnimku(std::string_view snimek, std::string_view soubor, std::string* chyba = nullptr);
 
 }  // namespace plg::test

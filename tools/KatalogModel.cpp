@@ -144,6 +144,12 @@ ModelDatabaze& KatalogModel::Databaze(std::string_view jmeno) {
     return *FDatabaze.back();
 }
 
+ModelDatabaze* KatalogModel::NajdiDatabazi(std::string_view jmeno) {
+    for (auto& d : FDatabaze)
+        if (Stejne(d->Jmeno, jmeno)) return d.get();
+    return nullptr;
+}
+
 void KatalogModel::ZacniTransakci() {
     if (FPocetTransakci++ > 0) return;
     FPredTransakci.clear();

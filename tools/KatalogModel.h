@@ -145,6 +145,8 @@ public:
     // The database of that name (created when new) and the current one.
     ModelDatabaze& Databaze(std::string_view jmeno);
     ModelDatabaze& Aktualni() { return Databaze(FAktualni); }
+    // The database of that name, or null; nothing is created.
+    ModelDatabaze* NajdiDatabazi(std::string_view jmeno);
     const std::string& JmenoAktualni() const { return FAktualni; }
     // The collation of every database, those created later too: names by
     // exact spelling when it is case-sensitive (set it before they hold objects).

@@ -172,6 +172,16 @@ const DruhSnimku* NajdiDruh(std::string_view jmeno) {
 }
 
 // A piece of a line for a message: printable ASCII, not too long.
+// A line sqlcmd writes for an error: "Msg 208, Level 16, State 1, Server S,
+// Line 3" (the message on the next line) or "Sqlcmd: Error: ...".
+bool JeChybaSqlcmd(std::string_view radek) {
+    if (radek.starts_with("Sqlcmd: Error:")) return true;
+    if (!radek.starts_with("Msg ")) return false;
+    size_t i = 4;
+    while (i < radek.size() && radek[i] >= '0' && radek[i] <= '9') ++i;
+    return i > 4 && radek.substr(i).starts_with(", Level ");
+}
+
 std::string Ukazka(std::string_view s) {
     std::string out;
     for (unsigned char c : s.substr(0, 40)) {
@@ -212,6 +222,23 @@ public:
             while (!radek.empty() && (radek.front() == ' ' || radek.front() == '\t')) radek.remove_prefix(1);
             if (radek.empty()) continue;
             FPosledni = FRadek;
+            if (JeChybaSqlcmd(radek)) {
+                // The server's message follows on the next line.
+                size_t dalsi = od;
+                std::string_view zprava;
+                while (dalsi < FText.size() && zprava.empty()) {
+                    size_t k = FText.find('\n', dalsi);
+                    if (k == std::string_view::npos) k = FText.size();
+                    zprava = FText.substr(dalsi, k - dalsi);
+                    while (!zprava.empty() && (zprava.back() == '\r' || zprava.back() == ' ')) zprava.remove_suffix(1);
+                    dalsi = k + 1;
+                }
+                Chyba(Format("sqlcmd wrote an error instead of snapshot rows: \"%s%s\"; the snapshot queries did not "
+                             "run through on that database",
+                             {Ukazka(radek), zprava.empty() || JeChybaSqlcmd(zprava) || zprava.ends_with("|$")
+                                                 ? ""
+                                                 : " " + Ukazka(zprava)}));
+            }
             if (FKonec) Chyba("a line after the closing line \"konec|$\"");
             if (prvni && !radek.starts_with(std::string(kHlavicka) + "|"))
                 Chyba("not a catalogue snapshot: the first line must be \"PLGSNIMEK|1|$\"");

@@ -14,7 +14,6 @@
 #include "core/plgMain.h"
 #include "core/plgHlasky.h"
 #include "install/plgAlter.h"
-#include "install/schema/plgZtrataDat.h"
 #include "tools/InstalaceHost.h"
 #include "tools/KatalogSnimek.h"
 #include "tools/InstalacniSkript.h"
@@ -77,36 +76,6 @@ DruhDialogu Druh(const TsqAlterVstup& v) {
     return DruhDialogu::Struktura;
 }
 
-// The table a statement works on ("ALTER TABLE x", "DROP TABLE x", ...),
-// without brackets and owner.
-std::string TabulkaPrikazu(const std::string& prikaz) {
-    const std::string u = UpperCase(prikaz);
-    for (const char* uvod : {"ALTER TABLE ", "DROP TABLE ", "TRUNCATE TABLE ", "DELETE FROM ", "CREATE TABLE "}) {
-        const size_t i = u.find(uvod);
-        if (i == std::string::npos) continue;
-        size_t od = i + std::string_view(uvod).size(), konec = od;
-        while (konec < prikaz.size() && prikaz[konec] != ' ' && prikaz[konec] != '\r' && prikaz[konec] != '\n' &&
-               prikaz[konec] != '(')
-            ++konec;
-        std::string jmeno = prikaz.substr(od, konec - od);
-        if (StartsText("dbo.", jmeno)) jmeno.erase(0, 4);
-        std::erase(jmeno, '[');
-        std::erase(jmeno, ']');
-        return jmeno;
-    }
-    return "";
-}
-
-// Whether what the statement can lose is stored values of the table's rows
-// (a dropped or altered column, a dropped or emptied table), not an object
-// such as a constraint or a trigger.
-bool TykaSeRadku(const std::string& prikaz) {
-    const std::string u = UpperCase(prikaz);
-    for (const char* co : {"DROP COLUMN", "ALTER COLUMN", "DROP TABLE", "TRUNCATE TABLE", "DELETE ", "UPDATE "})
-        if (u.find(co) != std::string::npos) return true;
-    return false;
-}
-
 std::string KrokZKomentare(const std::string& davka) {
     if (!davka.starts_with("/* ") || !davka.ends_with(" */") || davka.find('\r') != std::string::npos ||
         davka.find('\n') != std::string::npos)
@@ -147,8 +116,6 @@ PrehledNasazeni PrehledInstalace(InstalaceDB& db, int32_t verzeServeru, std::str
         p.InstalovanaVerze = z->Verze;
         p.PosledniNedokoncena = z->ZmenyOK != 1;
     }
-    std::map<std::string, int64_t> radky;
-    for (const ModelTabulka& t : db.Katalog.Aktualni().Tabulky) radky[UpperCase(t.Jmeno)] = t.PocetRadku;
 
     std::shared_ptr<FakeHelios> host;
     SledovaniDialogu obrazovka([&] { return host ? host->ExecTexts().size() : 0; });
@@ -185,7 +152,6 @@ PrehledNasazeni PrehledInstalace(InstalaceDB& db, int32_t verzeServeru, std::str
                         z.Objekt = nalez->first.Objekt;
                         z.Popis = nalez->first.Popis;
                         z.Tabulka = nalez->first.Tabulka;
-                        z.Ztrata = sqMuzeZtratitData({nalez->second, z.Prikaz});
                     }
                     break;
             }
@@ -198,12 +164,15 @@ PrehledNasazeni PrehledInstalace(InstalaceDB& db, int32_t verzeServeru, std::str
             z.JeKrok = true;
         }
         z.Krok = krok;
-        if (!z.ZDialogu || z.Objekt.empty() || z.Popis == plgHlaska(36))
-            z.Ztrata = sqMuzeZtratitData({"", z.Prikaz}) && !z.Prikaz.starts_with("/* ");
-        if (!z.Ztrata || !TykaSeRadku(z.Prikaz)) continue;
-        if (z.Tabulka.empty()) z.Tabulka = TabulkaPrikazu(z.Prikaz);
-        if (auto r = radky.find(UpperCase(z.Tabulka)); r != radky.end()) z.Radky = r->second;
+        // The script's marks: the first loss of the batch names its table and rows.
+        const size_t k = static_cast<size_t>(&z - davky.data());
+        if (k >= prubeh.Ztraty.size() || prubeh.Ztraty[k].empty()) continue;
+        const ZtrataDat& ztrata = prubeh.Ztraty[k].front();
+        z.Ztrata = true;
+        if (z.Tabulka.empty()) z.Tabulka = ztrata.Tabulka;
+        z.Radky = ztrata.Radky;
     }
+    p.Prubeh = std::move(prubeh);
     return p;
 }
 

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-namespace plg::test {
+#include "tools/InstalacniSkript.h"
 
-class InstalaceDB;
+namespace plg::test {
 
 // One batch of the run, in the order the installer sends it.
 struct ZmenaNasazeni {
@@ -54,12 +54,14 @@ struct PrehledNasazeni {
     std::vector<ZmenaNasazeni> Davky;
     // The installation stopped with this error after the batches above.
     std::string Chyba;
+    // The run itself, with what each batch can lose (the script's marks).
+    PrubehInstalace Prubeh;
 };
 
 // Runs the installation silently against the database, as the script tool
 // does, and describes every batch it sends. A failing run is described up
-// to its failure (Chyba). `radky` gives the row counts the database held
-// before the run (table names compared without regard to case).
+// to its failure (Chyba). What a batch can lose is the script's mark of it,
+// with the rows the database held just before the batch.
 PrehledNasazeni PrehledInstalace(InstalaceDB& db, int32_t verzeServeru, std::string co);
 
 // The same for the database a snapshot describes (the text of the file

@@ -62,8 +62,16 @@ inline const std::vector<SpatnySnimek>& SpatneSnimky() {
         {Nahrad(3, "server|99999999999|$"), "line 3: field 1 (version) of \"server\" is not a whole number: '99999999999'"},
         {Nahrad(3, "server|10041005003002800300|$"),
          "line 3: field 1 (version) of \"server\" is not a whole number: '10041005003002800300'"},
+        // sqlcmd writes the server's errors among the rows.
         {Nahrad(1, "Msg 208, Level 16, State 1"),
-         "line 1: not a catalogue snapshot: the first line must be \"PLGSNIMEK|1|$\""},
+         "line 1: sqlcmd wrote an error instead of snapshot rows: \"Msg 208, Level 16, State 1\"; the snapshot "
+         "queries did not run through on that database"},
+        {Nahrad(4, "Msg 207, Level 16, State 1, Server SQL1, Line 40\r\nInvalid column name 'is_disabled'."),
+         "line 4: sqlcmd wrote an error instead of snapshot rows: \"Msg 207, Level 16, State 1, Server SQL1,... "
+         "Invalid column name 'is_disabled'.\"; the snapshot queries did not run through on that database"},
+        {Nahrad(2, "Sqlcmd: Error: Microsoft ODBC Driver 17 for SQL Server : Login timeout expired."),
+         "line 2: sqlcmd wrote an error instead of snapshot rows: \"Sqlcmd: Error: Microsoft ODBC Driver 17 ...\"; "
+         "the snapshot queries did not run through on that database"},
         {Nahrad(1, "PLGSNIMEK|2|$"), "line 1: snapshot format version 2; this tool reads version 1"},
         {Vloz(7, "server|1|$"), "line 7: a second \"server\" line"},
         {Vloz(7, "sloupec|5500|4100|69006E007400|0|0|0|1|0||$"),

@@ -68,6 +68,9 @@ void Pouziti(std::ostream& out) {
            "database starts empty: the host's browse and message tables that the registration\n"
            "fills, the journal, the rows of the trigger snapshot table and the import dates of the\n"
            "version record; objects the definitions place in another database are not covered.\n"
+           "An installation that would stop is written up to the batch that fails, then comment\n"
+           "lines with the error, the object and the step and that batch commented out; the\n"
+           "exit status is then 3 (1 for other errors, 2 for a wrong command line).\n"
            "Run the scripts with sqlcmd -x, so that a \"$(\" in a text stays as it is.\n";
 }
 
@@ -161,9 +164,15 @@ int main(int argc, char** argv) {
         std::string snimek;
         if (v.Snimek && !Cti(v.Snimek, snimek)) return Chyba(std::string("Cannot read ") + v.Snimek);
         if (!v.Zprava) {
-            if (v.Snimek) return Zapis(test::SkriptZeSnimku(snimek, v.Snimek), v.Vystup);
-            test::InstalaceDB db;
-            return Zapis(test::SkriptInstalace(db, 0, "installation into a fresh database"), v.Vystup);
+            std::string chyba, skript;
+            if (v.Snimek) {
+                skript = test::SkriptZeSnimku(snimek, v.Snimek, &chyba);
+            } else {
+                test::InstalaceDB db;
+                skript = test::SkriptInstalace(db, 0, "installation into a fresh database", &chyba);
+            }
+            if (Zapis(skript, v.Vystup) != 0) return 1;
+            return chyba.empty() ? 0 : Chyba("The installation stops: " + chyba, 3);
         }
         test::PrehledNasazeni p;
         if (v.Snimek) {
@@ -174,10 +183,8 @@ int main(int argc, char** argv) {
         }
         if (Zapis(test::ZpravaHtml(p), v.Zprava) != 0) return 1;
         (v.Vystup ? std::cout : std::cerr) << "Report: " << v.Zprava << ": " << test::SouhrnZpravy(p) << "\n";
-        if (!p.Chyba.empty()) return Chyba("The installation did not complete: " + p.Chyba);
-        std::vector<std::string> davky;
-        for (const test::ZmenaNasazeni& z : p.Davky) davky.push_back(z.Prikaz);
-        return Zapis(test::SkriptDavek(p.Co, davky), v.Vystup);
+        if (Zapis(test::SkriptPrubehu(p.Co, p.Prubeh), v.Vystup) != 0) return 1;
+        return p.Chyba.empty() ? 0 : Chyba("The installation stops: " + p.Chyba, 3);
     } catch (const std::exception& e) {
         return Chyba(e.what());
     }

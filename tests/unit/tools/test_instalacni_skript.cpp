@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "base/plgError.h"
+#include "base/plgText.h"
 #include "definitions/pdtDefinice.h"
+#include "install/plgInstalace.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
 #include "tools/KatalogSnimek.h"
@@ -25,7 +27,8 @@ namespace {
 struct Davka {
     bool Ztrata = false;
     std::string Text;
-    bool operator==(const Davka&) const = default;
+    std::vector<std::string> Znacky;  // its "-- CAN LOSE DATA: ..." lines
+    bool operator==(const Davka& d) const { return Ztrata == d.Ztrata && Text == d.Text; }
 };
 
 void PrintTo(const Davka& d, std::ostream* os) { *os << (d.Ztrata ? "[CAN LOSE DATA] " : "") << d.Text; }
@@ -42,9 +45,10 @@ Rozlozeny Rozloz(const std::string& skript) {
     ++od;
     while (od < skript.size()) {
         Davka d;
-        if (skript.compare(od, 17, "-- CAN LOSE DATA\n") == 0) {
+        while (skript.compare(od, 16, "-- CAN LOSE DATA") == 0) {
             d.Ztrata = true;
-            od += 17;
+            d.Znacky.push_back(skript.substr(od, skript.find('\n', od) - od));
+            od = skript.find('\n', od) + 1;
         }
         const size_t konec = skript.find("\nGO\n", od);
         if (konec == std::string::npos) break;
@@ -130,17 +134,17 @@ TEST_F(Upgrade, StarsiSchemaDostaneJenOpravnePrikazy) {
          {{false, "ALTER TABLE QTabObdobiPlanu ADD Zmenil NVARCHAR(128) NULL"}}},
         {"prebyvajici sloupec",
          [](ModelDatabaze& db) { db.Tabulka("QTabPlanPrace")->Sloupce.push_back({.Jmeno = "Navic", .Typ = "int"}); },
-         {{true, "ALTER TABLE QTabPlanPrace DROP COLUMN Navic"}}},
+         {{false, "ALTER TABLE QTabPlanPrace DROP COLUMN Navic"}}},  // the table has no rows
         {"jiny typ",
          [](ModelDatabaze& db) {
              ModelSloupec* s = db.Tabulka("QTabPlanPrace")->Sloupec("Mnozstvi");
              s->Presnost = 10;
              s->Scale = 2;
          },
-         {{true, "ALTER TABLE QTabPlanPrace ALTER COLUMN Mnozstvi NUMERIC(19,6) NOT NULL"}}},
+         {{false, "ALTER TABLE QTabPlanPrace ALTER COLUMN Mnozstvi NUMERIC(19,6) NOT NULL"}}},  // wider
         {"check s jinym textem",
          [](ModelDatabaze& db) { db.NajdiOmezeni("CK__QTabObdobiPlanu__Norma")->Text = "([Norma]>=(0))"; },
-         {{true,
+         {{false,
            "ALTER TABLE QTabObdobiPlanu DROP CONSTRAINT CK__QTabObdobiPlanu__Norma \r"
            "ALTER TABLE QTabObdobiPlanu ADD CONSTRAINT CK__QTabObdobiPlanu__Norma CHECK (Norma >0)"},
           {false, "/* ALTER TABLE QTabObdobiPlanu ADD CONSTRAINT CK__QTabObdobiPlanu__Norma CHECK (([Norma]>=(0))) */"}}},
@@ -248,6 +252,63 @@ TEST_F(Upgrade, DavkuSRadkemProSqlcmdNevypise) {
     EXPECT_EQ(SkriptDavek("test", {"GOTO X\rEXITS\r-- GO"}),
               "-- PlugVorlenPlanPrace 2.0.2021.0212 - UNICODE 10.3: test, 1 batches in the order the installer sends them\n"
               "GOTO X\rEXITS\r-- GO\nGO\n");
+}
+
+
+// A change script's statements are marked as any other's, with the rows the
+// table holds when the script runs; a table without rows loses nothing.
+TEST_F(Upgrade, ZmenovySkriptOznacenPodleRadku) {
+    TplgDefinice d = plgNoveDefinicePluginu();
+    d.ZmenoveSkripty.push_back({0x0000020020201001ULL, "ALTER TABLE dbo.QTabPlanPrace ADD Stary INT NULL"});
+    d.ZmenoveSkripty.push_back({0x0000020020201101ULL, "ALTER TABLE dbo.QTabPlanPrace DROP COLUMN Stary"});
+    stav.Definitions(d);
+    SnimekKatalogu s = Nainstalovana();
+    s.Zaznamy[0].Verze = "020020200901";
+    for (int radky : {500, 0}) {
+        SCOPED_TRACE(radky);
+        s.Schema.Tabulka("QTabPlanPrace")->PocetRadku = radky;
+        const Rozlozeny r = Skript(s);
+        std::vector<Davka> skripty;
+        for (const Davka& x : r.Davky)
+            if (x.Text.starts_with("/* skript: ")) skripty.push_back(x);
+        ASSERT_EQ(skripty.size(), 2u);
+        EXPECT_TRUE(skripty[0].Znacky.empty());
+        if (radky == 0) {
+            EXPECT_TRUE(skripty[1].Znacky.empty());
+            continue;
+        }
+        EXPECT_EQ(skripty[1].Znacky,
+                  (std::vector<std::string>{"-- CAN LOSE DATA: QTabPlanPrace (500 rows): DROP COLUMN Stary"}));
+        EXPECT_EQ(skripty[1].Text, plgSkriptZmenovy("020020201101", "ALTER TABLE dbo.QTabPlanPrace DROP COLUMN Stary"));
+    }
+}
+
+// An upgrade that fails: the script up to the failing batch, then what
+// fails where, and that batch commented out; nothing the installer sent
+// after it.
+TEST_F(Upgrade, SelhavajiciUpgradeVypiseSkriptAzKChybe) {
+    TplgDefinice d = plgNoveDefinicePluginu();
+    d.ZmenoveSkripty.push_back({0x0000020020201001ULL, "INSERT INTO dbo.QTabNeni(A) VALUES(1)"});
+    stav.Definitions(d);
+    SnimekKatalogu s = Nainstalovana();
+    s.Zaznamy[0].Verze = "020020200901";
+    std::string chyba;
+    const std::string skript = SkriptZeSnimku(ZapisSnimek(s), "helios.txt", &chyba);
+    const std::string text = "Změnový skript 020020201001 nebyl dokončen, jeho verze se nezapsala: Invalid object name 'QTabNeni'.";
+    EXPECT_EQ(chyba, text);
+    const std::string obal = plgSkriptZmenovy("020020201001", "INSERT INTO dbo.QTabNeni(A) VALUES(1)");
+    std::string zakomentovany;
+    for (const std::string& radek : Split(obal, "\r")) zakomentovany += "-- " + radek + "\n";
+    const std::string konec = "-- THE INSTALLATION STOPS HERE in step \"Změnové skripty\": batch 4 (change script "
+                              "020020201001) fails with the error\n-- " + text + "\n-- The batch that fails, not run:\n" +
+                              zakomentovany;
+    ASSERT_GE(skript.size(), konec.size());
+    EXPECT_EQ(skript.substr(skript.size() - konec.size()), konec);
+    const Rozlozeny r = Rozloz(skript);
+    EXPECT_TRUE(r.Hlavicka.ends_with(", 3 batches in the order the installer sends them, then it stops")) << r.Hlavicka;
+    ASSERT_EQ(r.Davky.size(), 3u);
+    EXPECT_EQ(r.Davky[1].Text, "/* Změnové skripty */");
+    EXPECT_TRUE(r.Davky[2].Text.starts_with("IF OBJECT_ID('dbo.TabTriggeryZakazane')")) << r.Davky[2].Text;
 }
 
 }  // namespace

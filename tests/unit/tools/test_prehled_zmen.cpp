@@ -174,7 +174,7 @@ std::vector<std::string> DavkySkriptu(const std::string& skript) {
     std::vector<std::string> davky;
     size_t od = skript.find('\n') + 1;
     while (od < skript.size()) {
-        if (skript.compare(od, 17, "-- CAN LOSE DATA\n") == 0) od += 17;
+        while (skript.compare(od, 16, "-- CAN LOSE DATA") == 0) od = skript.find('\n', od) + 1;
         const size_t konec = skript.find("\nGO\n", od);
         if (konec == std::string::npos) break;
         davky.push_back(skript.substr(od, konec - od));
