@@ -8,7 +8,7 @@
 
 #include "base/plgError.h"
 #include "base/plgVariant.h"
-#include "com/plgComPtr.h"
+#include "platform/win32/plgWin32ComPtr.h"
 #include "platform/win32/plgWin32Text.h"
 
 namespace plg::com {

@@ -5,7 +5,7 @@
 // plg::com::ComError (a plg::Error) with the host's message.
 
 #include "com/plgComInterfaces.h"
-#include "com/plgComPtr.h"
+#include "platform/win32/plgWin32ComPtr.h"
 #include "core/ddPlugin_TLB.h"
 
 namespace plg::com {

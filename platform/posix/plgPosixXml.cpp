@@ -134,29 +134,34 @@ std::string PosixBase64::Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> PosixBase64::Decode(std::string_view text) {
-    std::unique_ptr<EVP_ENCODE_CTX, void (*)(EVP_ENCODE_CTX*)> ctx(EVP_ENCODE_CTX_new(), &EVP_ENCODE_CTX_free);
-    if (!ctx) throw Error("Base64: knihovnu OpenSSL se nepodařilo spustit");
-    EVP_DecodeInit(ctx.get());
+    const std::optional<size_t> size = Base64DecodedSize(text);
+    if (!size) return std::nullopt;
     std::string out;
-    const size_t chunk = 64 * 1024;
-    std::string part(chunk / 4 * 3 + 80, '\0');
-    for (size_t at = 0; at < text.size(); at += chunk) {
-        const size_t n = std::min(chunk, text.size() - at);
-        int written = 0;
-        const int r = EVP_DecodeUpdate(ctx.get(), reinterpret_cast<unsigned char*>(part.data()), &written,
-                                       reinterpret_cast<const unsigned char*>(text.data() + at), static_cast<int>(n));
-        if (r < 0) return std::nullopt;
-        out.append(part.data(), static_cast<size_t>(written));
-        if (r == 0) {
-            // The padding ended the data: only blanks may follow.
-            for (char c : text.substr(at + n))
-                if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return std::nullopt;
-            break;
-        }
+    out.reserve(*size + 2);
+    // The groups go to OpenSSL without the blanks, a chunk at a time (a multiple of four).
+    constexpr size_t kChunk = 64 * 1024;
+    std::string groups;
+    groups.reserve(kChunk);
+    std::string part(kChunk / 4 * 3, '\0');
+    auto decode = [&] {
+        if (groups.empty()) return true;
+        const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(part.data()),
+                                      reinterpret_cast<const unsigned char*>(groups.data()),
+                                      static_cast<int>(groups.size()));
+        if (n < 0) return false;
+        out.append(part.data(), static_cast<size_t>(n));
+        groups.clear();
+        return true;
+    };
+    for (char c : text) {
+        if (IsBase64Blank(c)) continue;
+        groups += c;
+        if (groups.size() == kChunk && !decode()) return std::nullopt;
     }
-    int written = 0;
-    if (EVP_DecodeFinal(ctx.get(), reinterpret_cast<unsigned char*>(part.data()), &written) < 0) return std::nullopt;
-    out.append(part.data(), static_cast<size_t>(written));
+    if (!decode()) return std::nullopt;
+    // EVP_DecodeBlock gives three bytes for every group, the padded last one too.
+    if (out.size() < *size || out.size() - *size > 2) return std::nullopt;
+    out.resize(*size);
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Owners of Win32 handles, one type per kind, beside the COM owners of
-// com/plgComPtr.h: every handle the shell creates lives in one of these, so
+// plgWin32ComPtr.h: every handle the shell creates lives in one of these, so
 // no path (an exception included) forgets to free it.
 
 #include "platform/win32/plgWindows.h"

@@ -9,6 +9,7 @@
 
 #include "base/plgError.h"
 #include "base/plgText.h"
+#include "platform/win32/plgWin32ComPtr.h"
 #include "platform/win32/plgWin32Net.h"
 #include "platform/win32/plgWin32Text.h"
 
@@ -16,6 +17,7 @@ namespace plg::platform {
 
 namespace {
 
+using com::ComPtr;
 using win32::Wide;
 
 // Not in MinGW's import libraries: taken from the system's xmllite.dll.
@@ -24,24 +26,6 @@ constexpr IID kIID_IXmlWriter = {0x7279fc88, 0x709d, 0x4095, {0xb6, 0x3d, 0x69, 
 constexpr const wchar_t* kXmlnsNamespace = L"http://www.w3.org/2000/xmlns/";
 
 std::string Utf8(const wchar_t* text, UINT length) { return win32::Utf8(std::wstring_view(text, length)); }
-
-template <class T>
-class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() {
-        if (p_) p_->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    T** put() { return &p_; }
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
-};
 
 using CreateFn = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
 using CreateOutputFn = HRESULT(WINAPI*)(IUnknown*, IMalloc*, LPCWSTR, IUnknown**);
@@ -105,16 +89,16 @@ void WriteElement(IXmlWriter* w, const XmlElement& e) {
 
 XmlElement Win32Xml::Parse(std::string_view document) {
     XmlLite& lib = Library();
-    ComRef<IStream> stream;
-    Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), "paměť pro dokument");
+    ComPtr<IStream> stream;
+    Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.Put()), "paměť pro dokument");
     Check(stream->Write(document.data(), static_cast<ULONG>(document.size()), nullptr), "paměť pro dokument");
     Check(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr), "paměť pro dokument");
 
-    ComRef<IXmlReader> reader;
-    Check(lib.createReader(kIID_IXmlReader, reinterpret_cast<void**>(reader.put()), nullptr), "čtení nelze spustit");
+    ComPtr<IXmlReader> reader;
+    Check(lib.createReader(kIID_IXmlReader, reinterpret_cast<void**>(reader.Put()), nullptr), "čtení nelze spustit");
     Check(reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit), "nastavení čtení");
     Check(reader->SetProperty(XmlReaderProperty_MaxElementDepth, kMaxDepth), "nastavení čtení");
-    Check(reader->SetInput(stream.get()), "vstup čtení");
+    Check(reader->SetInput(stream.Get()), "vstup čtení");
 
     std::vector<XmlElement> open;
     std::optional<XmlElement> root;
@@ -146,7 +130,7 @@ XmlElement Win32Xml::Parse(std::string_view document) {
                     attribute.NamespaceUri = Utf8(text, length);
                     Check(reader->GetLocalName(&text, &length), "jméno atributu");
                     attribute.LocalName = Utf8(text, length);
-                    attribute.Value = Value(reader.get());
+                    attribute.Value = Value(reader.Get());
                     e.Attributes.push_back(std::move(attribute));
                 }
                 reader->MoveToElement();
@@ -167,7 +151,7 @@ XmlElement Win32Xml::Parse(std::string_view document) {
             case XmlNodeType_Text:
             case XmlNodeType_CDATA:
             case XmlNodeType_Whitespace:
-                if (!open.empty()) open.back().Text += Value(reader.get());
+                if (!open.empty()) open.back().Text += Value(reader.Get());
                 break;
             case XmlNodeType_DocumentType: throw Error("XML: deklarace typu dokumentu není dovolena");
             default: break;
@@ -185,22 +169,22 @@ XmlElement Win32Xml::Parse(std::string_view document) {
 
 std::string Win32Xml::Write(const XmlElement& root) {
     XmlLite& lib = Library();
-    ComRef<IStream> stream;
-    Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), "paměť pro dokument");
-    ComRef<IUnknown> output;
-    Check(lib.createOutput(stream.get(), nullptr, L"utf-8", output.put()), "výstup zápisu");
-    ComRef<IXmlWriter> writer;
-    Check(lib.createWriter(kIID_IXmlWriter, reinterpret_cast<void**>(writer.put()), nullptr), "zápis nelze spustit");
-    Check(writer->SetOutput(output.get()), "výstup zápisu");
+    ComPtr<IStream> stream;
+    Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.Put()), "paměť pro dokument");
+    ComPtr<IUnknown> output;
+    Check(lib.createOutput(stream.Get(), nullptr, L"utf-8", output.Put()), "výstup zápisu");
+    ComPtr<IXmlWriter> writer;
+    Check(lib.createWriter(kIID_IXmlWriter, reinterpret_cast<void**>(writer.Put()), nullptr), "zápis nelze spustit");
+    Check(writer->SetOutput(output.Get()), "výstup zápisu");
     Check(writer->WriteStartDocument(XmlStandalone_Omit), "deklarace dokumentu");
-    WriteElement(writer.get(), root);
+    WriteElement(writer.Get(), root);
     Check(writer->WriteEndDocument(), "konec dokumentu");
     Check(writer->Flush(), "zápis dokumentu");
 
     ULARGE_INTEGER size{};
     Check(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &size), "délka dokumentu");
     HGLOBAL memory = nullptr;
-    Check(GetHGlobalFromStream(stream.get(), &memory), "paměť dokumentu");
+    Check(GetHGlobalFromStream(stream.Get(), &memory), "paměť dokumentu");
     const char* bytes = static_cast<const char*>(GlobalLock(memory));
     if (!bytes) throw Error("XML: paměť dokumentu nelze přečíst");
     std::string text(bytes, static_cast<size_t>(size.QuadPart));
@@ -226,18 +210,20 @@ std::string Win32Base64::Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> Win32Base64::Decode(std::string_view text) {
-    bool blank = true;
-    for (char c : text) blank = blank && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
-    if (blank) return std::string();
-    DWORD n = 0;
-    if (!CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64, nullptr, &n, nullptr,
-                              nullptr))
-        return std::nullopt;
-    std::string bytes(n, '\0');
-    if (!CryptStringToBinaryA(text.data(), static_cast<DWORD>(text.size()), CRYPT_STRING_BASE64,
+    const std::optional<size_t> size = Base64DecodedSize(text);
+    if (!size) return std::nullopt;
+    if (*size == 0) return std::string();
+    // CryptoAPI gets the groups alone: what it does with blanks differs between systems.
+    std::string groups;
+    groups.reserve(text.size());
+    for (char c : text)
+        if (!IsBase64Blank(c)) groups += c;
+    DWORD n = static_cast<DWORD>(*size);
+    std::string bytes(*size, '\0');
+    if (!CryptStringToBinaryA(groups.data(), static_cast<DWORD>(groups.size()), CRYPT_STRING_BASE64,
                               reinterpret_cast<BYTE*>(bytes.data()), &n, nullptr, nullptr))
         return std::nullopt;
-    bytes.resize(n);
+    if (n != *size) return std::nullopt;
     return bytes;
 }
 

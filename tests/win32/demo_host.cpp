@@ -12,7 +12,7 @@
 
 #include "com/plgComConvert.h"
 #include "com/plgComInterfaces.h"
-#include "com/plgComPtr.h"
+#include "platform/win32/plgWin32ComPtr.h"
 #include "platform/win32/plgWin32Handles.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/posix/plgPosixNet.h"
 #include "run/plgObjekt.h"
 #include "run/plgVstupy.h"
+#include "tests/support/Base64Contract.h"
 #include "tools/FakeHelios.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
@@ -476,28 +477,19 @@ TEST_F(Preklady, ThePasswordAppearsNowhereAfterAFailedAndASuccessfulTransfer) {
 
 // ---- the libraries underneath ----
 
-TEST(PrekladyKnihovny, Base64DecodesWhatItShouldAndRefusesTheRest) {
+TEST(PrekladyKnihovny, Base64DecodesOneWellFormedTextAndRefusesEverythingElse) {
     platform::PosixBase64 b;
-    struct Case {
-        const char* text;
-        std::optional<std::string> bytes;
-    };
-    const Case cases[] = {
-        {"", std::string()},
-        {"Zm9v", std::string("foo")},
-        {"Zm9vYg==", std::string("foob")},
-        {"Zm9vYmE=", std::string("fooba")},
-        {"Zm9v\r\nYmFy\n", std::string("foobar")},
-        {"  Zm9vYg==  \n", std::string("foob")},
-        {"Zm9v!", std::nullopt},
-        {"Zm*9v", std::nullopt},
-        {"Zm9vYg==Zm9v", std::nullopt},
-        {"Zm9vY", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(b.Decode(c.text), c.bytes) << c.text;
+    for (const plg::test::Base64Case& c : plg::test::Base64Contract()) {
+        EXPECT_EQ(b.Decode(c.Text), c.Bytes) << c.Text.substr(0, 40);
+        const std::optional<size_t> size = platform::Base64DecodedSize(c.Text);
+        EXPECT_EQ(size.has_value(), c.Bytes.has_value()) << c.Text.substr(0, 40);
+        if (size && c.Bytes) {
+            EXPECT_EQ(*size, c.Bytes->size()) << c.Text.substr(0, 40);
+        }
+    }
     const std::string all = [] {
         std::string s;
-        for (int i = 0; i < 256 * 3; ++i) s += static_cast<char>(i % 256);
+        for (int i = 0; i < 256 * 3 + 1; ++i) s += static_cast<char>(i % 256);
         return s;
     }();
     EXPECT_EQ(b.Decode(b.Encode(all)), all);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "com/plgComInterfaces.h"
-#include "com/plgComPtr.h"
+#include "platform/win32/plgWin32ComPtr.h"
 #include "platform/win32/plgWin32Handles.h"
 #include "platform/win32/plgWin32Text.h"
 #include "tools/FakeHelios.h"

@@ -8,6 +8,7 @@
 // The run leaves screenshots of the dialog in the build folder.
 
 // The portable headers come first: the Windows headers would turn their names into macros.
+#include "tests/support/Base64Contract.h"
 #include "tools/FakeHelios.h"
 #include "tests/support/RunTexty.h"
 #include "translations/plgPreklady.h"
@@ -335,19 +336,11 @@ TEST(TranslationServices, TheRowsOfATestTableArePutCheckedAndCommitted) {
 TEST(TranslationServices, XmlLiteAndCryptoApiReadWhatTheyShouldAndRefuseTheRest) {
     platform::Win32Xml xml;
     platform::Win32Base64 base64;
-    struct Case {
-        const char* text;
-        std::optional<std::string> bytes;
-    };
-    const Case cases[] = {
-        {"", std::string()},
-        {"Zm9v", std::string("foo")},
-        {"Zm9vYg==", std::string("foob")},
-        {"Zm9v\r\nYmFy\n", std::string("foobar")},
-        {"Zm9v!", std::nullopt},
-        {"Zm*9v", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(base64.Decode(c.text), c.bytes) << c.text;
+    for (const test::Base64Case& c : test::Base64Contract())
+        EXPECT_EQ(base64.Decode(c.Text), c.Bytes) << c.Text.substr(0, 40);
+    std::string all;
+    for (int i = 0; i < 256 * 3 + 1; ++i) all += static_cast<char>(i % 256);
+    EXPECT_EQ(base64.Decode(base64.Encode(all)), all);
     EXPECT_EQ(base64.Encode("foob"), "Zm9vYg==");
 
     const platform::XmlElement e =

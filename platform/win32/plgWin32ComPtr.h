@@ -1,7 +1,8 @@
 #pragma once
 
 // Owners of COM resources: every interface pointer, BSTR and VARIANT of the
-// COM layer lives in one of these, so no path forgets a Release or a free.
+// COM layer and of the Win32 services lives in one of these, so no path
+// forgets a Release or a free. They keep the COM layer's namespace.
 
 #include "platform/win32/plgWindows.h"
 
