@@ -1,6 +1,12 @@
 #include "translations/plgPreklady.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "base/plgError.h"
 #include "base/plgFormat.h"
@@ -8,9 +14,8 @@
 #include "core/plgKonfigBase.h"
 #include "platform/plgFiles.h"
 #include "platform/plgFolderDialog.h"
-#include "platform/plgFiles.h"
 #include "platform/plgService.h"
-#include "platform/plgService.h"
+#include "translations/plgTajne.h"
 #include "translations/wsTranslationPortal.h"
 
 namespace plg {
@@ -30,36 +35,37 @@ std::string STrailingDelimiter(std::string slozka) {
     return slozka;
 }
 
-// Any text shown after a transfer is rid of the password, whatever the portal answered.
-std::string BezHesla(std::string text, const std::string& heslo) {
-    if (heslo.empty()) return text;
-    return StringReplaceAll(text, heslo, "*****");
+// One transfer: login, the steps, log-off on every way out. An error of a
+// step wins over an error of the log-off that follows it. The password goes
+// into no text: the portal's texts that quote it are not shown.
+template <class Kroky>
+void Prenos(const std::string& heslo, const ws::TplgMezePortalu& meze, const ws::TplgPrubehVolani& prubeh,
+            Kroky&& kroky) {
+    TPluginKonfigBase& k = PluginKonfig();
+    // Refused before anything goes out, the log-off included.
+    if (!ws::JeTextProXml(heslo))
+        throw Error("Heslo nelze poslat překladovému portálu: obsahuje znak, který XML nedovoluje.");
+    std::unique_ptr<ws::wsSoap> klient =
+        ws::GetwsSoap(k.PrekladyUrlSluzby(), k.PrekladyNamespacePortalu(), k.PluginSystemoveJmeno(), meze, prubeh);
+    try {
+        // A failed login is logged off as well: the portal may hold half a session.
+        klient->Login(k.PluginSystemoveJmeno(), heslo, 2);
+        kroky(*klient);
+    } catch (...) {
+        try {
+            klient->Logoff();
+        } catch (const std::exception&) {
+            // The step's error is the one the user needs.
+        }
+        throw;
+    }
+    klient->Logoff();
 }
 
-// One transfer: login, the steps, log-off on every way out. An error of a
-// step wins over an error of the log-off that follows it.
-template <class Kroky>
-void Prenos(const std::string& heslo, Kroky&& kroky) {
-    TPluginKonfigBase& k = PluginKonfig();
-    try {
-        std::unique_ptr<ws::wsSoap> klient =
-            ws::GetwsSoap(k.PrekladyUrlSluzby(), k.PrekladyNamespacePortalu(), k.PluginSystemoveJmeno());
-        try {
-            // A failed login is logged off as well: the portal may hold half a session.
-            klient->Login(k.PluginSystemoveJmeno(), heslo, 2);
-            kroky(*klient);
-        } catch (...) {
-            try {
-                klient->Logoff();
-            } catch (const std::exception&) {
-                // The step's error is the one the user needs.
-            }
-            throw;
-        }
-        klient->Logoff();
-    } catch (const std::exception& e) {
-        throw Error(BezHesla(e.what(), heslo));
-    }
+bool JePrazdne(const std::string& text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    return true;
 }
 
 std::optional<std::string> Bajty(const char* text) {
@@ -73,12 +79,13 @@ std::span<const TplgHlaska> plgVlastniHlasky() {
     return std::span<const TplgHlaska>(GplgHlasky, kPocetHlasek).subspan(kPocetHlasekFrameworku + 1);
 }
 
-void plgOdesliTexty(std::span<const TplgHlaska> hlasky, const std::string& heslo, const TplgRadekVysledku& radek) {
+void plgOdesliTexty(std::span<const TplgHlaska> hlasky, const std::string& heslo, const TplgRadekVysledku& radek,
+                    const ws::TplgMezePortalu& meze, const ws::TplgPrubehVolani& prubeh) {
     if (hlasky.empty()) {
         radek(plgHlaska(167));
         return;
     }
-    Prenos(heslo, [&](ws::wsSoap& klient) {
+    Prenos(heslo, meze, prubeh, [&](ws::wsSoap& klient) {
         ws::ArrayOfText texty;
         for (const TplgHlaska& h : hlasky) {
             ws::Text t;
@@ -104,12 +111,14 @@ void plgOdesliTexty(std::span<const TplgHlaska> hlasky, const std::string& heslo
     });
 }
 
-void plgStahniJazykoveSoubory(const std::string& slozka, const std::string& heslo, const TplgRadekVysledku& radek) {
+void plgStahniJazykoveSoubory(const std::string& slozka, const std::string& heslo, const TplgRadekVysledku& radek,
+                              const ws::TplgMezePortalu& meze, const ws::TplgPrubehVolani& prubeh) {
     const std::string F = STrailingDelimiter(slozka);
     const std::string jmeno = PluginKonfig().PluginSystemoveJmeno();
-    Prenos(heslo, [&](ws::wsSoap& klient) {
+    Prenos(heslo, meze, prubeh, [&](ws::wsSoap& klient) {
         for (const ws::Language& jazyk : klient.GetLanguages()) {
-            radek(jazyk.PubName + " (" + std::to_string(jazyk.ID) + ")");
+            // The portal's name may not forge lines of the memo.
+            radek(ws::TextPortalu(jazyk.PubName, heslo) + " (" + std::to_string(jazyk.ID) + ")");
             const std::string bajty = klient.GetLanguageFile(jazyk.ID, ws::TypeOfFile::HeliosOrangePluginLangDll);
             // The name comes from the number alone: nothing of the portal's can leave the folder.
             const std::string soubor = F + jmeno + "Lng" + std::to_string(jazyk.ID) + ".zip";
@@ -125,7 +134,11 @@ TfrmPreklady::TfrmPreklady(TComponent* aOwner) : TfrmPlgPredek(aOwner) { VytvorO
 TfrmPreklady::~TfrmPreklady() { VymazHeslo(); }
 
 void TfrmPreklady::VymazHeslo() {
-    if (EditHeslo) EditHeslo->Text = "";
+    if (!EditHeslo) return;
+    // Overwritten in place first: the edit's buffer keeps its size, so the password's bytes go.
+    const size_t delka = EditHeslo->Text().size();
+    if (delka > 0) EditHeslo->Text = std::string(delka, '*');
+    EditHeslo->Text = "";
 }
 
 void TfrmPreklady::VytvorOvladace() {
@@ -246,6 +259,15 @@ void TfrmPreklady::VytvorOvladace() {
     lbVysledek->FocusControl = MemoVysledek;
 
     bOK->OnClick = [this](TObject* s) { bOKClick(s); };
+    // While a transfer runs, Storno and closing the window stop the transfer instead of closing.
+    bStorno->OnClick = [this](TObject*) {
+        if (FPrenasi) FZrusit = true;
+    };
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        if (!FPrenasi) return;
+        FZrusit = true;
+        canClose = false;
+    };
     chbZobrazitHeslo->OnClick = [this](TObject* s) { chbZobrazitHesloClick(s); };
     ceCesta->OnButtonClick = [this](TObject* s) { ceCestaButtonClick(s); };
     OnClose = [this](TObject*, TCloseAction&) { VymazHeslo(); };
@@ -271,37 +293,125 @@ void TfrmPreklady::ceCestaButtonClick(TObject*) {
 
 void TfrmPreklady::PridejRadek(const std::string& radek) {
     // Each line ends with a line break, so an empty line stays a line.
-    MemoVysledek->Text = MemoVysledek->Text() + radek + "\r\n";
-    Application().ProcessMessages();
+    FVysledek += radek + "\r\n";
+    UkazMemo();
+}
+
+void TfrmPreklady::UkazMemo() {
+    MemoVysledek->Text = FPrubeh.empty() ? FVysledek : FVysledek + FPrubeh + "\r\n";
+}
+
+bool TfrmPreklady::Prenes(const TplgPrace& prace) {
+    struct Sdilene {
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<std::string> radky;
+        std::string prubeh;
+        bool zmena = false, hotovo = false;
+        std::exception_ptr chyba;
+    } s;
+    const TplgRadekVysledku radek = [&](const std::string& r) {
+        std::lock_guard lock(s.m);
+        s.radky.push_back(r);
+        s.prubeh.clear();
+        s.zmena = true;
+        s.cv.notify_one();
+    };
+    const ws::TplgPrubehVolani prubeh = [&](const std::string& operation, size_t bajtu) {
+        if (operation == "GetLanguageFile") {
+            std::lock_guard lock(s.m);
+            s.prubeh = Format("(přijato %d bajtů)", {static_cast<int64_t>(bajtu)});
+            s.zmena = true;
+        }
+        return !FZrusit.load();
+    };
+    FZrusit = false;
+    FPrenasi = true;
+    bOK->Enabled = false;
+    const TModalResult stornoZavira = bStorno->ModalResult();
+    bStorno->ModalResult = mrNone;
+    std::thread vlakno([&] {
+        try {
+            prace(radek, prubeh);
+        } catch (...) {
+            std::lock_guard lock(s.m);
+            s.chyba = std::current_exception();
+        }
+        std::lock_guard lock(s.m);
+        s.hotovo = true;
+        s.cv.notify_one();
+    });
+    for (bool hotovo = false; !hotovo;) {
+        std::vector<std::string> radky;
+        bool zmena = false;
+        {
+            std::unique_lock lock(s.m);
+            s.cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return s.zmena || s.hotovo; });
+            radky.swap(s.radky);
+            zmena = std::exchange(s.zmena, false);
+            FPrubeh = s.prubeh;
+            hotovo = s.hotovo;
+        }
+        for (const std::string& r : radky) FVysledek += r + "\r\n";
+        if (zmena || hotovo) UkazMemo();
+        Application().ProcessMessages();
+    }
+    vlakno.join();
+    FPrenasi = false;
+    bOK->Enabled = true;
+    bStorno->ModalResult = stornoZavira;
+    FPrubeh.clear();
+    UkazMemo();
+    if (!s.chyba) return true;
+    try {
+        std::rethrow_exception(s.chyba);
+    } catch (const ws::TplgPrenosZrusen& e) {
+        // What the user asked for is no error: the memo says it, the dialog stays for another try.
+        PridejRadek(e.what());
+    }
+    return false;
 }
 
 void TfrmPreklady::bOKClick(TObject*) {
-    const std::string heslo = EditHeslo->Text();
-    if (Trim(heslo).empty()) {
+    if (FPrenasi) return;
+    // The edit's text goes into a buffer of ours at once; the copy read from the edit is wiped.
+    std::string text = EditHeslo->Text();
+    const TplgTajne heslo(text);
+    TplgTajne::Vymaz(text);
+    if (JePrazdne(heslo.Text())) {
         FHelios->ShowError(plgHlaska(168));
         FocusControl(EditHeslo);
         return;
     }
-    const TplgRadekVysledku radek = [this](const std::string& r) { PridejRadek(r); };
+    if (!PrenesSmer(heslo.Text())) return;
+    bOK->Visible = false;
+    bStorno->Caption = plgHlaska(15);
+}
+
+bool TfrmPreklady::PrenesSmer(const std::string& heslo) {
     if (FSmerPrenosu == TplgSmerPrenosuHlasek::sphNaWeb) {
-        plgOdesliTexty(plgVlastniHlasky(), heslo, radek);
+        return Prenes([&](const TplgRadekVysledku& radek, const ws::TplgPrubehVolani& prubeh) {
+            plgOdesliTexty(plgVlastniHlasky(), heslo, radek, {}, prubeh);
+        });
     } else if (FSmerPrenosu == TplgSmerPrenosuHlasek::sphDoDLL) {
         const std::string slozka = Trim(ceCesta->Text());
         ceCesta->Text = slozka;
         if (slozka.empty()) {
             FHelios->ShowError(plgHlaska(169));
             FocusControl(ceCesta);
-            return;
+            return false;
         }
         if (!platform::Service<platform::Files>().DirectoryExists(slozka)) {
             FHelios->ShowError(plgHlaska(170));
             FocusControl(ceCesta);
-            return;
+            return false;
         }
-        plgStahniJazykoveSoubory(slozka, heslo, radek);
+        return Prenes([&](const TplgRadekVysledku& radek, const ws::TplgPrubehVolani& prubeh) {
+            plgStahniJazykoveSoubory(slozka, heslo, radek, {}, prubeh);
+        });
     }
-    bOK->Visible = false;
-    bStorno->Caption = plgHlaska(15);
+    // Any other direction: nothing to transfer.
+    return true;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // own messages to the translation portal (request -5) or fetches the
 // translated language files from it into a folder (request -6).
 
+#include <atomic>
 #include <functional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/ddPlugin_TLB.h"
 #include "core/plgHlasky.h"
 #include "run/plgVstupy.h"
+#include "translations/wsTranslationPortal.h"
 #include "ui/plgUi.h"
 
 namespace plg {
@@ -26,9 +28,14 @@ using TplgRadekVysledku = std::function<void(const std::string& radek)>;
 
 // The two transfers. Each makes its own client, logs in with the system name
 // and the password, and logs off at the end, also when a step fails (the
-// error of the step is what is raised). Result lines go to `radek` as they come.
-void plgOdesliTexty(std::span<const TplgHlaska> hlasky, const std::string& heslo, const TplgRadekVysledku& radek);
-void plgStahniJazykoveSoubory(const std::string& slozka, const std::string& heslo, const TplgRadekVysledku& radek);
+// error of the step is what is raised). Result lines go to `radek` as they
+// come, on the thread that runs the transfer; `prubeh` is asked while a call
+// runs and stops it by answering false.
+void plgOdesliTexty(std::span<const TplgHlaska> hlasky, const std::string& heslo, const TplgRadekVysledku& radek,
+                    const ws::TplgMezePortalu& meze = {}, const ws::TplgPrubehVolani& prubeh = {});
+void plgStahniJazykoveSoubory(const std::string& slozka, const std::string& heslo, const TplgRadekVysledku& radek,
+                              const ws::TplgMezePortalu& meze = {}, const ws::TplgPrubehVolani& prubeh = {});
+
 
 class TfrmPreklady : public TfrmPlgPredek {
 public:
@@ -60,10 +67,26 @@ public:
     void chbZobrazitHesloClick(ui::TObject* Sender);
     void ceCestaButtonClick(ui::TObject* Sender);
     void PridejRadek(const std::string& radek);
+    // Whether a transfer is running (the dialog answers meanwhile).
+    bool Prenasi() const { return FPrenasi; }
 
 private:
+    using TplgPrace = std::function<void(const TplgRadekVysledku& radek, const ws::TplgPrubehVolani& prubeh)>;
+    // Runs the transfer on a thread of its own while this thread keeps the
+    // dialog answering: result lines and progress come into the memo,
+    // Storno stops the transfer. The transfer's error is raised here; false
+    // when the user stopped it.
+    bool Prenes(const TplgPrace& prace);
+    // The transfer of the dialog's direction; false when none completed.
+    bool PrenesSmer(const std::string& heslo);
+    void UkazMemo();
     void VytvorOvladace();
     void VymazHeslo();
+
+    bool FPrenasi = false;
+    std::atomic<bool> FZrusit{false};
+    std::string FVysledek;  // the memo's lines so far
+    std::string FPrubeh;    // the line of a call in progress, below them
 };
 
 }  // namespace plg

@@ -5,12 +5,16 @@
 // its name; a result comes in the element named operation + "Result".
 // Binary fields travel as base64.
 
+#include <chrono>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/plgError.h"
 #include "platform/plgXml.h"
 
 namespace plg::ws {
@@ -80,12 +84,57 @@ public:
     virtual ArrayOfTrText GetTexts(int Language) = 0;
 };
 
+// How much of an answer is read and how long a call may take. The host is
+// a 32-bit process: an answer, its tree and its decoded bytes must fit in it
+// beside everything else, whatever the portal sends.
+struct TplgMezeXml {
+    int MaxPrvku = 10000;
+    int MaxAtributu = 32;  // of one element, namespace declarations included
+    int MaxHloubka = 32;
+};
+struct TplgMezePortalu {
+    size_t MaxOdpovedi = 1024 * 1024;           // every call but these two:
+    size_t MaxSeznamuTextu = 8 * 1024 * 1024;   // CheckTexts, GetTexts
+    size_t MaxSouboru = 16 * 1024 * 1024;       // GetLanguageFile (its base64 text)
+    TplgMezeXml Xml;
+    int MaxPrvkuSeznamuTextu = 100000;
+    std::chrono::milliseconds Lhuta{60000};           // one call, whole
+    std::chrono::milliseconds LhutaSouboru{180000};   // GetLanguageFile
+    std::chrono::milliseconds LhutaOdhlaseni{1000};   // the log-off after a call was stopped
+};
+
+// A call the caller stopped (Storno), as opposed to one that failed.
+class TplgPrenosZrusen : public Error {
+public:
+    using Error::Error;
+};
+
+// Asked while a call runs (on the thread that runs it) with the operation
+// and the bytes of its answer so far; false stops the call.
+using TplgPrubehVolani = std::function<bool(const std::string& operation, size_t bytes)>;
+
 // An HTTP SOAP client bound to the service address (no WSDL is read), with
 // its own HTTP session (cookies) that ends with it. The address must be
-// https://, or http:// to a loopback address; anything else is refused
-// before a byte is sent.
+// https://, or http:// to a loopback address, and the namespace an absolute
+// URI; anything else is refused before a byte is sent.
 std::unique_ptr<wsSoap> GetwsSoap(const std::string& url, const std::string& xmlNamespace,
-                                  const std::string& userAgent);
+                                  const std::string& userAgent, const TplgMezePortalu& meze = {},
+                                  TplgPrubehVolani prubeh = {});
+
+// Why the namespace cannot go into a request ("" when it can).
+std::string plgChybaNamespacePortalu(const std::string& xmlNamespace);
+
+// A text of the portal's as it may be shown: without control characters
+// (line breaks, bidirectional overrides, the host's bold toggle), and not at
+// all when it holds the password.
+std::string TextPortalu(std::string_view text, std::string_view heslo = {});
+
+// Whether the text is UTF-8 of characters an XML document may carry.
+bool JeTextProXml(std::string_view text);
+
+// The element count, attributes and nesting of a document, read from its
+// characters before any parser builds it (throws plg::Error past a bound).
+void plgZkontrolujMezeXml(std::string_view document, const TplgMezeXml& meze, const std::string& operation);
 
 // Why the address may not carry the password ("" when it may).
 std::string plgChybaAdresyPortalu(const std::string& url);
@@ -105,7 +154,8 @@ std::string SoapContentType(const std::string& xmlNamespace, const std::string& 
 // response element throws plg::Error with a clear text. Answers the
 // element operation + "Result" (null when the response holds none).
 std::optional<platform::XmlElement> ReadSoapAnswer(std::string_view answer, const std::string& xmlNamespace,
-                                                   const std::string& operation);
+                                                   const std::string& operation, const TplgMezeXml& meze = {},
+                                                   std::string_view heslo = {});
 
 // The results, read from the element operation + "Result" (throw plg::Error
 // for a field of the wrong type or a malformed base64 value).

@@ -101,6 +101,16 @@ void HeadlessBackend::Show(TCustomForm& form) {
 void HeadlessBackend::Hide(TCustomForm& form) { form.EndShow(); }
 
 void HeadlessBackend::ProcessMessages() {
+    if (WhileProcessing && !inWhileProcessing_) {
+        inWhileProcessing_ = true;
+        try {
+            WhileProcessing();
+        } catch (...) {
+            inWhileProcessing_ = false;
+            throw;
+        }
+        inWhileProcessing_ = false;
+    }
     while (!queue_.empty()) {
         auto [form, message] = queue_.front();
         queue_.pop_front();

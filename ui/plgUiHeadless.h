@@ -57,6 +57,10 @@ public:
     std::vector<TCursor> ScreenCursors;
     std::vector<std::string> WindowLocks;
 
+    // Run at each ProcessMessages before the messages: a test's user acting
+    // while form code waits with the form answering (a transfer running).
+    std::function<void()> WhileProcessing;
+
     // What follows every input of the scripted user: pending messages, then
     // the close of the innermost modal form when its modal result is set.
     void AfterInput();
@@ -95,6 +99,7 @@ private:
     std::vector<TCustomForm*> closed_;
     std::vector<Script> scripts_;
     int delivering_ = 0;
+    bool inWhileProcessing_ = false;
 };
 
 // The headless backend used when no other is installed.

@@ -2,6 +2,9 @@
 
 #include <winhttp.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cwchar>
 #include <string>
 
 #include "base/plgError.h"
@@ -47,9 +50,34 @@ std::string WinHttpMessage(DWORD code) {
     return Trim(Utf8(std::wstring_view(buffer, n))) + " (" + std::to_string(code) + ")";
 }
 
-[[noreturn]] void Fail(const std::string& url) {
+// A failed call: a time-out past the caller's deadline is the deadline's.
+[[noreturn]] void Fail(const std::string& url, const HttpLimits* limits = nullptr) {
     const DWORD code = GetLastError();
+    if (limits && code == ERROR_WINHTTP_TIMEOUT && std::chrono::steady_clock::now() >= limits->Deadline)
+        throw HttpStopped(HttpStopped::Why::TimedOut, "HTTP: odpověď nepřišla včas (" + url + ")");
     throw Error("HTTP: " + WinHttpMessage(code) + " (" + url + ")");
+}
+
+// What is left of the deadline, for each blocking step of a request: a
+// stalled answer ends with the request's deadline, not one per read.
+int Remaining(const HttpLimits& limits, int cap) {
+    const auto left = limits.Deadline - std::chrono::steady_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::clamp<long long>(ms, 1, cap));
+}
+
+void BoundSteps(HINTERNET request, const HttpLimits& limits) {
+    WinHttpSetTimeouts(request, Remaining(limits, 30000), Remaining(limits, 30000), Remaining(limits, 60000),
+                       Remaining(limits, 120000));
+}
+
+void CheckBounds(const HttpLimits& limits, size_t received, const std::string& url) {
+    if (received > limits.MaxBytes)
+        throw HttpStopped(HttpStopped::Why::TooLarge, "HTTP: odpověď je příliš velká (" + url + ")");
+    if (std::chrono::steady_clock::now() >= limits.Deadline)
+        throw HttpStopped(HttpStopped::Why::TimedOut, "HTTP: odpověď nepřišla včas (" + url + ")");
+    if (limits.Continue && !limits.Continue(received))
+        throw HttpStopped(HttpStopped::Why::Cancelled, "HTTP: přenos byl zrušen (" + url + ")");
 }
 
 class WinHttpSession : public HttpSession {
@@ -73,7 +101,8 @@ public:
         }
     }
 
-    HttpResponse Post(const std::string& url, const std::string& contentType, const std::string& body) override {
+    HttpResponse Post(const std::string& url, const std::string& contentType, std::string_view body,
+                      const HttpLimits& limits) override {
         const std::wstring wurl = Wide(url);
         URL_COMPONENTS parts{};
         parts.dwStructSize = sizeof parts;
@@ -97,11 +126,13 @@ public:
         WinHttpSetOption(request.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
 
         const std::wstring headers = L"Content-Type: " + Wide(contentType) + L"\r\n";
+        BoundSteps(request.Get(), limits);
         if (!WinHttpSendRequest(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
                                 const_cast<char*>(body.data()), static_cast<DWORD>(body.size()),
                                 static_cast<DWORD>(body.size()), 0))
-            Fail(url);
-        if (!WinHttpReceiveResponse(request.Get(), nullptr)) Fail(url);
+            Fail(url, &limits);
+        BoundSteps(request.Get(), limits);
+        if (!WinHttpReceiveResponse(request.Get(), nullptr)) Fail(url, &limits);
 
         HttpResponse response;
         DWORD status = 0, size = sizeof status;
@@ -114,17 +145,30 @@ public:
         if (WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_CONTENT_TYPE, WINHTTP_HEADER_NAME_BY_INDEX, type, &size,
                                 WINHTTP_NO_HEADER_INDEX))
             response.ContentType = Utf8(type);
+        // A length announced past the bound ends the request before its body is read.
+        wchar_t length[32] = L"";
+        size = sizeof length;
+        if (WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, length,
+                                &size, WINHTTP_NO_HEADER_INDEX))
+            CheckBounds(limits, static_cast<size_t>(std::min<unsigned long long>(wcstoull(length, nullptr, 10),
+                                                                                 limits.MaxBytes + 1ull)),
+                        url);
         for (;;) {
+            CheckBounds(limits, response.Body.size(), url);
+            BoundSteps(request.Get(), limits);
             DWORD available = 0;
-            if (!WinHttpQueryDataAvailable(request.Get(), &available)) Fail(url);
+            if (!WinHttpQueryDataAvailable(request.Get(), &available)) Fail(url, &limits);
             if (available == 0) break;
+            // Never more than one byte past the bound.
+            available = static_cast<DWORD>(std::min<size_t>(available, limits.MaxBytes + 1 - response.Body.size()));
             const size_t at = response.Body.size();
             response.Body.resize(at + available);
             DWORD read = 0;
-            if (!WinHttpReadData(request.Get(), response.Body.data() + at, available, &read)) Fail(url);
+            if (!WinHttpReadData(request.Get(), response.Body.data() + at, available, &read)) Fail(url, &limits);
             response.Body.resize(at + read);
             if (read == 0) break;
         }
+        CheckBounds(limits, response.Body.size(), url);
         return response;
     }
 

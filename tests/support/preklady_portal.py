@@ -13,15 +13,28 @@ text begins "REFUSED", and written to the log.
         runs COMMAND with PLG_PORTAL_URL=http://127.0.0.1:<n> and answers
         its exit code
 
-The scenario (JSON): namespace, password, languages [{ID, SysName, PubName,
+The scenario (JSON): namespace, password (or password_sha256), languages [{ID, SysName, PubName,
 file_hex}], old_texts [IDs], commit {New, ...}, fault {op, nth, text},
 malformed {op, nth, kind: base64|xml|id}, echo_password (a failed login's
 fault quotes the password it got), tls (serve HTTPS with a self-signed
 certificate made for the run, which a client that checks certificates
-refuses). The log has one line per request; the password never goes into it.
+refuses), hostile {kind} (answers no portal of ours should send, below). The
+log has one line per request; the password never goes into it.
+
+Hostile answers (a scenario's "hostile" kind, or a path beginning
+/hostile/<kind>, so that one portal serves a normal and a hostile client):
+    junk_base64      GetLanguageFile: base64 with junk after its first group
+    padding_inside   GetLanguageFile: "QQ==QUJD", padding inside the text
+    huge_file        GetLanguageFile: 400 MB of base64, streamed
+    trickle          GetLanguageFile: one byte every 50 ms, never done
+    many_elements    GetLanguages: 20 MB of <z/>
+    many_attributes  GetLanguages: one element with 200,000 attributes
+    deep             GetLanguages: elements nested 100,000 deep
+    forged_name      GetLanguages: a PubName with CR LF and a false line after it
 """
 
 import base64
+import hashlib
 import json
 import os
 import secrets
@@ -30,6 +43,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import xml.etree.ElementTree as ET
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -61,6 +75,13 @@ class Refused(Exception):
 
 class Fault(Exception):
     pass
+
+
+class Streamed:
+    """An answer written in parts as the client reads it, its length not announced."""
+
+    def __init__(self, length_and_parts):
+        self.length, self.parts = length_and_parts
 
 
 def esc(text):
@@ -124,7 +145,11 @@ class Portal:
     # ---- one request ----
 
     def handle(self, headers, path, body):
-        """Answers (status, bytes, cookie or None)."""
+        """Answers (bytes or a Streamed answer, cookie or None)."""
+        self.hostile = self.s.get("hostile", {}).get("kind")
+        if path.startswith("/hostile/"):
+            self.hostile, path = path[len("/hostile/"):].split("/", 1)
+            path = "/" + path
         if path != PATH:
             raise Refused("path %s" % path)
         agent = headers.get("User-Agent", "")
@@ -186,7 +211,11 @@ class Portal:
         name = f[0].text or ""
         password = f[1].text or ""
         api = self.integer(f[2], "ApiVer")
-        ok = password == self.s["password"]
+        if "password_sha256" in self.s:
+            # A test that scans its own memory for the password keeps it out of the scenario.
+            ok = hashlib.sha256(password.encode("utf-8")).hexdigest() == self.s["password_sha256"]
+        else:
+            ok = password == self.s["password"]
         self.log("Login LoginName=%s ApiVer=%d Password=%s" % (name, api, "ok" if ok else "wrong"))
         if name != USER_AGENT or api != 2:
             raise Refused("Login LoginName=%s ApiVer=%d" % (name, api))
@@ -203,6 +232,17 @@ class Portal:
 
     def op_GetLanguages(self, f, session, malformed):
         self.log("GetLanguages")
+        h = self.hostile
+        if h == "many_elements":
+            return Streamed(self.stream("GetLanguages", "<z/>", 20 * 1024 * 1024 // 4)), None
+        if h == "many_attributes":
+            attrs = "".join(' a%d=""' % i for i in range(200000))
+            return self.response("GetLanguages", "<Language%s/>" % attrs), None
+        if h == "deep":
+            return self.response("GetLanguages", "<d>" * 100000 + "</d>" * 100000), None
+        if h == "forged_name":
+            return self.response("GetLanguages", "<Language><ID>2</ID><SysName>EN</SysName><PubName>English (2)"
+                                 "&#13;&#10;C:\\Windows\\evil.zip (99 bytes)</PubName></Language>"), None
         items = []
         for lang in self.s.get("languages", []):
             ident = "abc" if malformed == "id" else str(lang["ID"])
@@ -220,6 +260,15 @@ class Portal:
         if not lang:
             raise Fault("Jazyk %d neexistuje" % ident)
         data = base64.b64encode(bytes.fromhex(lang[0]["file_hex"])).decode("ascii")
+        h = self.hostile
+        if h == "junk_base64":
+            return self.response("GetLanguageFile", "UEsDBAAA-this is not base64 at all !!"), None
+        if h == "padding_inside":
+            return self.response("GetLanguageFile", "QQ==QUJD"), None
+        if h == "huge_file":
+            return Streamed(self.stream("GetLanguageFile", "QUFB" * 256, 400 * 1024 * 1024 // 1024)), None
+        if h == "trickle":
+            return Streamed(self.trickle("GetLanguageFile")), None
         if malformed == "base64":
             data = data[:4] + "*!" + data[4:]
         if malformed == "xml":
@@ -227,6 +276,33 @@ class Portal:
         # Long base64 in lines, as some servers write it.
         data = "\n".join(data[i:i + 76] for i in range(0, len(data), 76))
         return self.response("GetLanguageFile", data), None
+
+    def stream(self, op, piece, count):
+        """The response with `count` times `piece` as its result, in parts: (length, parts)."""
+        head = self.response(op, "@").split("@")
+        chunk = piece * max(1, (1024 * 1024) // len(piece))
+        per = len(chunk) // len(piece)
+        total = len(head[0]) + len(head[1]) + len(piece) * count
+
+        def parts():
+            yield head[0].encode("utf-8")
+            left = count
+            while left > 0:
+                n = min(per, left)
+                yield (chunk if n == per else piece * n).encode("utf-8")
+                left -= n
+            yield head[1].encode("utf-8")
+        return total, parts()
+
+    def trickle(self, op):
+        head = self.response(op, "@").split("@")[0].encode("utf-8")
+
+        def parts():
+            yield head
+            while True:
+                time.sleep(0.05)
+                yield b"Q"
+        return 10 * 1024 * 1024, parts()
 
     def op_PutTexts(self, f, session, malformed):
         count = 0
@@ -279,15 +355,29 @@ def make_handler(portal):
             pass
 
         def answer(self, status, body, cookie=None):
+            streamed = isinstance(body, Streamed)
             if isinstance(body, str):
                 body = body.encode("utf-8")
             self.send_response(status)
             self.send_header("Content-Type", "application/soap+xml; charset=utf-8")
-            self.send_header("Content-Length", str(len(body)))
+            if streamed:
+                # No length: the answer ends when the connection does, so only the client's own bound stops it.
+                self.send_header("Connection", "close")
+            else:
+                self.send_header("Content-Length", str(len(body)))
             if cookie:
                 self.send_header("Set-Cookie", "PortalSession=%s; Path=/; HttpOnly" % cookie)
             self.end_headers()
-            self.wfile.write(body)
+            if not streamed:
+                self.wfile.write(body)
+                return
+            try:
+                for part in body.parts:
+                    self.wfile.write(part)
+                    self.wfile.flush()
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the client stopped reading, as it should
+            self.close_connection = True
 
         def do_POST(self):
             length = int(self.headers.get("Content-Length", "0"))

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "base/plgError.h"
 #include "platform/plgService.h"
@@ -18,6 +23,7 @@
 #include "tests/support/ProcessState.h"
 #include "tests/support/RunTexty.h"
 #include "tests/support/TestPortal.h"
+#include "translations/plgTajne.h"
 #include "translations/plgPreklady.h"
 #include "translations/wsTranslationPortal.h"
 
@@ -452,7 +458,8 @@ TEST_F(Preklady, ThePasswordAppearsNowhereAfterAFailedAndASuccessfulTransfer) {
         hesloPoZavreni = user.Get<TEdit>("EditHeslo").Text();
     });
     ASSERT_EQ(h->Errors.size(), 1u);
-    EXPECT_EQ(h->Errors[0], "Překladový portál ohlásil při volání Login chybu: Neplatné heslo: *****");
+    EXPECT_EQ(h->Errors[0], "Překladový portál ohlásil při volání Login chybu: (text portálu obsahoval zadané heslo, "
+                            "proto se neukazuje)");
     EXPECT_EQ(env.fake.Files.size(), 2u) << "the second try went through";
     EXPECT_EQ(hesloPoZavreni, "");
 
@@ -473,6 +480,216 @@ TEST_F(Preklady, ThePasswordAppearsNowhereAfterAFailedAndASuccessfulTransfer) {
     }
     EXPECT_EQ(Log().front(), "Login LoginName=PlugVorlenPlanPrace ApiVer=2 Password=wrong");
     EXPECT_EQ(Log()[1], "Logoff without a session") << "a failed login is logged off too";
+}
+
+// The peak of the process's resident memory over `work`, in MB (Linux
+// resets the high-water mark on request).
+double PeakRssMB(const std::function<void()>& work) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    work();
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+TEST_F(Preklady, AHostileAnswerEndsTheTransferWithAClearErrorInBoundedMemoryAndKeepsTheOldFile) {
+    plg::ws::TplgMezePortalu velke;  // answers allowed large enough to reach the tree's own bounds
+    velke.MaxOdpovedi = 32 * 1024 * 1024;
+    plg::ws::TplgMezePortalu kratke;
+    kratke.LhutaSouboru = std::chrono::milliseconds(1000);
+    struct Case {
+        const char* kind;
+        plg::ws::TplgMezePortalu meze;
+        std::string chyba;
+    };
+    const Case cases[] = {
+        {"junk_base64", {},
+         "Odpověď překladového portálu je chybná: pole GetLanguageFileResult nemá platný obsah base64 "
+         "(UEsDBAAA-this is not base64 at all !!)."},
+        {"padding_inside", {},
+         "Odpověď překladového portálu je chybná: pole GetLanguageFileResult nemá platný obsah base64 (QQ==QUJD)."},
+        {"huge_file", {},
+         "Odpověď překladového portálu na GetLanguageFile je delší než 16777216 bajtů; přenos byl ukončen a nic z ní "
+         "nebylo použito."},
+        {"many_elements", {},
+         "Odpověď překladového portálu na GetLanguages je delší než 1048576 bajtů; přenos byl ukončen a nic z ní "
+         "nebylo použito."},
+        {"many_elements", velke,
+         "Odpověď překladového portálu na GetLanguages má příliš mnoho prvků (více než 10000)."},
+        {"many_attributes", velke,
+         "Odpověď překladového portálu na GetLanguages má prvek s příliš mnoha atributy (více než 32)."},
+        {"deep", {}, "Odpověď překladového portálu na GetLanguages je vnořena příliš hluboko (více než 32 úrovní)."},
+        {"trickle", kratke, "Překladový portál nedokončil odpověď na GetLanguageFile do 1 s; přenos byl ukončen."},
+    };
+    Portal();
+    const std::string stary = "the old file of language 2";
+    for (const Case& c : cases) {
+        env.fake.Files.clear();
+        env.fake.Files[Soubor(2)] = stary;
+        const size_t pred = Log().size();
+        settings.Values[{"PlugVorlenPlanPrace\\Preklady", "Adresa"}] = portal->Address() + "/hostile/" + c.kind;
+        std::string chyba;
+        std::vector<std::string> radky;
+        const double peak = PeakRssMB([&] {
+            try {
+                plg::plgStahniJazykoveSoubory(kSlozka, kHeslo, [&](const std::string& r) { radky.push_back(r); },
+                                              c.meze);
+            } catch (const plg::Error& e) {
+                chyba = e.what();
+            }
+        });
+        std::printf("[ peak RSS ] %-16s %6.1f MB\n", c.kind, peak);
+        EXPECT_EQ(chyba, c.chyba) << c.kind;
+        EXPECT_EQ(env.fake.Files, (std::map<std::string, std::string>{{Soubor(2), stary}})) << c.kind;
+        EXPECT_LT(peak, 200.0) << c.kind;
+        const auto log = Log();
+        ASSERT_GT(log.size(), pred) << c.kind;
+        EXPECT_EQ(log.back(), "Logoff") << c.kind << ": logged off after the answer was refused";
+    }
+}
+
+TEST_F(Preklady, ThePortalsNamesGoIntoTheMemoWithoutControlCharacters) {
+    Portal();
+    settings.Values[{"PlugVorlenPlanPrace\\Preklady", "Adresa"}] = portal->Address() + "/hostile/forged_name";
+    std::vector<std::string> radky;
+    plg::plgStahniJazykoveSoubory(kSlozka, kHeslo, [&](const std::string& r) { radky.push_back(r); });
+    EXPECT_EQ(radky, (std::vector<std::string>{"English (2)  C:\\Windows\\evil.zip (99 bytes) (2)",
+                                               Soubor(2) + " (6 bytes)", ""}));
+    struct Case {
+        std::string text, shown;
+    };
+    const Case cases[] = {
+        {"a\rb\nc\td", "a b c d"},
+        {"tu\001čné\001", "tu čné "},
+        {"x\xe2\x80\xa8y\xe2\x80\xaez\xc2\x85", "x y z "},  // line separator, right-to-left override, NEL
+        {"bad \xff utf-8", "bad \xef\xbf\xbd utf-8"},
+        {"Čeština zůstává", "Čeština zůstává"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plg::ws::TextPortalu(c.text), c.shown) << c.text;
+    EXPECT_EQ(plg::ws::TextPortalu("Neplatné heslo e", "e"), "(text portálu obsahoval zadané heslo, proto se neukazuje)");
+    EXPECT_EQ(plg::ws::TextPortalu("Neplatné heslo", "HTTP"), "Neplatné heslo") << "our own words are never masked";
+}
+
+TEST_F(Preklady, APasswordOrNamespaceThatCannotGoIntoARequestIsRefusedBeforeAnythingIsSent) {
+    Portal();
+    struct Case {
+        std::string heslo, ns, chyba;
+    };
+    const Case cases[] = {
+        {"abc\001def", kNamespace,
+         "Heslo nelze poslat překladovému portálu: obsahuje znak, který XML nedovoluje."},
+        {"abc\xff", kNamespace, "Heslo nelze poslat překladovému portálu: obsahuje znak, který XML nedovoluje."},
+        {kHeslo, "http://preklady.test/ws/\r\nX-Injected: 1",
+         "Jmenný prostor (namespace) překladového portálu \"http://preklady.test/ws/  X-Injected: 1\" není platná "
+         "absolutní adresa URI."},
+        {kHeslo, "preklady.test/ws/",
+         "Jmenný prostor (namespace) překladového portálu \"preklady.test/ws/\" není platná absolutní adresa URI."},
+        {kHeslo, "http://preklady.test/\"ws\"",
+         "Jmenný prostor (namespace) překladového portálu \"http://preklady.test/\"ws\"\" není platná absolutní "
+         "adresa URI."},
+        {kHeslo, "http://preklady.test/%zz", "Jmenný prostor (namespace) překladového portálu "
+                                             "\"http://preklady.test/%zz\" není platná absolutní adresa URI."},
+    };
+    for (const Case& c : cases) {
+        settings.Values[{"PlugVorlenPlanPrace\\Preklady", "Namespace"}] = c.ns;
+        std::string chyba;
+        try {
+            plg::plgStahniJazykoveSoubory(kSlozka, c.heslo, [](const std::string&) {});
+        } catch (const plg::Error& e) {
+            chyba = e.what();
+        }
+        EXPECT_EQ(chyba, c.chyba);
+    }
+    EXPECT_TRUE(Log().empty()) << "nothing reached the portal, not even a log-off";
+    EXPECT_EQ(http.Sessions, 0);
+    for (const char* ns : {"http://preklady.test/ws/", "urn:preklady:ws", "https://p.test/a%20b?x=1#f"})
+        EXPECT_EQ(plg::ws::plgChybaNamespacePortalu(ns), "") << ns;
+}
+
+TEST_F(Preklady, StornoStopsATricklingTransferWhileTheDialogKeepsAnswering) {
+    Portal(Scenar(R"(, "hostile": {"kind": "trickle"})"));
+    env.fake.Files[Soubor(2)] = "the old file";
+    std::string prubeh;
+    std::chrono::steady_clock::time_point kliknuto;
+    double konecPoKliknutiMs = -1;
+    int kol = 0;
+    Spust(-6, [&](Driver& user) {
+        Heslo(user, kHeslo);
+        Slozka(user, kSlozka);
+        headless.backend.WhileProcessing = [&] {
+            ++kol;
+            auto& form = dynamic_cast<plg::TfrmPreklady&>(user.Form());
+            const std::string memo = Memo(user);
+            // Storno once the file has been coming for a while.
+            if (kliknuto == std::chrono::steady_clock::time_point() && memo.find("(přijato ") != std::string::npos &&
+                memo.find("(přijato 2") == std::string::npos && kol > 20) {
+                EXPECT_TRUE(form.Prenasi());
+                prubeh = memo;
+                kliknuto = std::chrono::steady_clock::now();
+                user.Click("bStorno");
+            }
+        };
+        user.Click("bOK");
+        konecPoKliknutiMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kliknuto).count();
+        headless.backend.WhileProcessing = nullptr;
+        EXPECT_EQ(Memo(user), "English (2)\r\nPřenos byl zrušen (Storno) během volání GetLanguageFile.\r\n");
+        EXPECT_TRUE(OKVisible(user)) << "a stopped transfer can be tried again";
+        EXPECT_EQ(Storno(user), "Storno");
+        EXPECT_TRUE(user.Form().Visible()) << "Storno stopped the transfer, not the dialog";
+        user.Click("bStorno");
+    });
+    std::printf("[ Storno ] the transfer ended %.0f ms after the click (%d rounds of the dialog's messages)\n",
+                konecPoKliknutiMs, kol);
+    EXPECT_EQ(prubeh.rfind("English (2)\r\n(přijato ", 0), 0u) << prubeh;
+    EXPECT_TRUE(h->Errors.empty()) << h->Errors.front();
+    EXPECT_EQ(env.fake.Files[Soubor(2)], "the old file");
+    EXPECT_EQ(Log().back(), "Logoff") << "logged off after the stop";
+}
+
+// What the process's writable memory holds: the heap and anonymous mappings.
+bool InMemory(const char* needle, size_t length) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream in(line);
+        std::string range, perms, offset, dev, inode, path;
+        in >> range >> perms >> offset >> dev >> inode;
+        std::getline(in, path);
+        path.erase(0, path.find_first_not_of(' '));
+        if (perms.substr(0, 2) != "rw" || !(path.empty() || path == "[heap]")) continue;
+        const uintptr_t from = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
+        const uintptr_t to = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
+        if (to - from > (size_t{1} << 30)) continue;
+        if (memmem(reinterpret_cast<const void*>(from), to - from, needle, length)) return true;
+    }
+    return false;
+}
+
+TEST_F(Preklady, NoCopyOfThePasswordStaysInTheProcessAfterTheDialog) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside unwiped by design";
+#else
+    // The password only ever in read-only memory of the test: typed from here, searched from here.
+    static const char heslo[] = "Jin\xc3\xa9-Heslo-77";
+    std::string scenar = Scenar();
+    const std::string jako = "\"password\": \"" + kHeslo + "\"";
+    // The portal knows its hash only (SHA-256 of the UTF-8).
+    scenar.replace(scenar.find(jako), jako.size(),
+                   "\"password_sha256\": \"a7a0c7fe5864620b974edb4ce44c7ddac38ad5c8744ef7911bef18d548172173\"");
+    Portal(scenar);
+    ASSERT_FALSE(InMemory(heslo, sizeof heslo - 1)) << "the needle itself is no part of the writable memory";
+    Spust(-6, [&](Driver& user) {
+        Heslo(user, heslo);
+        Slozka(user, kSlozka);
+        user.Click("bOK");
+        EXPECT_EQ(Memo(user).rfind("English (2)\r\n", 0), 0u);
+        EXPECT_TRUE(InMemory(heslo, sizeof heslo - 1)) << "the scan finds the password while it is in the edit";
+        user.Click("bStorno");
+    });
+    EXPECT_TRUE(h->Errors.empty()) << h->Errors.front();
+    EXPECT_EQ(Log().front(), "Login LoginName=PlugVorlenPlanPrace ApiVer=2 Password=ok");
+    EXPECT_FALSE(InMemory(heslo, sizeof heslo - 1));
+#endif
 }
 
 // ---- the libraries underneath ----
