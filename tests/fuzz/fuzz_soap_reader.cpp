@@ -2,6 +2,9 @@
 // byte picks the operation, the rest is the answer. Whatever arrives, it
 // reads without undefined behaviour and either gives the operation's result
 // or refuses with plg::Error; a result it gave reads the same a second time.
+// A file it decoded is the one base64 text the answer held (encoded again,
+// it gives that text back), and a language's name as the memo shows it
+// holds no control character.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <string_view>
 
 #include "base/plgError.h"
+#include "platform/plgBase64.h"
 #include "platform/plgService.h"
 #include "platform/posix/plgPosixNet.h"
 #include "translations/wsTranslationPortal.h"
@@ -40,10 +44,18 @@ void NainstalujSluzby() {
 std::string Precti(const std::string& operace, const plg::platform::XmlElement& r) {
     std::string out;
     if (operace == "GetLanguages") {
-        for (const auto& l : plg::ws::ReadArrayOfLanguage(r, kNs))
+        for (const auto& l : plg::ws::ReadArrayOfLanguage(r, kNs)) {
             out += std::to_string(l.ID) + '\x1f' + l.SysName + '\x1f' + l.PubName + '\x1e';
+            for (unsigned char c : plg::ws::TextPortalu(l.PubName))
+                if (c < 0x20 || c == 0x7F) Selhani("a control character in a name the memo shows");
+        }
     } else if (operace == "GetLanguageFile") {
         out = plg::ws::ReadBase64(r);
+        std::string text;
+        for (char c : r.Text)
+            if (!plg::platform::IsBase64Blank(c)) text += c;
+        if (plg::platform::Service<plg::platform::Base64>().Encode(out) != text)
+            Selhani("decoded bytes that are not the answer's one base64 text");
     } else if (operace == "CheckTexts") {
         for (const auto& t : plg::ws::ReadArrayOfOldText(r, kNs)) out += t.ID + '\x1f' + t.CZ.value_or("-") + '\x1e';
     } else if (operace == "Commit") {

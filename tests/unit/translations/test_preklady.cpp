@@ -482,15 +482,20 @@ TEST_F(Preklady, ThePasswordAppearsNowhereAfterAFailedAndASuccessfulTransfer) {
     EXPECT_EQ(Log()[1], "Logoff without a session") << "a failed login is logged off too";
 }
 
-// The peak of the process's resident memory over `work`, in MB (Linux
-// resets the high-water mark on request).
-double PeakRssMB(const std::function<void()>& work) {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    work();
+double StatusMB(const char* field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::strlen(field))) / 1024.0;
     return -1;
+}
+
+// How far the process's resident memory rose over `work` at its peak, in MB
+// (Linux resets the high-water mark to the present size on request).
+double PeakRssMB(const std::function<void()>& work) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = StatusMB("VmRSS:");
+    work();
+    return StatusMB("VmHWM:") - before;
 }
 
 TEST_F(Preklady, AHostileAnswerEndsTheTransferWithAClearErrorInBoundedMemoryAndKeepsTheOldFile) {
@@ -539,10 +544,12 @@ TEST_F(Preklady, AHostileAnswerEndsTheTransferWithAClearErrorInBoundedMemoryAndK
                 chyba = e.what();
             }
         });
-        std::printf("[ peak RSS ] %-16s %6.1f MB\n", c.kind, peak);
+        std::printf("[ peak RSS ] %-16s +%6.1f MB\n", c.kind, peak);
         EXPECT_EQ(chyba, c.chyba) << c.kind;
         EXPECT_EQ(env.fake.Files, (std::map<std::string, std::string>{{Soubor(2), stary}})) << c.kind;
-        EXPECT_LT(peak, 200.0) << c.kind;
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer holds freed memory in quarantine
+        EXPECT_LT(peak, 150.0) << c.kind;
+#endif
         const auto log = Log();
         ASSERT_GT(log.size(), pred) << c.kind;
         EXPECT_EQ(log.back(), "Logoff") << c.kind << ": logged off after the answer was refused";
@@ -648,7 +655,7 @@ TEST_F(Preklady, StornoStopsATricklingTransferWhileTheDialogKeepsAnswering) {
 }
 
 // What the process's writable memory holds: the heap and anonymous mappings.
-bool InMemory(const char* needle, size_t length) {
+[[maybe_unused]] bool InMemory(const char* needle, size_t length) {
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);) {
         std::istringstream in(line);
