@@ -30,7 +30,13 @@
 #include "tests/win32/support/plgWinInput.h"
 
 #include <commctrl.h>
+#define PSAPI_VERSION 2  // GetProcessMemoryInfo from kernel32
+#include <psapi.h>
 #include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace plg::wintest {
 namespace {
@@ -40,7 +46,9 @@ using test::FakeTable;
 
 const wchar_t* const kKlic = L"Software\\PlugVorlenPlanPrace\\Preklady";
 const std::string kNamespace = "http://preklady.test/ws/";
-const std::wstring kHeslo = L"tajneheslo42";
+// Kept in read-only memory only: the last test looks for it in the process's writable memory.
+constexpr wchar_t kHeslo[] = L"tajneheslo42";
+constexpr char kHesloUtf8[] = "tajneheslo42";
 
 HWND WithText(HWND form, const std::wstring& text) {
     for (HWND c : Children(form))
@@ -72,6 +80,19 @@ Edits FindEdits(HWND form) {
 void TypeInto(HWND edit, const std::wstring& text) {
     SetFocus(edit);
     Chars(text);
+}
+// The same without a copy of the text anywhere.
+void TypeInto(HWND edit, const wchar_t* text) {
+    SetFocus(edit);
+    for (; *text; ++text) PostMessageW(edit, WM_CHAR, *text, 1);
+}
+// Whether the edit holds the text, read into a buffer that is wiped after.
+bool Holds(HWND edit, const wchar_t* text) {
+    wchar_t buffer[64] = L"";
+    GetWindowTextW(edit, buffer, 64);
+    const bool same = lstrcmpW(buffer, text) == 0;
+    SecureZeroMemory(buffer, sizeof buffer);
+    return same;
 }
 
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
@@ -206,7 +227,7 @@ TEST_F(TranslationDialog, FetchesBothLanguageFilesIntoTheFolderChosenInTheShells
             TypeInto(e.Heslo, kHeslo);
         })
         .Then([&] {
-            EXPECT_EQ(Text(e.Heslo), kHeslo);
+            EXPECT_TRUE(Holds(e.Heslo, kHeslo));
             Click(WithText(form, L"Zobrazit heslo"));
         })
         .Until([&] { return SendMessageW(e.Heslo, EM_GETPASSWORDCHAR, 0, 0) == 0; })
@@ -277,7 +298,7 @@ TEST_F(TranslationDialog, FetchesBothLanguageFilesIntoTheFolderChosenInTheShells
                                                      "GetLanguageFile Language=2 Typ=HeliosOrangePluginLangDll",
                                                      "GetLanguageFile Language=1031 Typ=HeliosOrangePluginLangDll",
                                                      "Logoff"}));
-    for (const std::string& line : PortalLog()) EXPECT_EQ(line.find(Utf8(kHeslo)), std::string::npos);
+    for (const std::string& line : PortalLog()) EXPECT_EQ(line.find(kHesloUtf8), std::string::npos);
 }
 
 TEST_F(TranslationDialog, SendingWithThePluginsOwnTableAddsTheNoticeAndConnectsNowhere) {
@@ -306,6 +327,140 @@ TEST_F(TranslationDialog, SendingWithThePluginsOwnTableAddsTheNoticeAndConnectsN
     EXPECT_EQ(PortalLog().size(), before) << "nothing went to the portal";
 }
 
+// The private writable memory of the process (heaps, stacks, the DLL's
+// allocations), searched for the bytes.
+bool InMemory(const void* needle, size_t length) {
+    MEMORY_BASIC_INFORMATION m{};
+    for (auto* at = static_cast<const char*>(nullptr); VirtualQuery(at, &m, sizeof m) == sizeof m;
+         at = static_cast<const char*>(m.BaseAddress) + m.RegionSize) {
+        const bool writable = m.State == MEM_COMMIT && m.Type == MEM_PRIVATE &&
+                              (m.Protect & (PAGE_READWRITE | PAGE_WRITECOPY)) && !(m.Protect & PAGE_GUARD);
+        if (!writable) continue;
+        const auto* base = static_cast<const char*>(m.BaseAddress);
+        for (size_t i = 0; i + length <= m.RegionSize; ++i)
+            if (base[i] == *static_cast<const char*>(needle) && memcmp(base + i, needle, length) == 0) return true;
+    }
+    return false;
+}
+
+size_t PeakPrivateBytes() {
+    PROCESS_MEMORY_COUNTERS c{};
+    c.cb = sizeof c;
+    GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
+    return c.PeakPagefileUsage;
+}
+
+// The private memory the process has committed now (heaps and the like).
+size_t CommittedPrivate() {
+    size_t sum = 0;
+    MEMORY_BASIC_INFORMATION m{};
+    for (auto* at = static_cast<const char*>(nullptr); VirtualQuery(at, &m, sizeof m) == sizeof m;
+         at = static_cast<const char*>(m.BaseAddress) + m.RegionSize)
+        if (m.State == MEM_COMMIT && m.Type == MEM_PRIVATE) sum += m.RegionSize;
+    return sum;
+}
+
+// One dialog against the portal's hostile answers (chosen by the address's
+// path): base64 with junk is refused and the old file stays, a 400 MB answer
+// is cut at its bound in bounded memory, and Storno stops a trickling answer
+// while the dialog keeps answering; after it, no copy of the password is
+// left in the process.
+TEST_F(TranslationDialog, HostileAnswersAreRefusedStornoStopsATrickleAndThePasswordStaysNowhere) {
+    ASSERT_TRUE(plugin);
+    const std::wstring folder = FromUnixPath(Env("PLG_TRANSLATIONS_OUT")) + L"_hostile";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file2 = folder + L"\\PlugVorlenPlanPraceLng2.zip";
+    {
+        HANDLE f = CreateFileW(file2.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD n = 0;
+        WriteFile(f, "the old file", 12, &n, nullptr);
+        CloseHandle(f);
+    }
+    const std::string portal = Env("PLG_PORTAL_URL");
+    SetSetting(L"Adresa", portal + "/hostile/junk_base64");
+    host->Fake().ExtKomID = -6;
+    HWND form = nullptr;
+    Edits e;
+    std::wstring memoJunk, memoStopped, progress;
+    size_t peakBefore = 0, peakAfter = 0, committedBefore = 0, committedMax = 0;
+    DWORD clicked = 0, ended = 0;
+    auto errors = [&] { return host->Fake().Errors.size(); };
+    User user;
+    user.Until([] { return FindWindowW(L"plgForm", nullptr) != nullptr; })
+        .Then([&] {
+            form = FindWindowW(L"plgForm", L"PlugVorlenPlanPrace");
+            ASSERT_NE(form, nullptr);
+            e = FindEdits(form);
+            TypeInto(e.Heslo, kHeslo);
+        })
+        .Then([&] { TypeInto(e.Cesta, folder); })
+        .Then([&] { Click(WithText(form, L"OK")); })
+        .Until([&] { return errors() == 1; })
+        .Then([&] {
+            EXPECT_TRUE(InMemory(kHeslo, sizeof kHeslo - sizeof(wchar_t))) << "the scan finds it in the edit";
+            memoJunk = Text(e.Memo);
+            SetSetting(L"Adresa", portal + "/hostile/huge_file");
+            peakBefore = PeakPrivateBytes();
+            committedBefore = committedMax = CommittedPrivate();
+            Click(WithText(form, L"OK"));
+        })
+        // Sampled at every tick of the user's timer while the answer comes.
+        .Until([&] {
+            committedMax = std::max(committedMax, CommittedPrivate());
+            return errors() == 2;
+        })
+        .Then([&] {
+            peakAfter = PeakPrivateBytes();
+            SetSetting(L"Adresa", portal + "/hostile/trickle");
+            Click(WithText(form, L"OK"));
+        })
+        // The user's steps keep coming while the file trickles in: the dialog answers.
+        .Until([&] { return Text(e.Memo).find(L"(přijato ") != std::wstring::npos; })
+        .Then([&] {
+            progress = Text(e.Memo);
+            clicked = GetTickCount();
+            Click(WithText(form, L"Storno"));
+        })
+        .Until([&] { return Text(e.Memo).find(L"zrušen") != std::wstring::npos; })
+        .Then([&] {
+            ended = GetTickCount();
+            memoStopped = Text(e.Memo);
+            HWND ok = WithText(form, L"OK");
+            EXPECT_TRUE(ok && IsWindowVisible(ok) && IsWindowEnabled(ok)) << "a stopped transfer can be tried again";
+            Click(WithText(form, L"Storno"));
+        });
+    EXPECT_EQ(Run(user), S_OK) << TakeErrorDescription();
+    EXPECT_TRUE(user.Done());
+    SetSetting(L"Adresa", portal);
+
+    EXPECT_EQ(host->Fake().Errors,
+              (std::vector<std::string>{
+                  "Odpověď překladového portálu je chybná: pole GetLanguageFileResult nemá platný obsah base64 "
+                  "(UEsDBAAA-this is not base64 at all !!).",
+                  "Odpověď překladového portálu na GetLanguageFile je delší než 16777216 bajtů; přenos byl ukončen a "
+                  "nic z ní nebylo použito."}));
+    EXPECT_EQ(memoJunk, L"English (2)\r\n");
+    EXPECT_EQ(progress.rfind(L"English (2)\r\nEnglish (2)\r\nEnglish (2)\r\n(přijato ", 0), 0u) << Utf8(progress);
+    EXPECT_EQ(memoStopped,
+              L"English (2)\r\nEnglish (2)\r\nEnglish (2)\r\nPřenos byl zrušen (Storno) během volání GetLanguageFile.\r\n");
+    platform::Win32Services files;
+    EXPECT_EQ(files.ReadFile(Utf8(file2)), "the old file");
+    EXPECT_FALSE(files.FileExists(Utf8(folder + L"\\PlugVorlenPlanPraceLng1031.zip")));
+    const auto log = PortalLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Logoff");
+    std::printf("[ hostile ] the 400 MB answer: peak private bytes %.1f MB before, %.1f MB after; committed private "
+                "memory %.1f MB before, at most %.1f MB while it came\n",
+                peakBefore / 1048576.0, peakAfter / 1048576.0, committedBefore / 1048576.0, committedMax / 1048576.0);
+    std::printf("[ hostile ] Storno: the memo said the transfer was stopped %lu ms after the click\n",
+                static_cast<unsigned long>(ended - clicked));
+    EXPECT_LT(peakAfter - peakBefore, size_t{150} << 20);
+    EXPECT_LT(committedMax - committedBefore, size_t{150} << 20);
+
+    EXPECT_FALSE(InMemory(kHesloUtf8, sizeof kHesloUtf8 - 1)) << "UTF-8";
+    EXPECT_FALSE(InMemory(kHeslo, sizeof kHeslo - sizeof(wchar_t))) << "UTF-16";
+}
+
 // The same services the DLL installs, here in the test process: the rows of
 // a test table of our own go out through WinHTTP, XmlLite and CryptoAPI.
 TEST(TranslationServices, TheRowsOfATestTableArePutCheckedAndCommitted) {
@@ -320,7 +475,7 @@ TEST(TranslationServices, TheRowsOfATestTableArePutCheckedAndCommitted) {
         {174, "Jen česky", "", 5000174, "", "", "", ""},
     };
     std::vector<std::string> radky;
-    plgOdesliTexty(vlastni, Utf8(kHeslo), [&](const std::string& r) { radky.push_back(r); });
+    plgOdesliTexty(vlastni, kHesloUtf8, [&](const std::string& r) { radky.push_back(r); });
     const auto log = PortalLog();
     EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<long>(before), log.end()),
               (std::vector<std::string>{
