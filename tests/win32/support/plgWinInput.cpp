@@ -143,6 +143,23 @@ void ClickCenter(HWND hwnd) {
 
 // ---- Script ----
 
+namespace {
+
+// Under a window manager the focus comes back a moment after a popup or a
+// dialog closes, when the manager has activated the form again; a step
+// waits for it (3 s at most, then runs anyway) so that its keys reach a
+// window whatever the machine's load.
+bool WaitForFocus(int& waited) {
+    if (GetFocus() || waited >= 100) {
+        waited = 0;
+        return false;
+    }
+    ++waited;
+    return true;
+}
+
+}  // namespace
+
 ui::TModalResult Script::Run(ui::TCustomForm& form) {
     current_ = this;
     form_ = &form;
@@ -165,6 +182,7 @@ void CALLBACK Script::Tick(HWND, UINT, UINT_PTR, DWORD) {
     Script* s = current_;
     if (!s || s->busy_) return;
     if (s->next_ < s->steps_.size()) {
+        if (WaitForFocus(s->focusWaited_)) return;
         s->busy_ = true;
         Step step = s->steps_[s->next_++];
         step();
@@ -201,6 +219,7 @@ void CALLBACK User::Tick(HWND, UINT, UINT_PTR, DWORD) {
             return;
         }
         u->waited_ = 0;
+        if (WaitForFocus(u->focusWaited_)) return;
         u->busy_ = true;
         Step step = u->steps_[u->next_++];
         step();

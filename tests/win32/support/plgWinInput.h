@@ -93,6 +93,7 @@ private:
     ui::TCustomForm* form_ = nullptr;
     size_t next_ = 0;
     int idle_ = 0;
+    int focusWaited_ = 0;
     bool busy_ = false;
 };
 
@@ -135,6 +136,7 @@ private:
     size_t next_ = 0;
     int waited_ = 0;
     int idle_ = 0;
+    int focusWaited_ = 0;
     bool busy_ = false;
     UINT_PTR timer_ = 0;
 };
