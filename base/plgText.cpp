@@ -62,23 +62,30 @@ size_t CodePointStart(std::string_view text, size_t n) {
 
 }  // namespace
 
-std::string CodePointToUtf8(char32_t cp) {
-    std::string out;
+void CodePointToUtf8(char32_t cp, std::string& out) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        return;
     }
+    char bytes[4];
+    size_t n = 0;
+    if (cp < 0x800) {
+        bytes[n++] = static_cast<char>(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        bytes[n++] = static_cast<char>(0xE0 | (cp >> 12));
+        bytes[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        bytes[n++] = static_cast<char>(0xF0 | (cp >> 18));
+        bytes[n++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        bytes[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    bytes[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+    out.append(bytes, n);
+}
+
+std::string CodePointToUtf8(char32_t cp) {
+    std::string out;
+    CodePointToUtf8(cp, out);
     return out;
 }
 
@@ -92,7 +99,7 @@ std::u32string Utf8ToUtf32(std::string_view text) {
 std::string Utf32ToUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : text) out += CodePointToUtf8(c);
+    for (char32_t c : text) CodePointToUtf8(c, out);
     return out;
 }
 
@@ -123,7 +130,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         } else if (cp >= 0xD800 && cp < 0xE000) {
             cp = 0xFFFD;
         }
-        out += CodePointToUtf8(cp);
+        CodePointToUtf8(cp, out);
     }
     return out;
 }
@@ -194,17 +201,40 @@ char32_t CharLower(char32_t c) {
     return c;
 }
 
-std::string UpperCase(std::string_view text) {
-    std::u32string s = Utf8ToUtf32(text);
-    for (auto& c : s) c = CharUpper(c);
-    return Utf32ToUtf8(s);
+namespace {
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
-std::string LowerCase(std::string_view text) {
-    std::u32string s = Utf8ToUtf32(text);
-    for (auto& c : s) c = CharLower(c);
-    return Utf32ToUtf8(s);
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+template <char (*Ascii)(char), char32_t (*Map)(char32_t)>
+std::string MapCase(std::string_view text) {
+    // ASCII is mapped in place; from the first other byte on, code points.
+    std::string out(text);
+    size_t i = 0;
+    for (; i < out.size() && static_cast<unsigned char>(out[i]) < 0x80; ++i) out[i] = Ascii(out[i]);
+    if (i == out.size()) return out;
+    out.resize(i);
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            out += Ascii(text[i++]);
+            continue;
+        }
+        CodePointToUtf8(Map(DecodeUtf8(text, i)), out);
+    }
+    return out;
 }
+
+}  // namespace
+
+std::string UpperCase(std::string_view text) { return MapCase<AsciiUpper, CharUpper>(text); }
+
+std::string LowerCase(std::string_view text) { return MapCase<AsciiLower, CharLower>(text); }
 
 int CompareStr(std::string_view a, std::string_view b) {
     // UTF-8 byte order equals code point order.
@@ -212,16 +242,47 @@ int CompareStr(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-int CompareText(std::string_view a, std::string_view b) { return CompareStr(UpperCase(a), UpperCase(b)); }
+int CompareText(std::string_view a, std::string_view b) {
+    // Code point order of the upper-cased texts is the byte order of their
+    // UTF-8 forms, so neither text has to be written out.
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t x, y;
+        if ((static_cast<unsigned char>(a[i]) | static_cast<unsigned char>(b[j])) < 0x80) {
+            x = static_cast<unsigned char>(AsciiUpper(a[i++]));
+            y = static_cast<unsigned char>(AsciiUpper(b[j++]));
+        } else {
+            x = CharUpper(DecodeUtf8(a, i));
+            y = CharUpper(DecodeUtf8(b, j));
+        }
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    return j < b.size() ? -1 : 0;
+}
 
-bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
+bool SameText(std::string_view a, std::string_view b) { return a == b || CompareText(a, b) == 0; }
+
+namespace {
+
+bool SameAsciiText(std::string_view a, std::string_view b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    return true;
+}
+
+}  // namespace
 
 bool StartsText(std::string_view prefix, std::string_view text) {
+    if (IsAscii(prefix) && IsAscii(text))
+        return text.size() >= prefix.size() && SameAsciiText(prefix, text.substr(0, prefix.size()));
     const size_t n = CharLength(prefix);
     return SameText(CharLeft(text, n), prefix) && CharLength(text) >= n;
 }
 
 bool EndsText(std::string_view suffix, std::string_view text) {
+    if (IsAscii(suffix) && IsAscii(text))
+        return text.size() >= suffix.size() && SameAsciiText(suffix, text.substr(text.size() - suffix.size()));
     const size_t n = CharLength(suffix), len = CharLength(text);
     if (len < n) return false;
     return SameText(CharMid(text, len - n), suffix);

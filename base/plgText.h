@@ -14,6 +14,8 @@ std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u32string Utf8ToUtf32(std::string_view text);
 std::string Utf32ToUtf8(std::u32string_view text);
+// Appends the UTF-8 form of cp to out.
+void CodePointToUtf8(char32_t cp, std::string& out);
 std::string CodePointToUtf8(char32_t cp);
 
 // Number of code points.
@@ -29,7 +31,10 @@ std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
 // Case mapping of Latin, Greek and Cyrillic letters (enough for the
-// languages the plug-in speaks); other characters stay.
+// languages the plug-in speaks); other characters stay. The text functions
+// below take ASCII byte by byte and decode only the rest, with the same
+// result as mapping every decoded code point; the comparisons allocate
+// nothing.
 char32_t CharUpper(char32_t c);
 char32_t CharLower(char32_t c);
 std::string UpperCase(std::string_view text);

@@ -1,7 +1,8 @@
 // The host-style number and date conversions on texts and values from the
 // input: the throwing and the answering forms agree, what converts converts
 // back to the same value, and a date-time either gives its parts and text or
-// raises plg::Error.
+// raises plg::Error. The case functions' fast paths answer what mapping
+// every decoded code point answers.
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "base/plgText.h"
 #include "bindings/PomFunk.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/support/TextReference.h"
 #include "ui/plgUiNumbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,6 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const plg::Error&) {
         if (okF) plg::fuzz::Fail("StrToFloat refused what TryStrToFloat took");
     }
+
+    const std::string other = in.Text();
+    if (plg::UpperCase(text) != plg::test::ReferenceUpper(text)) plg::fuzz::Fail("UpperCase differs from the code point path");
+    if (plg::LowerCase(text) != plg::test::ReferenceLower(text)) plg::fuzz::Fail("LowerCase differs from the code point path");
+    const int order = plg::CompareText(text, other);
+    if (order != plg::test::ReferenceCompareText(text, other)) plg::fuzz::Fail("CompareText differs from the code point path");
+    if (plg::CompareText(other, text) != -order) plg::fuzz::Fail("CompareText is not antisymmetric");
+    if (plg::SameText(text, other) != (order == 0)) plg::fuzz::Fail("SameText and CompareText disagree");
+    if (plg::StartsText(other, text) != plg::test::ReferenceStartsText(other, text))
+        plg::fuzz::Fail("StartsText differs from the code point path");
+    if (plg::EndsText(other, text) != plg::test::ReferenceEndsText(other, text))
+        plg::fuzz::Fail("EndsText differs from the code point path");
 
     plg::FormatSettings settings;
     settings.DecimalSeparator = ",";

@@ -4,6 +4,7 @@
 #include "base/plgError.h"
 #include "base/plgText.h"
 #include "base/plgVariant.h"
+#include "tests/support/TextReference.h"
 
 using plg::Variant;
 
@@ -124,4 +125,57 @@ TEST(Text, MalformedUtf8NeverDecodesToACharacter) {
     for (const auto& c : cases) EXPECT_EQ(plg::Utf8ToUtf32(c.bytes), c.decoded) << c.name;
     // What the upper-casing of a bracket check sees: no bracket appears.
     EXPECT_EQ(plg::UpperCase("x\xC1\x9B" "y").find('['), std::string::npos);
+}
+
+// Each pair through the fast paths and through the reference: the same
+// answers, and the answers written down.
+TEST(Text, CaseFunctionsGiveWhatTheUnicodePathGives) {
+    struct Case {
+        const char* name;
+        std::string a, b;
+        std::string upperA, lowerA;
+        int compare;  // CompareText(a, b)
+        bool starts;  // StartsText(b, a)
+        bool ends;    // EndsText(b, a)
+    };
+    const std::vector<Case> cases = {
+        {"ASCII same", "QTabPlan", "qtabplan", "QTABPLAN", "qtabplan", 0, true, true},
+        {"ASCII less", "Abc", "abd", "ABC", "abc", -1, false, false},
+        {"ASCII prefix", "ID", "id_x", "ID", "id", -1, false, false},
+        {"ASCII prefix of a", "ID_X", "id", "ID_X", "id_x", 1, true, false},
+        {"ASCII suffix", "DF__T__Autor", "AUTOR", "DF__T__AUTOR", "df__t__autor", 1, false, true},
+        {"underscore after the upper-case letters", "ab", "A_", "AB", "ab", -1, false, false},
+        {"empty", "", "", "", "", 0, true, true},
+        {"Czech", "Žluťoučký", "ŽLUŤOUČKÝ", "ŽLUŤOUČKÝ", "žluťoučký", 0, true, true},
+        {"Czech after ASCII", "Poznámka", "POZNAMKA", "POZNÁMKA", "poznámka", 1, false, false},
+        {"dotless i upper-cases to I", "\xC4\xB1" "d", "ID", "ID", "\xC4\xB1" "d", 0, true, true},
+        {"y with diaeresis to U+0178", "\xC3\xBF", "\xC5\xB8", "\xC5\xB8", "\xC3\xBF", 0, true, true},
+        {"Cyrillic", "план", "ПЛАН", "ПЛАН", "план", 0, true, true},
+        {"overlong [ is no bracket", "x\xC1\x9B", "X[", "X\xEF\xBF\xBD", "x\xEF\xBF\xBD", 1, false, false},
+        {"truncated sequence", "a\xC5", "A\xEF\xBF\xBD", "A\xEF\xBF\xBD", "a\xEF\xBF\xBD", 0, true, true},
+        // A continuation byte counts as no character of the text's length.
+        {"lone continuation byte", "\x80" "a", "\xEF\xBF\xBD" "A", "\xEF\xBF\xBD" "A", "\xEF\xBF\xBD" "a", 0, false, false},
+        {"emoji", "a\xF0\x9F\x98\x80", "A", "A\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80", 1, true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plg::UpperCase(c.a), c.upperA) << c.name;
+        EXPECT_EQ(plg::LowerCase(c.a), c.lowerA) << c.name;
+        EXPECT_EQ(plg::CompareText(c.a, c.b), c.compare) << c.name;
+        EXPECT_EQ(plg::SameText(c.a, c.b), c.compare == 0) << c.name;
+        EXPECT_EQ(plg::StartsText(c.b, c.a), c.starts) << c.name;
+        EXPECT_EQ(plg::EndsText(c.b, c.a), c.ends) << c.name;
+
+        EXPECT_EQ(plg::UpperCase(c.a), plg::test::ReferenceUpper(c.a)) << c.name;
+        EXPECT_EQ(plg::LowerCase(c.a), plg::test::ReferenceLower(c.a)) << c.name;
+        EXPECT_EQ(plg::CompareText(c.a, c.b), plg::test::ReferenceCompareText(c.a, c.b)) << c.name;
+        EXPECT_EQ(plg::CompareText(c.b, c.a), plg::test::ReferenceCompareText(c.b, c.a)) << c.name;
+        EXPECT_EQ(plg::StartsText(c.b, c.a), plg::test::ReferenceStartsText(c.b, c.a)) << c.name;
+        EXPECT_EQ(plg::EndsText(c.b, c.a), plg::test::ReferenceEndsText(c.b, c.a)) << c.name;
+    }
+}
+
+TEST(Text, CodePointToUtf8AppendsToTheBuffer) {
+    std::string out = "x";
+    for (char32_t c : {U'a', U'\u00E1', U'\u20AC', U'\U0001F600'}) plg::CodePointToUtf8(c, out);
+    EXPECT_EQ(out, "xa\xC3\xA1\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
