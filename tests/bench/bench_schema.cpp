@@ -2,15 +2,19 @@
 // and of 4,000 tables of 40 columns, 1 % of the columns differing from
 // their definitions, against the catalogue model. Reported: live columns
 // compared per second and the statements collected; the model's own share
-// (answering the same catalogue statements) is measured apart.
+// (answering the same catalogue statements and handing out their rows) is
+// measured apart.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "install/schema/plgSchemaKroky.h"
 #include "tests/bench/BenchSupport.h"
 #include "tests/support/FakeServices.h"
-#include "tools/KatalogModel.h"
 #include "tests/support/SchemaPomoc.h"
+#include "tools/FakeHelios.h"
+#include "tools/KatalogModel.h"
 
 namespace {
 
@@ -87,7 +91,18 @@ void BM_SchemaReconciliation(benchmark::State& state) {
 }
 BENCHMARK(BM_SchemaReconciliation)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Apply(bench::FixedIterations);
 
-// The model alone answering the catalogue statements of one reconciliation.
+// The model alone answering the catalogue statements of one reconciliation
+// and handing out every field of every row, as the reader walks them.
+[[gnu::noinline]] void PathCatalogueModel(test::KatalogModel& model, const std::vector<std::string>& dotazy) {
+    for (const std::string& d : dotazy) {
+        test::FakeTable vysledek = model.Dotaz(d);
+        const int poli = vysledek.Rows.empty() ? 0 : static_cast<int>(vysledek.Rows.front().size());
+        test::FakeQuery q(std::move(vysledek));
+        for (; !q.Eof(); q.Next())
+            for (int i = 0; i < poli; ++i) benchmark::DoNotOptimize(q.GetFieldValue(i));
+    }
+}
+
 void BM_SchemaCatalogueModelOnly(benchmark::State& state) {
     test::ServicesFixture services;
     auto k = Priprav(static_cast<int>(state.range(0)));
@@ -95,8 +110,7 @@ void BM_SchemaCatalogueModelOnly(benchmark::State& state) {
     k->Host->Dotazy.clear();
     PathReconciliation(*k, prikazu);
     const std::vector<std::string> dotazy = k->Host->Dotazy;
-    for (auto _ : state)
-        for (const std::string& d : dotazy) benchmark::DoNotOptimize(k->Host->Model.Dotaz(d));
+    for (auto _ : state) PathCatalogueModel(k->Host->Model, dotazy);
 }
 BENCHMARK(BM_SchemaCatalogueModelOnly)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Apply(bench::FixedIterations);
 
