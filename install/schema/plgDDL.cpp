@@ -45,16 +45,59 @@ std::string plgTextTypu(std::string_view nazevTypu, std::string_view identita, s
     return text + (nullable ? " NULL" : " NOT NULL");
 }
 
-std::string plgTextTypuAtributu(const TplgAtributTabulky& a) {
+TplgTypSloupce plgTypAtributu(const TplgAtributTabulky& a) {
     const TplgDefTypu& typ = GplgDefTypu[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
-    return plgTextTypu(typ.T ? typ.T : "", typ.X == ptaIdentity ? "IDENTITY(1,1)" : "", IntToStr(a.Delka),
-                       a.NULL_ == nNULL, IntToStr(typ.S), IntToStr(typ.P));
+    return {.Nazev = typ.T ? typ.T : "",
+            .Identita = typ.X == ptaIdentity,
+            .Delka = a.Delka,
+            .Nullable = a.NULL_ == nNULL,
+            .Scale = typ.S,
+            .Presnost = typ.P};
 }
+
+TplgTypSloupce plgTypSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale, int xprec) {
+    return {.Nazev = nazevTypu, .Identita = identita, .Delka = prec, .Nullable = nullable, .Scale = scale, .Presnost = xprec};
+}
+
+std::string plgTextTypu(const TplgTypSloupce& t) {
+    return plgTextTypu(t.Nazev, t.Identita ? "IDENTITY(1,1)" : "", IntToStr(t.Delka), t.Nullable, IntToStr(t.Scale),
+                       IntToStr(t.Presnost));
+}
+
+namespace {
+
+// Letters, digits and underscores: such a name ends where its type text
+// goes on with "(" or a blank, so equal texts mean equal names.
+bool ProstyNazev(std::string_view nazev) {
+    for (const char c : nazev)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+bool ObsahujeText(std::string_view text, std::string_view hledany) {
+    for (size_t i = 0; i + hledany.size() <= text.size(); ++i)
+        if (SameText(text.substr(i, hledany.size()), hledany)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool plgStejneTypy(const TplgTypSloupce& a, const TplgTypSloupce& b) {
+    if (!ProstyNazev(a.Nazev) || !ProstyNazev(b.Nazev)) return plgTextTypu(a) == plgTextTypu(b);
+    if (a.Nullable != b.Nullable || !SameText(a.Nazev, b.Nazev)) return false;
+    // The text of a length type carries the length alone ("-1" written as
+    // MAX, which no other length gives); that of any other type the identity,
+    // and a NUMERIC its precision and scale.
+    if (ObsahujeText(a.Nazev, "CHAR") || ObsahujeText(a.Nazev, "BINARY")) return a.Delka == b.Delka;
+    if (SameText(a.Nazev, "NUMERIC") && (a.Presnost != b.Presnost || a.Scale != b.Scale)) return false;
+    return a.Identita == b.Identita;
+}
+
+std::string plgTextTypuAtributu(const TplgAtributTabulky& a) { return plgTextTypu(plgTypAtributu(a)); }
 
 std::string plgTextTypuSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale,
                                int xprec) {
-    return plgTextTypu(nazevTypu, identita ? "IDENTITY(1,1)" : "", IntToStr(prec), nullable, IntToStr(scale),
-                       IntToStr(xprec));
+    return plgTextTypu(plgTypSloupce(nazevTypu, identita, prec, nullable, scale, xprec));
 }
 
 bool plgJeSloupecTabulky(const TplgAtributTabulky& a) {

@@ -34,6 +34,23 @@ std::string plgTextTypuAtributu(const TplgAtributTabulky& a);
 std::string plgTextTypuSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale,
                                int xprec);
 
+// A column's type as either side of a comparison gives it: the fields its
+// comparison text is written from. The name is not owned.
+struct TplgTypSloupce {
+    std::string_view Nazev;
+    bool Identita = false;
+    int Delka = 0;  // length types: the length, -1 for MAX
+    bool Nullable = false;
+    int Scale = 0;
+    int Presnost = 0;
+};
+TplgTypSloupce plgTypAtributu(const TplgAtributTabulky& a);
+TplgTypSloupce plgTypSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale, int xprec);
+// Equal exactly when the comparison texts are, compared field by field
+// without writing them.
+bool plgStejneTypy(const TplgTypSloupce& a, const TplgTypSloupce& b);
+std::string plgTextTypu(const TplgTypSloupce& t);
+
 // Whether the column exists in the table (not browse-only, a real type).
 bool plgJeSloupecTabulky(const TplgAtributTabulky& a);
 

@@ -226,12 +226,18 @@ void plgNactiSloupce(IHelios& helios, const TplgPouziteTabulky& tabulky, IplgPri
     bool prvni = true;
     for (; !obycejne->Eof(); obycejne->Next()) {
         TplgSloupecDB s = radek(*obycejne, false);
-        if (prvni || !SameText(s.Tabulka, aktualni)) {
-            if (!prvni) predejPocitane(aktualniIndex);
+        // The rows of one table carry the same name; only a changed name is
+        // looked up, and the table's index tells whether the table changed.
+        if (prvni || s.Tabulka != aktualni) {
+            const int index = tabulky.Index(s.Tabulka);
+            const bool jina = prvni || index != aktualniIndex || (index == 0 && !SameText(s.Tabulka, aktualni));
             aktualni = s.Tabulka;
-            aktualniIndex = tabulky.Index(s.Tabulka);
-            prvni = false;
-            prijemce.SetTabulka(aktualniIndex);
+            if (jina) {
+                if (!prvni) predejPocitane(aktualniIndex);
+                aktualniIndex = index;
+                prvni = false;
+                prijemce.SetTabulka(aktualniIndex);
+            }
         }
         prijemce.Kontrola(s);
         Pumpuj();

@@ -225,14 +225,29 @@ void Tx::ZavriTabulku() {
 void Tx::SetTabulka(int tabulka) {
     ZavriTabulku();
     FTabulka = tabulka;
-    FAtributyTabulky.clear();
+    FDalsiAtribut = 0;
     const TplgTabulkaDef* t = FDefinice.Tabulka(tabulka);
     FPole.assign(t ? t->Atributy.size() : 0, false);
     if (!t) return;
     FOdkladat = true;
-    for (size_t i = 0; i < t->Atributy.size(); ++i)
-        if (plgJeSloupecTabulky(t->Atributy[i]))
-            FAtributyTabulky.emplace(UpperCase(t->Atributy[i].JmenoSys), static_cast<int>(i));
+}
+
+int Tx::NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec) {
+    // The catalogue lists a table's columns in their order, which is mostly
+    // the definition's: the attribute after the last one found comes first.
+    while (FDalsiAtribut < t.Atributy.size() && !plgJeSloupecTabulky(t.Atributy[FDalsiAtribut])) ++FDalsiAtribut;
+    if (FDalsiAtribut < t.Atributy.size() && SameText(t.Atributy[FDalsiAtribut].JmenoSys, sloupec))
+        return static_cast<int>(FDalsiAtribut++);
+    // Any other name through the table's names, upper-cased once per table
+    // definition (the first attribute of a name counts).
+    auto [it, novy] = FAtributyTabulek.try_emplace(FTabulka);
+    if (novy)
+        for (size_t i = 0; i < t.Atributy.size(); ++i)
+            if (plgJeSloupecTabulky(t.Atributy[i])) it->second.emplace(UpperCase(t.Atributy[i].JmenoSys), static_cast<int>(i));
+    auto a = it->second.find(UpperCase(sloupec));
+    if (a == it->second.end()) return -1;
+    FDalsiAtribut = static_cast<size_t>(a->second) + 1;
+    return a->second;
 }
 
 void Tx::Kontrola(const TplgSloupecDB& s) {
@@ -266,16 +281,16 @@ void Tx::Kontrola(const std::string& sloupec, const std::string& typ, const std:
     const TplgTabulkaDef* t = FDefinice.Tabulka(FTabulka);
     if (!t) return;
     ++FPocetPorovnani;
-    auto it = FAtributyTabulky.find(UpperCase(sloupec));
-    if (it == FAtributyTabulky.end()) {
+    const int index = NajdiAtribut(*t, sloupec);
+    if (index < 0) {
         ZaregistrujZmenu({.Tabulka = t->JmenoSys, .Sloupec = sloupec, .Smazani = true});
         PridejDoSL_Tab(t->JmenoSys, sloupec, pocitany.empty() ? kPridatZaZacatkem : kPridatNaZacatek,
                        Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(sloupec)}),
                        plgHlaska(146));
         return;
     }
-    const TplgAtributTabulky& a = t->Atributy[static_cast<size_t>(it->second)];
-    FPole[static_cast<size_t>(it->second)] = true;
+    const TplgAtributTabulky& a = t->Atributy[static_cast<size_t>(index)];
+    FPole[static_cast<size_t>(index)] = true;
     const std::string popsanyPocitany = Trim(a.Pocitany);
     const bool stejnePocitane = (pocitany.empty() && popsanyPocitany.empty()) ||
                                 (!pocitany.empty() && !popsanyPocitany.empty() &&
@@ -298,9 +313,12 @@ void Tx::Kontrola(const std::string& sloupec, const std::string& typ, const std:
         return;
     }
     FKopirovane.push_back(a.JmenoSys);
-    const std::string zivy = plgTextTypuSloupce(typ, identita, prec, nullable, scale, xprec);
-    const std::string popsany = plgTextTypuAtributu(a);
-    if (zivy == popsany) return;
+    const TplgTypSloupce zivyTyp = plgTypSloupce(typ, identita, prec, nullable, scale, xprec);
+    const TplgTypSloupce popsanyTyp = plgTypAtributu(a);
+    if (plgStejneTypy(zivyTyp, popsanyTyp)) return;
+    // The type texts are written only for a statement.
+    const std::string zivy = plgTextTypu(zivyTyp);
+    const std::string popsany = plgTextTypu(popsanyTyp);
     const std::string popis = Format("%s -> %s", {zivy, popsany});
     const bool popsanaIdentita = GplgDefTypu[a.Typ].X == ptaIdentity;
     const std::string doplneni = nullable && a.NULL_ == nNOTNULL ? KontrolaNotNull(*t, a) : "";

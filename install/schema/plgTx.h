@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -94,6 +95,8 @@ private:
     std::string Zabal(const std::string& prikaz) const;
     int32_t VerzeSQL();
     void ZavriTabulku();
+    // The attribute of the current table that is this live column; -1 when none.
+    int NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec);
     void ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const std::string& zivyText);
     void ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& jmeno);
     void KontrolujRutiny(const TSeznamObjektu& zive, const TSeznamObjektu& popsane, bool funkce);
@@ -151,7 +154,8 @@ private:
 
     int FTabulka = 0;
     std::vector<bool> FPole;
-    std::unordered_map<std::string, int> FAtributyTabulky;  // upper-case name -> index
+    size_t FDalsiAtribut = 0;
+    std::unordered_map<int, std::unordered_map<std::string, int>> FAtributyTabulek;  // table -> upper-case name -> index
     uint64_t FPocetPorovnani = 0;
     int32_t FVerzeSQL = 0;
     bool FMamVerzi = false;

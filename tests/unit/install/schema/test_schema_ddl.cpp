@@ -128,6 +128,63 @@ TEST(SchemaDDL, TextTypuObouStran) {
     EXPECT_EQ(plgTextTypu("int", "SEED(1)", "10", false, "0", "10"), "INT NOT NULL");
 }
 
+// Every pair of a set of types, the live side against the described one and
+// against each other: the field comparison agrees with the texts.
+TEST(SchemaDDL, TypySePorovnavajiJakoJejichTexty) {
+    const std::vector<TplgTypSloupce> typy = {
+        plgTypAtributu({.Typ = taNVarChar, .Delka = 40, .NULL_ = nNULL}),
+        plgTypSloupce("nvarchar", false, 40, true, 0, 0),
+        plgTypSloupce("NVarChar", false, 40, false, 0, 0),
+        plgTypSloupce("nvarchar", false, 41, true, 0, 0),
+        plgTypSloupce("nvarchar", true, 40, true, 5, 7),
+        plgTypAtributu({.Typ = taNVarChar, .Delka = -1, .NULL_ = nNULL}),
+        plgTypSloupce("nvarchar", false, -1, true, 0, 0),
+        plgTypSloupce("nvarchar", false, -10, true, 0, 0),
+        plgTypSloupce("varchar", false, 40, true, 0, 0),
+        plgTypSloupce("nchar", false, 40, true, 0, 0),
+        plgTypSloupce("varbinary", false, -1, true, 0, 0),
+        plgTypAtributu({.Typ = taNumeric_19_6, .NULL_ = nNOTNULL}),
+        plgTypSloupce("numeric", false, 19, false, 6, 19),
+        plgTypSloupce("numeric", false, 19, false, 6, 18),
+        plgTypSloupce("numeric", false, 19, false, 2, 19),
+        plgTypSloupce("decimal", false, 19, false, 6, 19),
+        plgTypAtributu({.Typ = taIdentity, .NULL_ = nNOTNULL}),
+        plgTypSloupce("int", true, 10, false, 0, 10),
+        plgTypSloupce("int", false, 10, false, 0, 10),
+        plgTypSloupce("INT", false, 4, false, 0, 4),
+        plgTypAtributu({.Typ = taTime, .Delka = 7, .NULL_ = nNULL}),
+        plgTypSloupce("time", false, 16, true, 7, 16),
+        plgTypSloupce("time", false, 8, true, 0, 8),
+        plgTypSloupce("datetime", false, 23, true, 3, 23),
+        plgTypSloupce("", false, 0, true, 0, 0),
+        // Names that run into the rest of the text: only the texts can tell.
+        plgTypSloupce("INT IDENTITY(1,1)", false, 10, false, 0, 10),
+        plgTypSloupce("nvarchar(40) NULL --", false, 1, true, 0, 0),
+        plgTypSloupce("nvarchar(40)", false, 0, false, 0, 0),
+        plgTypSloupce("X-1CHAR", false, 3, true, 0, 0),
+        plgTypSloupce("XMAXCHAR", false, 3, true, 0, 0),
+        plgTypSloupce("čárka", false, 3, true, 0, 0),
+        plgTypSloupce("ČÁRKA", false, 3, true, 0, 0),
+    };
+    for (const TplgTypSloupce& a : typy)
+        for (const TplgTypSloupce& b : typy)
+            EXPECT_EQ(plgStejneTypy(a, b), plgTextTypu(a) == plgTextTypu(b)) << plgTextTypu(a) << " | " << plgTextTypu(b);
+    // The set holds pairs of each kind that are equal although written
+    // differently (the described and the live side, a name's case, a name
+    // holding the rest of a text).
+    EXPECT_TRUE(plgStejneTypy(typy[0], typy[1]));
+    EXPECT_TRUE(plgStejneTypy(typy[5], typy[6]));
+    EXPECT_TRUE(plgStejneTypy(typy[11], typy[12]));
+    EXPECT_TRUE(plgStejneTypy(typy[16], typy[17]));
+    EXPECT_TRUE(plgStejneTypy(typy[20], typy[21]));
+    EXPECT_TRUE(plgStejneTypy(typy[21], typy[22]));
+    EXPECT_TRUE(plgStejneTypy(typy[17], typy[25]));
+    EXPECT_TRUE(plgStejneTypy(typy[28], typy[29]));
+    EXPECT_TRUE(plgStejneTypy(typy[30], typy[31]));
+    EXPECT_FALSE(plgStejneTypy(typy[6], typy[7]));
+    EXPECT_FALSE(plgStejneTypy(typy[12], typy[13]));
+}
+
 TEST(SchemaDDL, PridaniSloupce) {
     TplgTabulkaDef t{.JmenoSys = "QTabX"};
     struct Pripad {

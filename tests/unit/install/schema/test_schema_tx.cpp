@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "base/plgFormat.h"
@@ -81,7 +82,18 @@ TEST(SchemaTx, Sloupce) {
         v.push_back(s);
         return v;
     };
+    auto obracene = [](std::vector<TplgSloupecDB> v) {
+        std::reverse(v.begin(), v.end());
+        return v;
+    };
+    auto nullable = [](std::vector<TplgSloupecDB> v, const char* jmeno) {
+        for (TplgSloupecDB& s : v)
+            if (s.Jmeno == jmeno) s.Nullable = !s.Nullable;
+        return v;
+    };
     const std::vector<PripadSloupcu> pripady = {
+        {"SloupceVOpacnemPoradiSeNajdou", tVse, obracene(nullable(vse, "Kod")),
+         {"0|QTabVse|Kod|NVARCHAR(20) NULL -> NVARCHAR(20) NOT NULL|ALTER TABLE QTabVse ALTER COLUMN Kod NVARCHAR(20) NOT NULL"}},
         {"JinaVelikostPismenJeTenSamSloupec", tMeny, {S("KOD", "NVARCHAR", 3, false), S("nazev", "nvarchar", 40, true)}, {}},
         {"JenNullability", tMeny, {S("Kod", "nvarchar", 3, false), S("Nazev", "nvarchar", 40, false)},
          {"0|QTabMeny|Nazev|NVARCHAR(40) NOT NULL -> NVARCHAR(40) NULL|ALTER TABLE QTabMeny ALTER COLUMN Nazev NVARCHAR(40) NULL"}},
