@@ -71,7 +71,12 @@ bool Variant::IsNumeric() const {
     return t == VarType::Int || t == VarType::Float || t == VarType::Bool;
 }
 
-std::string Variant::AsString() const {
+std::string Variant::AsString() && {
+    if (auto* text = std::get_if<std::string>(&value_)) return std::move(*text);
+    return static_cast<const Variant&>(*this).AsString();
+}
+
+std::string Variant::AsString() const& {
     switch (Type()) {
         case VarType::Empty:
         case VarType::Null: return "";

@@ -38,7 +38,9 @@ public:
 
     // Null/Empty read as "", 0, 0.0, false. Impossible conversions throw
     // plg::ConvertError "Could not convert variant of type (X) into type (Y)".
-    std::string AsString() const;
+    std::string AsString() const&;
+    // A value about to go away hands its text over instead of copying it.
+    std::string AsString() &&;
     int32_t AsInteger() const;
     int64_t AsInt64() const;
     double AsFloat() const;

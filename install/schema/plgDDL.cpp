@@ -66,30 +66,37 @@ std::string plgTextTypu(const TplgTypSloupce& t) {
 
 namespace {
 
-// Letters, digits and underscores: such a name ends where its type text
-// goes on with "(" or a blank, so equal texts mean equal names.
-bool ProstyNazev(std::string_view nazev) {
-    for (const char c : nazev)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    return true;
-}
-
-bool ObsahujeText(std::string_view text, std::string_view hledany) {
-    for (size_t i = 0; i + hledany.size() <= text.size(); ++i)
-        if (SameText(text.substr(i, hledany.size()), hledany)) return true;
-    return false;
+// A name of letters, digits and underscores ends where its type text goes
+// on with "(" or a blank, so equal texts mean equal names. Such a name
+// (short enough) is upper-cased into the buffer; any other gives nothing.
+std::string_view ProstyNazev(std::string_view nazev, char (&buffer)[32]) {
+    if (nazev.size() > sizeof buffer) return {};
+    for (size_t i = 0; i < nazev.size(); ++i) {
+        const char c = nazev[i];
+        if (c >= 'a' && c <= 'z')
+            buffer[i] = static_cast<char>(c - 32);
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+            buffer[i] = c;
+        else
+            return {};
+    }
+    return {buffer, nazev.size()};
 }
 
 }  // namespace
 
 bool plgStejneTypy(const TplgTypSloupce& a, const TplgTypSloupce& b) {
-    if (!ProstyNazev(a.Nazev) || !ProstyNazev(b.Nazev)) return plgTextTypu(a) == plgTextTypu(b);
-    if (a.Nullable != b.Nullable || !SameText(a.Nazev, b.Nazev)) return false;
+    char bufferA[32], bufferB[32];
+    const std::string_view nazev = ProstyNazev(a.Nazev, bufferA);
+    if (nazev.data() == nullptr || ProstyNazev(b.Nazev, bufferB).data() == nullptr)
+        return plgTextTypu(a) == plgTextTypu(b);
+    if (a.Nullable != b.Nullable || nazev != std::string_view(bufferB, b.Nazev.size())) return false;
     // The text of a length type carries the length alone ("-1" written as
     // MAX, which no other length gives); that of any other type the identity,
     // and a NUMERIC its precision and scale.
-    if (ObsahujeText(a.Nazev, "CHAR") || ObsahujeText(a.Nazev, "BINARY")) return a.Delka == b.Delka;
-    if (SameText(a.Nazev, "NUMERIC") && (a.Presnost != b.Presnost || a.Scale != b.Scale)) return false;
+    if (nazev.find("CHAR") != std::string_view::npos || nazev.find("BINARY") != std::string_view::npos)
+        return a.Delka == b.Delka;
+    if (nazev == "NUMERIC" && (a.Presnost != b.Presnost || a.Scale != b.Scale)) return false;
     return a.Identita == b.Identita;
 }
 

@@ -291,7 +291,7 @@ void Tx::Kontrola(const std::string& sloupec, const std::string& typ, const std:
     }
     const TplgAtributTabulky& a = t->Atributy[static_cast<size_t>(index)];
     FPole[static_cast<size_t>(index)] = true;
-    const std::string popsanyPocitany = Trim(a.Pocitany);
+    const std::string popsanyPocitany = a.Pocitany.empty() ? std::string() : Trim(a.Pocitany);
     const bool stejnePocitane = (pocitany.empty() && popsanyPocitany.empty()) ||
                                 (!pocitany.empty() && !popsanyPocitany.empty() &&
                                  plgStejneVyrazy(pocitany, popsanyPocitany, VerzeSQL()));

@@ -89,7 +89,7 @@ void BM_SchemaReconciliation(benchmark::State& state) {
     state.counters["differing"] = k->Lisi;
     state.counters["statements"] = static_cast<double>(prikazu);
 }
-BENCHMARK(BM_SchemaReconciliation)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Apply(bench::FixedIterations);
+BENCHMARK(BM_SchemaReconciliation)->Arg(200)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Apply(bench::FixedIterations);
 
 // The model alone answering the catalogue statements of one reconciliation
 // and handing out every field of every row, as the reader walks them.
@@ -112,6 +112,6 @@ void BM_SchemaCatalogueModelOnly(benchmark::State& state) {
     const std::vector<std::string> dotazy = k->Host->Dotazy;
     for (auto _ : state) PathCatalogueModel(k->Host->Model, dotazy);
 }
-BENCHMARK(BM_SchemaCatalogueModelOnly)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Apply(bench::FixedIterations);
+BENCHMARK(BM_SchemaCatalogueModelOnly)->Arg(200)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Apply(bench::FixedIterations);
 
 }  // namespace
