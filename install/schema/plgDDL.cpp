@@ -45,7 +45,7 @@ std::string plgTextTypu(std::string_view nazevTypu, std::string_view identita, s
     return text + (nullable ? " NULL" : " NOT NULL");
 }
 
-TplgTypSloupce plgTypAtributu(const TplgAtributTabulky& a) {
+TplgTypPorovnani plgTypAtributu(const TplgAtributTabulky& a) {
     const TplgDefTypu& typ = GplgDefTypu[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
     return {.Nazev = typ.T ? typ.T : "",
             .Identita = typ.X == ptaIdentity,
@@ -55,11 +55,11 @@ TplgTypSloupce plgTypAtributu(const TplgAtributTabulky& a) {
             .Presnost = typ.P};
 }
 
-TplgTypSloupce plgTypSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale, int xprec) {
+TplgTypPorovnani plgTypSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale, int xprec) {
     return {.Nazev = nazevTypu, .Identita = identita, .Delka = prec, .Nullable = nullable, .Scale = scale, .Presnost = xprec};
 }
 
-std::string plgTextTypu(const TplgTypSloupce& t) {
+std::string plgTextTypu(const TplgTypPorovnani& t) {
     return plgTextTypu(t.Nazev, t.Identita ? "IDENTITY(1,1)" : "", IntToStr(t.Delka), t.Nullable, IntToStr(t.Scale),
                        IntToStr(t.Presnost));
 }
@@ -85,7 +85,7 @@ std::string_view ProstyNazev(std::string_view nazev, char (&buffer)[32]) {
 
 }  // namespace
 
-bool plgStejneTypy(const TplgTypSloupce& a, const TplgTypSloupce& b) {
+bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b) {
     char bufferA[32], bufferB[32];
     const std::string_view nazev = ProstyNazev(a.Nazev, bufferA);
     if (nazev.data() == nullptr || ProstyNazev(b.Nazev, bufferB).data() == nullptr)

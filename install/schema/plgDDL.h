@@ -36,7 +36,7 @@ std::string plgTextTypuSloupce(std::string_view nazevTypu, bool identita, int pr
 
 // A column's type as either side of a comparison gives it: the fields its
 // comparison text is written from. The name is not owned.
-struct TplgTypSloupce {
+struct TplgTypPorovnani {
     std::string_view Nazev;
     bool Identita = false;
     int Delka = 0;  // length types: the length, -1 for MAX
@@ -44,12 +44,12 @@ struct TplgTypSloupce {
     int Scale = 0;
     int Presnost = 0;
 };
-TplgTypSloupce plgTypAtributu(const TplgAtributTabulky& a);
-TplgTypSloupce plgTypSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale, int xprec);
+TplgTypPorovnani plgTypAtributu(const TplgAtributTabulky& a);
+TplgTypPorovnani plgTypSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale, int xprec);
 // Equal exactly when the comparison texts are, compared field by field
 // without writing them.
-bool plgStejneTypy(const TplgTypSloupce& a, const TplgTypSloupce& b);
-std::string plgTextTypu(const TplgTypSloupce& t);
+bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b);
+std::string plgTextTypu(const TplgTypPorovnani& t);
 
 // Whether the column exists in the table (not browse-only, a real type).
 bool plgJeSloupecTabulky(const TplgAtributTabulky& a);

@@ -313,8 +313,8 @@ void Tx::Kontrola(const std::string& sloupec, const std::string& typ, const std:
         return;
     }
     FKopirovane.push_back(a.JmenoSys);
-    const TplgTypSloupce zivyTyp = plgTypSloupce(typ, identita, prec, nullable, scale, xprec);
-    const TplgTypSloupce popsanyTyp = plgTypAtributu(a);
+    const TplgTypPorovnani zivyTyp = plgTypSloupce(typ, identita, prec, nullable, scale, xprec);
+    const TplgTypPorovnani popsanyTyp = plgTypAtributu(a);
     if (plgStejneTypy(zivyTyp, popsanyTyp)) return;
     // The type texts are written only for a statement.
     const std::string zivy = plgTextTypu(zivyTyp);

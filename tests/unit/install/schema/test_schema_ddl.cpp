@@ -131,7 +131,7 @@ TEST(SchemaDDL, TextTypuObouStran) {
 // Every pair of a set of types, the live side against the described one and
 // against each other: the field comparison agrees with the texts.
 TEST(SchemaDDL, TypySePorovnavajiJakoJejichTexty) {
-    const std::vector<TplgTypSloupce> typy = {
+    const std::vector<TplgTypPorovnani> typy = {
         plgTypAtributu({.Typ = taNVarChar, .Delka = 40, .NULL_ = nNULL}),
         plgTypSloupce("nvarchar", false, 40, true, 0, 0),
         plgTypSloupce("NVarChar", false, 40, false, 0, 0),
@@ -166,8 +166,8 @@ TEST(SchemaDDL, TypySePorovnavajiJakoJejichTexty) {
         plgTypSloupce("čárka", false, 3, true, 0, 0),
         plgTypSloupce("ČÁRKA", false, 3, true, 0, 0),
     };
-    for (const TplgTypSloupce& a : typy)
-        for (const TplgTypSloupce& b : typy)
+    for (const TplgTypPorovnani& a : typy)
+        for (const TplgTypPorovnani& b : typy)
             EXPECT_EQ(plgStejneTypy(a, b), plgTextTypu(a) == plgTextTypu(b)) << plgTextTypu(a) << " | " << plgTextTypu(b);
     // The set holds pairs of each kind that are equal although written
     // differently (the described and the live side, a name's case, a name
