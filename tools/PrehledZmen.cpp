@@ -42,25 +42,24 @@ public:
         for (const TsqTabulkaZmen& t : v.Tabulky.Tabulky)
             for (const TsqPolozkaTabulky& p : t.Polozky)
                 for (const TsqZmena& z : p.Zmeny)
-                    FZmeny.push_back({z.Prikaz, z.Popis,
-                                      {t.Nazev + " / " + BezZnacky(p.Nazev, "$TRIGGER$"), z.Popis, t.Nazev}});
+                    FZmeny.push_back({z.Prikaz, {t.Nazev + " / " + BezZnacky(p.Nazev, "$TRIGGER$"), z.Popis, t.Nazev}});
         for (const TsqPolozkaSeznamu& p : v.Seznam.Polozky)
             for (const TsqZmena& z : p.Zmeny)
-                FZmeny.push_back({z.Prikaz, z.Popis, {p.Nazev, BezZnacky(z.Popis, "$PRAVA$"), ""}});
+                FZmeny.push_back({z.Prikaz, {p.Nazev, BezZnacky(z.Popis, "$PRAVA$"), ""}});
     }
 
-    std::optional<std::pair<Puvod, std::string>> Vezmi(const std::string& prikaz) {
+    std::optional<Puvod> Vezmi(const std::string& prikaz) {
         for (Zmena& z : FZmeny) {
             if (z.Pouzita || !SameText(z.Prikaz, prikaz)) continue;
             z.Pouzita = true;
-            return std::make_pair(z.Kde, z.Popis);
+            return z.Kde;
         }
         return std::nullopt;
     }
 
 private:
     struct Zmena {
-        std::string Prikaz, Popis;
+        std::string Prikaz;
         Puvod Kde;
         bool Pouzita = false;
     };
@@ -121,7 +120,6 @@ PrehledNasazeni PrehledInstalace(InstalaceDB& db, int32_t verzeServeru, std::str
     SledovaniDialogu obrazovka([&] { return host ? host->ExecTexts().size() : 0; });
     ui::ScopedBackend nahrada(obrazovka);
     PrubehInstalace prubeh = SpustTichouInstalaci(db, verzeServeru, [&](std::shared_ptr<FakeHelios> h) { host = h; });
-    p.Chyba = prubeh.Chyba;
 
     std::vector<ZmenaNasazeni>& davky = p.Davky;
     for (const std::string& d : prubeh.Davky) davky.push_back({.Prikaz = d});
@@ -148,10 +146,10 @@ PrehledNasazeni PrehledInstalace(InstalaceDB& db, int32_t verzeServeru, std::str
                     z.Popis = plgHlaska(38);
                     break;
                 case DruhDialogu::Struktura:
-                    if (auto nalez = strom.Vezmi(z.Prikaz)) {
-                        z.Objekt = nalez->first.Objekt;
-                        z.Popis = nalez->first.Popis;
-                        z.Tabulka = nalez->first.Tabulka;
+                    if (std::optional<Puvod> nalez = strom.Vezmi(z.Prikaz)) {
+                        z.Objekt = nalez->Objekt;
+                        z.Popis = nalez->Popis;
+                        z.Tabulka = nalez->Tabulka;
                     }
                     break;
             }
@@ -321,7 +319,7 @@ std::string SouhrnZpravy(const PrehledNasazeni& p) {
                                                                              static_cast<int>(s.Zmen),
                                                                              static_cast<int>(s.Ztrat)});
     if (s.Ztrat > 0) text += " (" + std::to_string(s.Radku) + " rows at stake)";
-    if (!p.Chyba.empty()) text += "; the installation fails: " + JedenRadek(p.Chyba);
+    if (!p.Prubeh.Chyba.empty()) text += "; the installation fails: " + JedenRadek(p.Prubeh.Chyba);
     return text;
 }
 
@@ -333,9 +331,9 @@ std::string ZpravaHtml(const PrehledNasazeni& p) {
     h += std::string("<style>") + kStyl + "</style>\n<script>" + kTisk + "</script>\n</head>\n<body>\n";
     h += "<h1>" + Xml(plgHlaska(39)) + ": " + Xml(p.Databaze) + "</h1>\n";
     h += "<p class=\"co\">" + Xml(p.Co) + "</p>\n";
-    if (!p.Chyba.empty())
+    if (!p.Prubeh.Chyba.empty())
         h += "<div class=\"chyba\"><b>Instalace by skončila chybou po dávce " + std::to_string(p.Davky.size()) +
-             ":</b> " + Xml(p.Chyba) + "</div>\n";
+             ":</b> " + Xml(p.Prubeh.Chyba) + "</div>\n";
     if (s.Ztrat > 0) h += "<div class=\"varovani\">" + Xml(plgHlaska(41)) + "</div>\n";
 
     h += "<h2>Souhrn</h2>\n<table class=\"souhrn\">\n";
@@ -404,7 +402,7 @@ std::vector<std::string> Odchylky(const PrehledNasazeni& p) {
         if (z.Odchylka)
             r.push_back(JedenRadek(z.Objekt) + ": " + JedenRadek(z.Popis) + ": " +
                         (z.Prikaz.empty() ? std::string("(bez příkazu)") : JedenRadek(z.Prikaz)));
-    if (!p.Chyba.empty()) r.push_back(p.Plugin + ": instalace by skončila chybou: " + JedenRadek(p.Chyba));
+    if (!p.Prubeh.Chyba.empty()) r.push_back(p.Plugin + ": instalace by skončila chybou: " + JedenRadek(p.Prubeh.Chyba));
     return r;
 }
 

@@ -52,15 +52,14 @@ struct PrehledNasazeni {
     std::string NovaVerze;
     std::string Co;  // the script's header: what is installed where
     std::vector<ZmenaNasazeni> Davky;
-    // The installation stopped with this error after the batches above.
-    std::string Chyba;
-    // The run itself, with what each batch can lose (the script's marks).
+    // The run itself: what each batch can lose (the script's marks) and the
+    // error the installation stopped with after the batches above.
     PrubehInstalace Prubeh;
 };
 
 // Runs the installation silently against the database, as the script tool
 // does, and describes every batch it sends. A failing run is described up
-// to its failure (Chyba). What a batch can lose is the script's mark of it,
+// to its failure (Prubeh.Chyba). What a batch can lose is the script's mark of it,
 // with the rows the database held just before the batch.
 PrehledNasazeni PrehledInstalace(InstalaceDB& db, int32_t verzeServeru, std::string co);
 

@@ -172,4 +172,14 @@ inline void ProvedVse(FakeHelios& host, const std::vector<std::string>& xsl) {
     for (const std::string& s : xsl) host.ExecSQL(s);
 }
 
+// The server's error for the statement, or "" when the model ran it.
+inline std::string ChybaPrikazu(KatalogModel& db, const std::string& prikaz) {
+    try {
+        db.Proved(prikaz);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
 }  // namespace plg::test

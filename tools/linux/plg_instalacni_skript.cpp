@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         if (Zapis(test::ZpravaHtml(p), v.Zprava) != 0) return 1;
         (v.Vystup ? std::cout : std::cerr) << "Report: " << v.Zprava << ": " << test::SouhrnZpravy(p) << "\n";
         if (Zapis(test::SkriptPrubehu(p.Co, p.Prubeh), v.Vystup) != 0) return 1;
-        return p.Chyba.empty() ? 0 : Chyba("The installation stops: " + p.Chyba, 3);
+        return p.Prubeh.Chyba.empty() ? 0 : Chyba("The installation stops: " + p.Prubeh.Chyba, 3);
     } catch (const std::exception& e) {
         return Chyba(e.what());
     }

@@ -9,19 +9,11 @@
 #include <vector>
 
 #include "base/plgError.h"
+#include "tests/support/SchemaPomoc.h"
 #include "tools/KatalogModel.h"
 
 namespace plg::test {
 namespace {
-
-std::string Chyba(KatalogModel& db, const std::string& prikaz) {
-    try {
-        db.Proved(prikaz);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // Each row: a statement and the server's answer ("" for accepted), in order on one database.
 struct Pripad {
@@ -30,7 +22,7 @@ struct Pripad {
 };
 
 void Proved(KatalogModel& db, const std::vector<Pripad>& pripady) {
-    for (const Pripad& p : pripady) EXPECT_EQ(Chyba(db, p.Prikaz), p.Chyba) << p.Prikaz;
+    for (const Pripad& p : pripady) EXPECT_EQ(ChybaPrikazu(db, p.Prikaz), p.Chyba) << p.Prikaz;
 }
 
 TEST(KatalogModelJmena, RezervovanaSlovaJenJakoOddelenaJmena) {

@@ -9,6 +9,7 @@
 
 #include "base/plgError.h"
 #include "base/plgText.h"
+#include "tests/support/SchemaPomoc.h"
 #include "tools/KatalogModel.h"
 
 namespace plg::test {
@@ -31,15 +32,6 @@ KatalogModel Zaklad() {
          })
         db.Proved(s);
     return db;
-}
-
-std::string Chyba(KatalogModel& db, const std::string& prikaz) {
-    try {
-        db.Proved(prikaz);
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
 }
 
 std::string Zavisly(const char* objekt, const char* sloupec, const char* co) {
@@ -91,7 +83,7 @@ TEST(KatalogModelPravidla, AlterADropColumnKolemZavislychObjektu) {
         SCOPED_TRACE(p.Prikaz);
         KatalogModel db = Zaklad();
         const std::string pred = db.Snimek();
-        EXPECT_EQ(Chyba(db, p.Prikaz), p.Chyba);
+        EXPECT_EQ(ChybaPrikazu(db, p.Prikaz), p.Chyba);
         if (!p.Chyba.empty()) {
             EXPECT_EQ(db.Snimek(), pred);
         }
@@ -115,24 +107,24 @@ TEST(KatalogModelPravidla, IdentitaANullyVAlterColumn) {
     db.Proved("ALTER TABLE R DROP CONSTRAINT FK_R_IDT");
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.Prikaz);
-        EXPECT_EQ(Chyba(db, p.Prikaz), p.Chyba);
+        EXPECT_EQ(ChybaPrikazu(db, p.Prikaz), p.Chyba);
     }
-    EXPECT_EQ(Chyba(db, "ALTER TABLE T ALTER COLUMN ID BIGINT NOT NULL"), "");
+    EXPECT_EQ(ChybaPrikazu(db, "ALTER TABLE T ALTER COLUMN ID BIGINT NOT NULL"), "");
     EXPECT_TRUE(db.Aktualni().Tabulka("T")->Sloupec("ID")->Identita);
 }
 
 TEST(KatalogModelPravidla, NotNullPresNullOdmitnuto) {
     KatalogModel db = Zaklad();
     db.Proved("ALTER TABLE T DROP COLUMN Dvakrat");
-    EXPECT_EQ(Chyba(db, "ALTER TABLE T ALTER COLUMN Cislo INT NOT NULL"),
+    EXPECT_EQ(ChybaPrikazu(db, "ALTER TABLE T ALTER COLUMN Cislo INT NOT NULL"),
               "Cannot insert the value NULL into column 'Cislo', table 'Helios.dbo.T'; column does not allow nulls. "
               "UPDATE fails.\rThe statement has been terminated.");
     EXPECT_TRUE(db.Aktualni().Tabulka("T")->Sloupec("Cislo")->Nullable);
     db.Proved("UPDATE T SET Cislo=0 WHERE Cislo IS NULL");
-    EXPECT_EQ(Chyba(db, "ALTER TABLE T ALTER COLUMN Cislo INT NOT NULL"), "");
+    EXPECT_EQ(ChybaPrikazu(db, "ALTER TABLE T ALTER COLUMN Cislo INT NOT NULL"), "");
     // Rows the test only counts are taken to hold values.
     db.Aktualni().Tabulka("R")->PocetRadku = 7;
-    EXPECT_EQ(Chyba(db, "ALTER TABLE R ALTER COLUMN Poznamka NVARCHAR(5) NOT NULL"), "");
+    EXPECT_EQ(ChybaPrikazu(db, "ALTER TABLE R ALTER COLUMN Poznamka NVARCHAR(5) NOT NULL"), "");
 }
 
 // The values of one column of T, row by row.
@@ -165,13 +157,13 @@ TEST(KatalogModelPravidla, RadkyMaleTabulky) {
     db.Proved("UPDATE T SET Cena=2.75");
     db.Proved("ALTER TABLE T ALTER COLUMN Cena INT NULL");
     EXPECT_EQ(Hodnoty(db, "T", "Cena"), (std::vector<std::string>{"2", "2"}));
-    EXPECT_EQ(Chyba(db, "ALTER TABLE R ALTER COLUMN Poznamka NVARCHAR(2) NULL"), "String or binary data would be truncated.");
-    EXPECT_EQ(Chyba(db, "ALTER TABLE R ALTER COLUMN Poznamka INT NULL"),
+    EXPECT_EQ(ChybaPrikazu(db, "ALTER TABLE R ALTER COLUMN Poznamka NVARCHAR(2) NULL"), "String or binary data would be truncated.");
+    EXPECT_EQ(ChybaPrikazu(db, "ALTER TABLE R ALTER COLUMN Poznamka INT NULL"),
               "Conversion failed when converting the nvarchar value 'abc' to data type int.");
-    EXPECT_EQ(Chyba(db, "ALTER TABLE T ALTER COLUMN Stav TINYINT NOT NULL"), Zavisly("DF_T_Stav", "Stav", "ALTER COLUMN"));
+    EXPECT_EQ(ChybaPrikazu(db, "ALTER TABLE T ALTER COLUMN Stav TINYINT NOT NULL"), Zavisly("DF_T_Stav", "Stav", "ALTER COLUMN"));
     db.Proved("UPDATE T SET Stav=300");
     db.Proved("ALTER TABLE T DROP CONSTRAINT DF_T_Stav");
-    EXPECT_EQ(Chyba(db, "ALTER TABLE T ALTER COLUMN Stav TINYINT NOT NULL"),
+    EXPECT_EQ(ChybaPrikazu(db, "ALTER TABLE T ALTER COLUMN Stav TINYINT NOT NULL"),
               "Arithmetic overflow error converting expression to data type tinyint.");
     EXPECT_EQ(Hodnoty(db, "T", "Stav"), (std::vector<std::string>{"300", "300"}));
     // A dropped column takes its values with it.
@@ -204,7 +196,7 @@ TEST(KatalogModelPravidla, IdentityInsertAKopieRadku) {
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.Prikaz);
-        EXPECT_EQ(Chyba(db, p.Prikaz), p.Chyba);
+        EXPECT_EQ(ChybaPrikazu(db, p.Prikaz), p.Chyba);
     }
     // The copied identity values stay, and the next one follows them.
     EXPECT_EQ(Hodnoty(db, "K", "ID"), (std::vector<std::string>{"1", "2", "3"}));
@@ -233,7 +225,7 @@ TEST(KatalogModelPravidla, PrejmenovanaTabulkaSiNeseSveObjektyAPrava) {
     EXPECT_EQ(prava.Rows[2][0].AsString() + " " + prava.Rows[2][1].AsString() + " " + prava.Rows[2][2].AsString(),
               "DENY DELETE public");
     // The new name must be free.
-    EXPECT_EQ(Chyba(db, "EXEC sp_rename N'dbo.T2', N'R', 'OBJECT'"), "There is already an object named 'R' in the database.");
+    EXPECT_EQ(ChybaPrikazu(db, "EXEC sp_rename N'dbo.T2', N'R', 'OBJECT'"), "There is already an object named 'R' in the database.");
     EXPECT_EQ(db.Dotaz("SELECT COUNT(*) FROM T2 WHERE Cena IS NULL").Rows[0][0].AsInteger(), 1);
 }
 

@@ -191,7 +191,7 @@ TEST_F(DeploymentReport, ListsEveryBatchOnceWithItsKindAndWhatItRisks) {
     const std::string text = ZapisSnimek(s);
 
     const PrehledNasazeni p = PrehledZeSnimku(text, "helios.txt");
-    ASSERT_EQ(p.Chyba, "");
+    ASSERT_EQ(p.Prubeh.Chyba, "");
     const std::string html = ZpravaHtml(p);
     // Left in the build tree to be looked at in a browser.
     std::ofstream(PLG_BUILD_DIR "/zprava_vsechny_druhy.html", std::ios::binary) << html;
