@@ -90,10 +90,11 @@ bool plgJeProstyIdentifikator(std::string_view text) {
 
 bool plgJeRezervovaneSlovo(std::string_view text) {
     if (text.size() > 30) return false;
-    std::string velke(text);
-    for (char& c : velke)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return std::binary_search(kRezervovanaSlova.begin(), kRezervovanaSlova.end(), std::string_view(velke));
+    // Upper-cased on the stack: a name is checked for every statement that names it.
+    char velke[30];
+    for (size_t i = 0; i < text.size(); ++i)
+        velke[i] = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    return std::binary_search(kRezervovanaSlova.begin(), kRezervovanaSlova.end(), std::string_view(velke, text.size()));
 }
 
 std::string plgJmenoSQL(std::string_view jmeno) {

@@ -204,14 +204,21 @@ std::string plgPridejPocitanySloupec(const TplgTabulkaDef& t, const TplgAtributT
     return Format("ALTER TABLE %s ADD %s AS %s", {plgJmenoSQL(t.JmenoSys), plgJmenoSQL(a.JmenoSys), a.Pocitany});
 }
 
-TplgJmenoOmezeni plgRozeberJmenoOmezeni(std::string_view jmeno) {
-    TplgJmenoOmezeni r;
+TplgCastiJmenaOmezeni plgCastiJmenaOmezeni(std::string_view jmeno) {
+    TplgCastiJmenaOmezeni r;
     r.Druh = UpperCase(jmeno.substr(0, std::min<size_t>(2, jmeno.size())));
-    const std::string zbytek(jmeno.size() > 4 ? jmeno.substr(4) : std::string_view());
+    const std::string_view zbytek = jmeno.size() > 4 ? jmeno.substr(4) : std::string_view();
     const size_t konec = zbytek.find("__");
     r.Tabulka = zbytek.substr(0, konec);
-    if (konec != std::string::npos) r.Atributy = StringReplaceAll(zbytek.substr(konec + 2), "__", ",");
+    if (konec != std::string_view::npos) r.Sloupce = zbytek.substr(konec + 2);
     return r;
+}
+
+std::string TplgCastiJmenaOmezeni::Atributy() const { return StringReplaceAll(Sloupce, "__", ","); }
+
+TplgJmenoOmezeni plgRozeberJmenoOmezeni(std::string_view jmeno) {
+    const TplgCastiJmenaOmezeni c = plgCastiJmenaOmezeni(jmeno);
+    return {c.Druh, std::string(c.Tabulka), c.Atributy()};
 }
 
 }  // namespace plg

@@ -78,5 +78,15 @@ struct TplgJmenoOmezeni {
     std::string Atributy;
 };
 TplgJmenoOmezeni plgRozeberJmenoOmezeni(std::string_view jmeno);
+// The same parts as views into the name, for the checks that mostly write
+// no statement: the columns as the name has them, "__" between them.
+struct TplgCastiJmenaOmezeni {
+    std::string Druh;
+    std::string_view Tabulka;
+    std::string_view Sloupce;
+    // The columns as a comma list, as TplgJmenoOmezeni has them.
+    std::string Atributy() const;
+};
+TplgCastiJmenaOmezeni plgCastiJmenaOmezeni(std::string_view jmeno);
 
 }  // namespace plg

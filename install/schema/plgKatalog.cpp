@@ -267,12 +267,14 @@ TSeznamOmezeni plgNactiDefaultyChecky(IHelios& helios, std::string_view tabWhere
     if (tabWhere.empty()) return seznam;
     HeQueryPtr q = helios.OpenSQL(plgSqlDefaultyChecky(tabWhere));
     for (; !q->Eof(); q->Next()) {
-        const std::string jmeno = Text(*q, 0);
+        std::string jmeno = Text(*q, 0);
         const Variant text = q->GetFieldValue(1);
-        if (text.IsNullOrEmpty() || Trim(text.AsString()).empty())
+        if (text.IsNullOrEmpty()) NelzePrecist(Format("omezení %s", {jmeno}), "text je prázdný");
+        std::string vyraz = text.AsString();
+        if (std::all_of(vyraz.begin(), vyraz.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
             NelzePrecist(Format("omezení %s", {jmeno}), "text je prázdný");
-        seznam.push_back({jmeno, TPomConstraintObject{.FVyraz = text.AsString(), .FBlokovano = Cislo(*q, 2),
-                                                      .FVlastniTabulka = Text(*q, 3)}});
+        seznam.push_back({std::move(jmeno), TPomConstraintObject{.FVyraz = std::move(vyraz), .FBlokovano = Cislo(*q, 2),
+                                                                 .FVlastniTabulka = Text(*q, 3)}});
         Pumpuj();
     }
     return seznam;
@@ -282,8 +284,9 @@ TSeznamCizichKlicu plgNactiCiziKlice(IHelios& helios, std::string_view tabWhere)
     TSeznamCizichKlicu seznam;
     if (tabWhere.empty()) return seznam;
     HeQueryPtr q = helios.OpenSQL(plgSqlCiziKlice(tabWhere));
+    std::vector<Variant> sloupce;  // one row's fields, the vector kept from row to row
     for (; !q->Eof(); q->Next()) {
-        std::vector<Variant> sloupce;
+        sloupce.clear();
         for (int i = 3; i <= 18; ++i) sloupce.push_back(q->GetFieldValue(i));
         seznam.push_back({Text(*q, 1), TPomConstraintFKObject{.FTabulka = Text(*q, 2),
                                                               .FAtributy = plgSloupceCizihoKlice(sloupce),
@@ -297,8 +300,9 @@ TSeznamCizichKlicu plgNactiCiziKlice(IHelios& helios, std::string_view tabWhere)
 TSeznamIndexu plgNactiIndexy(IHelios& helios, std::string_view prefixTabulek) {
     TSeznamIndexu seznam;
     HeQueryPtr q = helios.OpenSQL(plgSqlIndexy(prefixTabulek));
+    std::vector<Variant> sloupce;  // one row's fields, the vector kept from row to row
     for (; !q->Eof(); q->Next()) {
-        std::vector<Variant> sloupce;
+        sloupce.clear();
         for (int i = 3; i <= 10; ++i) sloupce.push_back(q->GetFieldValue(i));
         seznam.push_back({Text(*q, 1), TIndexKontrola{.Jmeno = Text(*q, 0), .Atributy = plgSloupceIndexu(sloupce),
                                                       .Clustered = Cislo(*q, 2) == 1}});

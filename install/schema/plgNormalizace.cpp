@@ -70,10 +70,40 @@ bool StejnyIN(std::string d, size_t mezera, std::string l, const std::string& c,
     return povolene.empty();
 }
 
+bool JeAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The ASCII case of plgStejneVyrazy from 2005 on, read in place: the live
+// text's ",0)" skipped where the replacement would take it, blanks,
+// parentheses and brackets passed over, letters compared in upper case.
+bool StejneVyrazyAscii(std::string_view l, std::string_view d) {
+    auto vynech = [](char c) { return Prazdny(c) || c == '(' || c == ')' || c == '[' || c == ']'; };
+    auto velke = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    size_t i = 0, j = 0;
+    while (true) {
+        while (i < l.size()) {
+            if (l.compare(i, 3, ",0)") == 0) {
+                i += 3;
+            } else if (vynech(l[i])) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        while (j < d.size() && vynech(d[j])) ++j;
+        if (i == l.size() || j == d.size()) return i == l.size() && j == d.size();
+        if (velke(l[i]) != velke(d[j])) return false;
+        ++i;
+        ++j;
+    }
+}
+
 }  // namespace
 
 bool plgStejneVyrazy(std::string_view l, std::string_view d, int32_t verzeSQL) {
     if (verzeSQL < kSQLServer2005) return SameText(l, d);
+    if (JeAscii(l) && JeAscii(d)) return StejneVyrazyAscii(l, d);
     const std::string live = StringReplaceAll(l, ",0)", "");
     return SameText(BezZnaku(live, "()[]", true), BezZnaku(d, "()[]", true));
 }
@@ -338,6 +368,9 @@ bool plgStejnyDefault(std::string_view l, std::string_view d, int32_t verzeSQL) 
 namespace {
 
 bool StejnyCheckPodleHodnot(std::string_view live, std::string_view popsany, std::string_view sloupec, int32_t verzeSQL) {
+    // ASCII texts compare the same without being upper-cased first: most
+    // checks end here, and nothing is written out.
+    if (JeAscii(live) && JeAscii(popsany) && plgStejneVyrazy(live, popsany, verzeSQL)) return true;
     const std::string d = UpperCase(popsany);
     const std::string l = UpperCase(live);
     const std::string c = UpperCase(sloupec);

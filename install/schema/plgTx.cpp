@@ -40,25 +40,60 @@ struct Polozka {
     std::string Jmeno;
 };
 
+// The entry of a constraint list: its key is a view of the list's keys
+// (TKlice), its name a view of the object's, so that an entry allocates nothing.
 template <class T>
-void Serad(std::vector<Polozka<T>>& seznam) {
-    std::stable_sort(seznam.begin(), seznam.end(), [](const Polozka<T>& a, const Polozka<T>& b) { return a.Klic < b.Klic; });
+struct PolozkaOmezeni {
+    std::string_view Klic;
+    const T* Objekt;
+    std::string_view Jmeno;
+};
+
+// A list's upper-case keys one after another in one text, written before any
+// entry takes a view of them, so that the text no longer moves.
+class TKlice {
+public:
+    void Rezervuj(size_t pocet) { FKonce.reserve(pocet); }
+    void Pridej(std::string_view jmeno) {
+        if (std::all_of(jmeno.begin(), jmeno.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            for (const char c : jmeno) FText += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        } else {
+            FText += UpperCase(jmeno);
+        }
+        FKonce.push_back(FText.size());
+    }
+    std::string_view operator[](size_t i) const {
+        const size_t od = i == 0 ? 0 : FKonce[i - 1];
+        return std::string_view(FText).substr(od, FKonce[i] - od);
+    }
+
+private:
+    std::string FText;
+    std::vector<size_t> FKonce;
+};
+
+// The lists mostly come in table order, not in key order; a list already in
+// order is left as it is.
+template <class P>
+void Serad(std::vector<P>& seznam) {
+    auto podleKlice = [](const P& a, const P& b) { return a.Klic < b.Klic; };
+    if (!std::is_sorted(seznam.begin(), seznam.end(), podleKlice))
+        std::stable_sort(seznam.begin(), seznam.end(), podleKlice);
 }
 
 // The first entry from `od` on with this key that passes the test; -1 when none.
-template <class T, class Test>
-int NajdiDale(const std::vector<Polozka<T>>& seznam, size_t od, const std::string& klic, Test test) {
+template <class P, class Test>
+int NajdiDale(const std::vector<P>& seznam, size_t od, std::string_view klic, Test test) {
     auto it = std::lower_bound(seznam.begin() + static_cast<std::ptrdiff_t>(std::min(od, seznam.size())), seznam.end(),
-                               klic, [](const Polozka<T>& p, const std::string& k) { return p.Klic < k; });
+                               klic, [](const P& p, std::string_view k) { return p.Klic < k; });
     for (; it != seznam.end() && it->Klic == klic; ++it)
         if (test(*it)) return static_cast<int>(it - seznam.begin());
     return -1;
 }
 
 // The sorted merge of the constraint checks: described d against live z.
-template <class D, class Z, class Shoda, class Chybi, class Prebyva>
-void Sluc(const std::vector<Polozka<D>>& d, const std::vector<Polozka<Z>>& z, Shoda shoda, Chybi chybi,
-          Prebyva prebyva) {
+template <class PD, class PZ, class Shoda, class Chybi, class Prebyva>
+void Sluc(const std::vector<PD>& d, const std::vector<PZ>& z, Shoda shoda, Chybi chybi, Prebyva prebyva) {
     size_t i = 0, j = 0;
     while (i < d.size() && j < z.size()) {
         if (shoda(d[i], z[j])) {
@@ -66,14 +101,14 @@ void Sluc(const std::vector<Polozka<D>>& d, const std::vector<Polozka<Z>>& z, Sh
             ++j;
             continue;
         }
-        const int k = NajdiDale(d, i + 1, z[j].Klic, [&](const Polozka<D>& p) { return shoda(p, z[j]); });
+        const int k = NajdiDale(d, i + 1, z[j].Klic, [&](const PD& p) { return shoda(p, z[j]); });
         if (k >= 0) {
             for (size_t x = i; x < static_cast<size_t>(k); ++x) chybi(d[x]);
             i = static_cast<size_t>(k) + 1;
             ++j;
             continue;
         }
-        const int m = NajdiDale(z, j + 1, d[i].Klic, [&](const Polozka<Z>& p) { return shoda(d[i], p); });
+        const int m = NajdiDale(z, j + 1, d[i].Klic, [&](const PZ& p) { return shoda(d[i], p); });
         if (m >= 0) {
             for (size_t x = j; x < static_cast<size_t>(m); ++x) prebyva(z[x]);
             j = static_cast<size_t>(m) + 1;
@@ -87,6 +122,16 @@ void Sluc(const std::vector<Polozka<D>>& d, const std::vector<Polozka<Z>>& z, Sh
     }
     for (; i < d.size(); ++i) chybi(d[i]);
     for (; j < z.size(); ++j) prebyva(z[j]);
+}
+
+// Whether `velke` is UpperCase(text), without writing it when text is ASCII.
+bool JeVelkymi(std::string_view velke, std::string_view text) {
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return UpperCase(text) == velke;
+    if (velke.size() != text.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (((text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 32) : text[i]) != velke[i]) return false;
+    return true;
 }
 
 // The described constraint of one table.
@@ -363,15 +408,45 @@ void Tx::ZaregistrujZmenu(const TplgMenenySloupec& zmena) {
 const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh, std::string_view sloupce,
                                      std::string_view vyraz) const {
     if (FMenene.empty()) return nullptr;
-    const std::string klic = UpperCase(tabulka) + '\n';
-    if (vyraz.empty()) {
-        for (const std::string& s : Split(sloupce, ",")) {
-            auto it = FMenene.find(klic + UpperCase(Trim(s)));
-            if (it != FMenene.end() && plgZavislyBrani(druh, it->second)) return &it->second;
-        }
-        return nullptr;
+    // Most tables have no changed column: that is told from the table's
+    // upper-case prefix, written into a buffer on the stack when it fits.
+    char pamet[128];
+    std::string velka;
+    std::string_view predpona;
+    const bool ascii =
+        std::all_of(tabulka.begin(), tabulka.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && tabulka.size() < sizeof pamet) {
+        for (size_t i = 0; i < tabulka.size(); ++i)
+            pamet[i] = (tabulka[i] >= 'a' && tabulka[i] <= 'z') ? static_cast<char>(tabulka[i] - 32) : tabulka[i];
+        pamet[tabulka.size()] = '\n';
+        predpona = std::string_view(pamet, tabulka.size() + 1);
+    } else {
+        velka = UpperCase(tabulka) + '\n';
+        predpona = velka;
     }
-    for (auto it = FMenene.lower_bound(klic); it != FMenene.end() && it->first.compare(0, klic.size(), klic) == 0; ++it)
+    const auto prvni = FMenene.lower_bound(predpona);
+    auto konec = prvni;
+    while (konec != FMenene.end() && konec->first.starts_with(predpona)) ++konec;
+    if (prvni == konec) return nullptr;
+    if (vyraz.empty()) {
+        // The first listed column that changes; the table's few changes are
+        // tried against each, a column's key being its upper-case name.
+        size_t od = 0;
+        while (true) {
+            const size_t carka = sloupce.find(',', od);
+            std::string_view s = sloupce.substr(od, carka == std::string_view::npos ? carka : carka - od);
+            while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+            while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+            for (auto it = prvni; it != konec; ++it)
+                if (JeVelkymi(std::string_view(it->first).substr(predpona.size()), s)) {
+                    if (plgZavislyBrani(druh, it->second)) return &it->second;
+                    break;
+                }
+            if (carka == std::string_view::npos) return nullptr;
+            od = carka + 1;
+        }
+    }
+    for (auto it = prvni; it != konec; ++it)
         if (plgVyrazPouzivaSloupec(vyraz, it->second.Sloupec) && plgZavislyBrani(druh, it->second)) return &it->second;
     return nullptr;
 }
@@ -403,9 +478,12 @@ Tx::TPrestavbaTabulky* Tx::Prestavba(std::string_view tabulka) {
 
 namespace {
 
-std::vector<Polozka<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d, const TplgPouziteTabulky& tabulky,
-                                                    std::initializer_list<TplgConstraint> druhy,
-                                                    std::vector<PopsaneOmezeni>& uloziste) {
+// The described constraints of the given kinds, sorted by key; their keys
+// go into `klice`, the entries' objects into `uloziste`.
+std::vector<PolozkaOmezeni<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d, const TplgPouziteTabulky& tabulky,
+                                                           std::initializer_list<TplgConstraint> druhy,
+                                                           std::vector<PopsaneOmezeni>& uloziste,
+                                                           TKlice& klice) {
     uloziste.clear();
     for (const auto& [jmeno, index] : tabulky.FSLTabs()) {
         const TplgTabulkaDef* t = d.Tabulka(index);
@@ -413,18 +491,22 @@ std::vector<Polozka<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d, const
         for (const TplgConstraintTabulky& c : t->Constraints)
             if (std::find(druhy.begin(), druhy.end(), c.Typ) != druhy.end()) uloziste.push_back({&c, t});
     }
-    std::vector<Polozka<PopsaneOmezeni>> seznam;
+    klice.Rezervuj(uloziste.size());
+    for (const PopsaneOmezeni& p : uloziste) klice.Pridej(p.C->JmenoSys);
+    std::vector<PolozkaOmezeni<PopsaneOmezeni>> seznam;
     seznam.reserve(uloziste.size());
-    for (const PopsaneOmezeni& p : uloziste) seznam.push_back({UpperCase(p.C->JmenoSys), &p, p.C->JmenoSys});
+    for (size_t i = 0; i < uloziste.size(); ++i) seznam.push_back({klice[i], &uloziste[i], uloziste[i].C->JmenoSys});
     Serad(seznam);
     return seznam;
 }
 
 template <class T>
-std::vector<Polozka<T>> ZiveSeznam(const TplgSeznam<T>& zive) {
-    std::vector<Polozka<T>> seznam;
+std::vector<PolozkaOmezeni<T>> ZiveSeznam(const TplgSeznam<T>& zive, TKlice& klice) {
+    klice.Rezervuj(zive.size());
+    for (const auto& [jmeno, objekt] : zive) klice.Pridej(jmeno);
+    std::vector<PolozkaOmezeni<T>> seznam;
     seznam.reserve(zive.size());
-    for (const auto& [jmeno, objekt] : zive) seznam.push_back({UpperCase(jmeno), &objekt, jmeno});
+    for (size_t i = 0; i < zive.size(); ++i) seznam.push_back({klice[i], &zive[i].second, zive[i].first});
     Serad(seznam);
     return seznam;
 }
@@ -433,19 +515,20 @@ std::vector<Polozka<T>> ZiveSeznam(const TplgSeznam<T>& zive) {
 
 void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
     std::vector<PopsaneOmezeni> uloziste;
-    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coPrimaryKey, coUnique}, uloziste);
-    auto z = ZiveSeznam(zive);
+    TKlice klicePopsanych, kliceZivych;
+    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coPrimaryKey, coUnique}, uloziste, klicePopsanych);
+    auto z = ZiveSeznam(zive, kliceZivych);
     // A table being rebuilt gets its keys from the rebuild.
     std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
     std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
-    auto shoda = [&](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintObject>& l) {
+    auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         if (p.Klic != l.Klic || !SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
         const TplgZavisly druh = p.Objekt->C->Typ == coPrimaryKey ? TplgZavisly::PrimaryKey : TplgZavisly::Unique;
         if (const TplgMenenySloupec* zmena = Prekazi(p.Objekt->T->JmenoSys, druh, p.Objekt->C->Atributy))
-            Uvolni(l.Objekt->FVlastniTabulka, l.Jmeno, *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
+            Uvolni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno), *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
         return true;
     };
-    auto chybi = [&](const Polozka<PopsaneOmezeni>& p) {
+    auto chybi = [&](const PolozkaOmezeni<PopsaneOmezeni>& p) {
         const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
         std::string prikaz;
         if (j.Druh == "PK")
@@ -454,10 +537,10 @@ void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
         else if (j.Druh == "UQ")
             prikaz = Format("ALTER TABLE %s ADD CONSTRAINT %s UNIQUE (%s)",
                             {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno), SloupceSQL(j.Atributy)});
-        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem, prikaz, plgHlaska(148));
+        PridejDoSL_Tab(j.Tabulka, std::string(p.Jmeno), kPridatPredKoncem, prikaz, plgHlaska(148));
     };
-    auto prebyva = [&](const Polozka<TPomConstraintObject>& l) {
-        ZrusPrebyvajiciOmezeni(l.Objekt->FVlastniTabulka, l.Jmeno);
+    auto prebyva = [&](const PolozkaOmezeni<TPomConstraintObject>& l) {
+        ZrusPrebyvajiciOmezeni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno));
     };
     Sluc(d, z, shoda, chybi, prebyva);
 }
@@ -476,84 +559,93 @@ void Tx::ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& j
 
 void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
     std::vector<PopsaneOmezeni> uloziste;
-    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coCheck, coDefault}, uloziste);
-    auto z = ZiveSeznam(zive);
+    TKlice klicePopsanych, kliceZivych;
+    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coCheck, coDefault}, uloziste, klicePopsanych);
+    auto z = ZiveSeznam(zive, kliceZivych);
     // A table being rebuilt gets its checks and defaults from the rebuild;
     // the live constraints whose names its new defaults take go first there.
     for (const auto& l : z)
         if (TPrestavbaTabulky* r = Prestavba(l.Objekt->FVlastniTabulka))
             if (std::any_of(d.begin(), d.end(), [&](const auto& p) { return p.Klic == l.Klic && p.Objekt->C->Typ == coDefault; }))
-                r->P.ZruseneOmezeni.push_back(l.Jmeno);
+                r->P.ZruseneOmezeni.emplace_back(l.Jmeno);
     std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
     std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
-    auto shoda = [&](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintObject>& l) {
+    auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         if (p.Klic != l.Klic || !SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
-        const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
+        const TplgCastiJmenaOmezeni j = plgCastiJmenaOmezeni(p.Jmeno);
         if (j.Druh != "DF" && j.Druh != "CK") return false;
         // In the way of a column change: dropped before it, the described one
         // added after it (so a changed default on a changed type comes in order).
         const TplgMenenySloupec* zmena =
-            j.Druh == "DF" ? Prekazi(j.Tabulka, TplgZavisly::Default, j.Atributy)
+            j.Druh == "DF" ? Prekazi(j.Tabulka, TplgZavisly::Default, j.Atributy())
                            : Prekazi(j.Tabulka, TplgZavisly::Check, "", l.Objekt->FVyraz);
         if (zmena) {
-            Uvolni(l.Objekt->FVlastniTabulka, l.Jmeno, *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
+            Uvolni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno), *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
             return true;
         }
-        const std::string tabulka = plgJmenoSQL(j.Tabulka);
-        const std::string jmeno = plgJmenoSQL(p.Jmeno);
         const std::string& vyraz = p.Objekt->C->Vyraz;
         const std::string& zivy = l.Objekt->FVyraz;
         if (j.Druh == "DF") {
             if (plgStejnyDefault(zivy, vyraz, VerzeSQL())) return true;
-            const std::string sloupce = SloupceSQL(j.Atributy);
-            PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+            // The names are written only for a statement.
+            const std::string tabulka = plgJmenoSQL(j.Tabulka);
+            const std::string jmeno = plgJmenoSQL(p.Jmeno);
+            const std::string sloupce = SloupceSQL(j.Atributy());
+            const std::string tabulkaSL(j.Tabulka), polozka(p.Jmeno);
+            PridejDoSL_Tab(tabulkaSL, polozka, kPridatPredKoncem,
                            Format("ALTER TABLE %s DROP CONSTRAINT %s \rALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s",
                                   {tabulka, plgJmenoSQL(l.Jmeno), tabulka, jmeno, vyraz, sloupce}),
                            plgHlaska(149));
-            PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+            PridejDoSL_Tab(tabulkaSL, polozka, kPridatPredKoncem,
                            Format("/* ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s */",
                                   {tabulka, jmeno, plgTextDoKomentare(zivy), sloupce}),
                            plgHlaska(150));
             return true;
         }
-        if (plgStejnyCheck(zivy, vyraz, j.Atributy, VerzeSQL())) {
-            if (l.Objekt->FBlokovano != 0)
-                PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
-                               Format("ALTER TABLE %s WITH CHECK CHECK CONSTRAINT %s", {tabulka, jmeno}), plgHlaska(151));
+        const bool stejny = plgStejnyCheck(zivy, vyraz, j.Atributy(), VerzeSQL());
+        if (stejny && l.Objekt->FBlokovano == 0) return true;
+        const std::string tabulka = plgJmenoSQL(j.Tabulka);
+        const std::string jmeno = plgJmenoSQL(p.Jmeno);
+        const std::string tabulkaSL(j.Tabulka), polozka(p.Jmeno);
+        if (stejny) {
+            PridejDoSL_Tab(tabulkaSL, polozka, kPridatPredKoncem,
+                           Format("ALTER TABLE %s WITH CHECK CHECK CONSTRAINT %s", {tabulka, jmeno}), plgHlaska(151));
             return true;
         }
-        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+        PridejDoSL_Tab(tabulkaSL, polozka, kPridatPredKoncem,
                        Format("ALTER TABLE %s DROP CONSTRAINT %s \rALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)",
                               {tabulka, plgJmenoSQL(l.Jmeno), tabulka, jmeno, vyraz}),
                        plgHlaska(149));
-        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+        PridejDoSL_Tab(tabulkaSL, polozka, kPridatPredKoncem,
                        Format("/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */", {tabulka, jmeno, plgTextDoKomentare(zivy)}),
                        plgHlaska(150));
         return true;
     };
-    auto chybi = [&](const Polozka<PopsaneOmezeni>& p) {
+    auto chybi = [&](const PolozkaOmezeni<PopsaneOmezeni>& p) {
         const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
+        const std::string polozka(p.Jmeno);
         std::string prikaz;
         if (j.Druh == "DF") {
-            if (JePridavanyDefault(p.Jmeno)) return;
+            if (JePridavanyDefault(polozka)) return;
             prikaz = Format("ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s",
                             {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno), p.Objekt->C->Vyraz, SloupceSQL(j.Atributy)});
         } else if (j.Druh == "CK") {
             prikaz = Format("ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s)",
                             {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno), p.Objekt->C->Vyraz});
         }
-        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem, prikaz, plgHlaska(148));
+        PridejDoSL_Tab(j.Tabulka, polozka, kPridatPredKoncem, prikaz, plgHlaska(148));
     };
-    auto prebyva = [&](const Polozka<TPomConstraintObject>& l) {
-        ZrusPrebyvajiciOmezeni(l.Objekt->FVlastniTabulka, l.Jmeno);
+    auto prebyva = [&](const PolozkaOmezeni<TPomConstraintObject>& l) {
+        ZrusPrebyvajiciOmezeni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno));
     };
     Sluc(d, z, shoda, chybi, prebyva);
 }
 
 void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
     std::vector<PopsaneOmezeni> uloziste;
-    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coForeignKey}, uloziste);
-    auto z = ZiveSeznam(zive);
+    TKlice klicePopsanych, kliceZivych;
+    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coForeignKey}, uloziste, klicePopsanych);
+    auto z = ZiveSeznam(zive, kliceZivych);
     // A rebuilt table makes its own keys; the keys of other tables that
     // reference it go and come back inside its rebuild.
     std::erase_if(d, [&](const auto& p) {
@@ -565,12 +657,12 @@ void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
     std::erase_if(z, [&](const auto& l) {
         if (Prestavovana(l.Objekt->FVlastniTabulka)) return true;
         TPrestavbaTabulky* r = Prestavba(l.Objekt->FTabulka);
-        if (r) r->P.CiziKlice.emplace_back(l.Objekt->FVlastniTabulka, l.Jmeno);
+        if (r) r->P.CiziKlice.emplace_back(l.Objekt->FVlastniTabulka, std::string(l.Jmeno));
         return r != nullptr;
     });
-    auto shoda = [&](const Polozka<PopsaneOmezeni>& p, const Polozka<TPomConstraintFKObject>& l) {
+    auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintFKObject>& l) {
         if (p.Klic != l.Klic) return false;
-        const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
+        const TplgCastiJmenaOmezeni j = plgCastiJmenaOmezeni(p.Jmeno);
         const TplgConstraintTabulky& c = *p.Objekt->C;
         if (!SameText(j.Tabulka, l.Objekt->FVlastniTabulka) || !SameText(c.CiziTabulka, l.Objekt->FTabulka))
             return false;
@@ -581,16 +673,16 @@ void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
         const TplgMenenySloupec* zmena = Prekazi(j.Tabulka, TplgZavisly::CiziKlic, c.VlastniAtributy);
         if (!zmena) zmena = Prekazi(l.Objekt->FTabulka, TplgZavisly::CiziKlic, l.Objekt->FAtributy);
         if (zmena) {
-            Uvolni(l.Objekt->FVlastniTabulka, l.Jmeno, *zmena, plgPridejOmezeni(*p.Objekt->T, c));
+            Uvolni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno), *zmena, plgPridejOmezeni(*p.Objekt->T, c));
             return true;
         }
         if (l.Objekt->FBlokovano != 0)
-            PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem,
+            PridejDoSL_Tab(std::string(j.Tabulka), std::string(p.Jmeno), kPridatPredKoncem,
                            Format("ALTER TABLE %s WITH CHECK CHECK CONSTRAINT %s", {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno)}),
                            plgHlaska(147));
         return true;
     };
-    auto chybi = [&](const Polozka<PopsaneOmezeni>& p) {
+    auto chybi = [&](const PolozkaOmezeni<PopsaneOmezeni>& p) {
         const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
         const TplgConstraintTabulky& c = *p.Objekt->C;
         std::string prikaz;
@@ -598,16 +690,17 @@ void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
             prikaz = Format("ALTER TABLE %s ADD CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
                             {plgJmenoSQL(j.Tabulka), plgJmenoSQL(p.Jmeno), SloupceSQL(j.Atributy),
                              plgJmenoSQL(c.CiziTabulka), SloupceSQL(c.CiziAtributy)});
-        PridejDoSL_Tab(j.Tabulka, p.Jmeno, kPridatPredKoncem, prikaz, plgHlaska(148));
+        PridejDoSL_Tab(j.Tabulka, std::string(p.Jmeno), kPridatPredKoncem, prikaz, plgHlaska(148));
     };
-    auto prebyva = [&](const Polozka<TPomConstraintFKObject>& l) {
+    auto prebyva = [&](const PolozkaOmezeni<TPomConstraintFKObject>& l) {
         const std::string& tabulka = l.Objekt->FVlastniTabulka;
+        const std::string jmeno(l.Jmeno);
         if (tabulka.empty()) {
-            PridejDoSL_Tab("??????", l.Jmeno, kPridatZaZacatkem, "", plgHlaska(140));
+            PridejDoSL_Tab("??????", jmeno, kPridatZaZacatkem, "", plgHlaska(140));
             return;
         }
-        PridejDoSL_Tab(tabulka, l.Jmeno, kPridatZaZacatkem,
-                       Format("ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(l.Jmeno)}),
+        PridejDoSL_Tab(tabulka, jmeno, kPridatZaZacatkem,
+                       Format("ALTER TABLE %s DROP CONSTRAINT %s", {plgJmenoSQL(tabulka), plgJmenoSQL(jmeno)}),
                        plgHlaska(140));
     };
     Sluc(d, z, shoda, chybi, prebyva);
@@ -743,53 +836,63 @@ void Tx::KontrolujTriggers(const TSeznamObjektu& zive, const TSeznamObjektu& pop
 
 void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
     struct Popsany {
-        std::string Tabulka;
-        TIndexKontrola Index;
+        const TplgTabulkaDef* T;
+        const TplgConstraintTabulky* C;
+        const std::string& Tabulka() const { return T->JmenoSys; }
+        const std::string& Jmeno() const { return C->JmenoSys; }
+        const std::string& Atributy() const { return C->Atributy; }
+        bool Clustered() const { return C->Typ == coIndexClustered; }
     };
     std::vector<Popsany> d;
     for (const auto& [jmeno, index] : Tabulky().FSLTabs()) {
         const TplgTabulkaDef* t = FDefinice.Tabulka(index);
         if (!t) continue;
         for (const TplgConstraintTabulky& c : t->Constraints)
-            if (c.Typ == coIndex || c.Typ == coIndexClustered)
-                d.push_back({t->JmenoSys, {c.JmenoSys, c.Atributy, c.Typ == coIndexClustered}});
+            if (c.Typ == coIndex || c.Typ == coIndexClustered) d.push_back({t, &c});
     }
     auto klic = [](const std::string& s) { return UpperCase(s); };
-    std::vector<std::pair<std::string, const Popsany*>> ds;
-    for (const Popsany& p : d) ds.emplace_back(klic(p.Tabulka), &p);
-    std::stable_sort(ds.begin(), ds.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<std::string, const TIndexKontrola*>> zs;
-    for (const auto& [tabulka, index] : zive) zs.emplace_back(klic(tabulka), &index);
-    std::stable_sort(zs.begin(), zs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    TKlice klicePopsanych, kliceZivych;
+    klicePopsanych.Rezervuj(d.size());
+    for (const Popsany& p : d) klicePopsanych.Pridej(p.Tabulka());
+    std::vector<std::pair<std::string_view, const Popsany*>> ds;
+    ds.reserve(d.size());
+    for (size_t i = 0; i < d.size(); ++i) ds.emplace_back(klicePopsanych[i], &d[i]);
+    auto podleKlice = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(ds.begin(), ds.end(), podleKlice)) std::stable_sort(ds.begin(), ds.end(), podleKlice);
+    kliceZivych.Rezervuj(zive.size());
+    for (const auto& [tabulka, index] : zive) kliceZivych.Pridej(tabulka);
+    std::vector<std::pair<std::string_view, const TIndexKontrola*>> zs;
+    zs.reserve(zive.size());
+    for (size_t i = 0; i < zive.size(); ++i) zs.emplace_back(kliceZivych[i], &zive[i].second);
+    if (!std::is_sorted(zs.begin(), zs.end(), podleKlice)) std::stable_sort(zs.begin(), zs.end(), podleKlice);
     std::vector<bool> odebrany(zs.size(), false);
-    std::erase_if(ds, [&](const auto& p) { return Prestavovana(p.second->Tabulka); });
+    std::erase_if(ds, [&](const auto& p) { return Prestavovana(p.second->Tabulka()); });
     std::map<std::string, std::string> uvolnene;  // table + LF + columns -> the changed column
     // A live index in the way of a column change is dropped before it; a
     // described one on its columns is then missing and comes back after.
     for (size_t m = 0; m < zs.size(); ++m) {
         const auto& [klicTabulky, index] = zs[m];
-        const std::string& tabulka = klicTabulky;
-        if (Prestavovana(tabulka)) {
+        if (Prestavovana(klicTabulky)) {
             odebrany[m] = true;
             continue;
         }
-        const TplgMenenySloupec* zmena = Prekazi(tabulka, TplgZavisly::Index, index->Atributy);
+        const TplgMenenySloupec* zmena = Prekazi(klicTabulky, TplgZavisly::Index, index->Atributy);
         if (!zmena) continue;
         odebrany[m] = true;
-        uvolnene[klicTabulky + '\n' + SerazenySeznam(index->Atributy)] = zmena->Sloupec;
+        uvolnene[std::string(klicTabulky) + '\n' + SerazenySeznam(index->Atributy)] = zmena->Sloupec;
         PridejDoSL_Tab(zmena->Tabulka, index->Jmeno, kPridatZaZacatkem,
                        Format("DROP INDEX %s.%s", {plgJmenoSQL(zmena->Tabulka), plgJmenoSQL(index->Jmeno)}),
                        Format(kPopisUvolneni, {zmena->Sloupec}));
     }
 
-    auto vytvor = [](const std::string& uvod, const std::string& tabulka, const TIndexKontrola& i) {
+    auto vytvor = [](const std::string& uvod, const Popsany& p) {
         return Format("%s CREATE %s INDEX %s ON %s (%s)",
-                      {uvod, i.Clustered ? "CLUSTERED" : "NONCLUSTERED", plgJmenoSQL(i.Jmeno), plgJmenoSQL(tabulka),
-                       SloupceSQL(i.Atributy)});
+                      {uvod, p.Clustered() ? "CLUSTERED" : "NONCLUSTERED", plgJmenoSQL(p.Jmeno()),
+                       plgJmenoSQL(p.Tabulka()), SloupceSQL(p.Atributy())});
     };
     auto chybi = [&](const Popsany& p) {
-        auto u = uvolnene.find(klic(p.Tabulka) + '\n' + SerazenySeznam(p.Index.Atributy));
-        PridejDoSL_Tab(p.Tabulka, p.Index.Jmeno, kPridatPredKoncem, vytvor("", p.Tabulka, p.Index),
+        auto u = uvolnene.find(klic(p.Tabulka()) + '\n' + SerazenySeznam(p.Atributy()));
+        PridejDoSL_Tab(p.Tabulka(), p.Jmeno(), kPridatPredKoncem, vytvor("", p),
                        u == uvolnene.end() ? plgHlaska(17) : Format(kPopisObnoveni, {u->second}));
     };
     size_t k = 0, j = 0;
@@ -806,7 +909,7 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
         const Popsany& p = *ds[k].second;
         size_t nalezeny = zs.size();
         for (size_t m = j; m < zs.size() && zs[m].first == ds[k].first; ++m)
-            if (!odebrany[m] && plgStejneSeznamy(zs[m].second->Atributy, p.Index.Atributy)) {
+            if (!odebrany[m] && plgStejneSeznamy(zs[m].second->Atributy, p.Atributy())) {
                 nalezeny = m;
                 break;
             }
@@ -814,16 +917,15 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
             chybi(p);
         } else {
             const TIndexKontrola& z = *zs[nalezeny].second;
-            if (!SameText(z.Jmeno, p.Index.Jmeno))
-                PridejDoSL_Tab(p.Tabulka, z.Jmeno, kPridatPredKoncem,
+            if (!SameText(z.Jmeno, p.Jmeno()))
+                PridejDoSL_Tab(p.Tabulka(), z.Jmeno, kPridatPredKoncem,
                                Format("EXEC sp_rename %s, %s, 'INDEX' ",
-                                      {plgQuotedStrN(plgJmenoSQL(p.Tabulka) + "." + plgJmenoSQL(z.Jmeno)),
-                                       plgQuotedStrN(p.Index.Jmeno)}),
+                                      {plgQuotedStrN(plgJmenoSQL(p.Tabulka()) + "." + plgJmenoSQL(z.Jmeno)),
+                                       plgQuotedStrN(p.Jmeno())}),
                                plgHlaska(162));
-            if (z.Clustered != p.Index.Clustered)
-                PridejDoSL_Tab(p.Tabulka, p.Index.Jmeno, kPridatPredKoncem,
-                               vytvor(Format("DROP INDEX %s.%s", {plgJmenoSQL(p.Tabulka), plgJmenoSQL(p.Index.Jmeno)}),
-                                      p.Tabulka, p.Index),
+            if (z.Clustered != p.Clustered())
+                PridejDoSL_Tab(p.Tabulka(), p.Jmeno(), kPridatPredKoncem,
+                               vytvor(Format("DROP INDEX %s.%s", {plgJmenoSQL(p.Tabulka()), plgJmenoSQL(p.Jmeno())}), p),
                                plgHlaska(16));
             odebrany[nalezeny] = true;
         }

@@ -135,7 +135,7 @@ private:
     bool FPrestavit = false;
     std::string FSloupecPrestavby, FPopisPrestavby;
     std::vector<std::string> FKopirovane, FDoplneni;
-    std::map<std::string, TplgMenenySloupec> FMenene;  // upper-case table + LF + column
+    std::map<std::string, TplgMenenySloupec, std::less<>> FMenene;  // upper-case table + LF + column
     std::vector<TPrestavbaTabulky> FPrestavby;
     bool FUzavreno = false;
 

@@ -168,6 +168,25 @@ TEST(SchemaKatalog, TextyPoRadcichAZnacky) {
     EXPECT_EQ(plgSloupceIndexu({Variant("A"), Variant("B"), Variant::Null()}), "A,B");
 }
 
+TEST(SchemaKatalog, SeznamySloupcuJakoJmenaServeru) {
+    struct Pripad {
+        const char* A;
+        const char* B;
+        bool Stejne;
+    };
+    const std::vector<Pripad> pripady = {
+        {"Rok,Cislo", "rok , CISLO", true},  {"Rok,Cislo", "Cislo,Rok", false}, {"Rok,Cislo", "Rok", false},
+        {"Rok", "Rok,Cislo", false},         {"Rok,", "Rok", false},            {"Rok,", "ROK, ", true},
+        {"", "", true},                      {"", " ", true},                   {"Částka", "ČÁSTKA", true},
+        {"Částka,Rok", "Castka,Rok", false},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(std::string(p.A) + " | " + p.B);
+        EXPECT_EQ(plgStejneSeznamy(p.A, p.B), p.Stejne);
+        EXPECT_EQ(plgStejneSeznamy(p.B, p.A), p.Stejne);
+    }
+}
+
 // Records what the reader hands to the reconciliation.
 struct Prijemce : IplgPrijemceSloupcu {
     std::vector<std::string> Zaznam;

@@ -48,6 +48,39 @@ TEST(SchemaNormalizace, ChecksVUlozeneForme) {
     }
 }
 
+// Computed columns, defaults and checks from SQL Server 2005 on: blanks,
+// parentheses and brackets do not count, nor does case; every ",0)" of
+// the live text goes, as the replacement takes them from the left, and
+// none of the described one.
+TEST(SchemaNormalizace, VyrazyBezZavorekAStylu) {
+    struct Pripad {
+        const char* Zivy;
+        const char* Popsany;
+        bool Stejny;
+        int32_t Verze = kSQL2019;
+    };
+    const std::vector<Pripad> pripady = {
+        {"([Cena]*(2))", "Cena * 2", true},
+        {"([cena]*(2))", "CENA*2", true},
+        {"([Cena]*(2))", "Cena*20", false},
+        {"([Cena]*(20))", "Cena*2", false},
+        {"(CONVERT([varchar](10),[Datum],0))", "CONVERT(varchar(10),Datum)", true},
+        {"(f(a))", "f(a,0)", false},
+        {"g(,0,0))", "g(,0)", true},
+        {"g(,0,0))", "g", false},
+        {"([Částka]*(2))", "částka*2", true},
+        {"([Částka]*(2))", "Castka*2", false},
+        {"(f(a,0))", "f(a)", true},
+        // Before SQL Server 2005 only case does not count.
+        {"CENA*2", "cena*2", true, 0x08000000},
+        {"([Cena]*(2))", "Cena*2", false, 0x08000000},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(std::string(p.Zivy) + " | " + p.Popsany);
+        EXPECT_EQ(plgStejneVyrazy(p.Zivy, p.Popsany, p.Verze), p.Stejny);
+    }
+}
+
 TEST(SchemaNormalizace, DefaultyVUlozeneForme) {
     struct Pripad {
         const char* Popsany;

@@ -389,6 +389,25 @@ TEST(SchemaTx, TriggeryAIndexy) {
                   "IX__QTabVse__Stav__Kod ON QTabVse (Stav,Kod)"}));
 }
 
+// Names beyond ASCII come only from the catalogue: the index of a dropped
+// column is found under the column's upper-cased name, whatever its case;
+// the index of a table no change touches is left alone.
+TEST(SchemaTx, IndexSloupceSDiakritikouUstoupiJehoZruseni) {
+    TxFixture fx;
+    fx.tx->SetTabulka(tMeny);
+    for (const TplgSloupecDB& s : Meny()) fx.tx->Kontrola(s);
+    fx.tx->Kontrola(S("Poznámka", "nvarchar", 40, true));
+    fx.tx->SetTabulka(0);
+    fx.tx->KontrolujIndex({{"QTabČíselník", {"IX_Číslo", "Poznámka", false}},
+                           {"QTabMeny", {"IX_Poznámka", "Kod, poznámka", false}}});
+    std::vector<std::string> zaznamy = Zaznamy(*fx.tx);
+    std::erase_if(zaznamy, [](const std::string& z) { return z.find("|Index v databázi chybí|") != std::string::npos; });
+    EXPECT_EQ(zaznamy, (std::vector<std::string>{
+                           "1|QTabMeny|Poznámka|Atribut tohoto názvu v tabulce přebývá|ALTER TABLE QTabMeny DROP COLUMN "
+                           "[Poznámka]",
+                           "1|QTabMeny|IX_Poznámka|Zrušení před změnou atributu Poznámka|DROP INDEX QTabMeny.[IX_Poznámka]"}));
+}
+
 TEST(SchemaTx, TriggerSKomentaremNaZacatku) {
     const std::string hlava = "/* Trigger na zmenu */\r";
     const std::string telo = "CREATE TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND";
