@@ -83,7 +83,7 @@ bool StejneVyrazyAscii(std::string_view l, std::string_view d) {
     size_t i = 0, j = 0;
     while (true) {
         while (i < l.size()) {
-            if (l.compare(i, 3, ",0)") == 0) {
+            if (l[i] == ',' && i + 2 < l.size() && l[i + 1] == '0' && l[i + 2] == ')') {
                 i += 3;
             } else if (vynech(l[i])) {
                 ++i;

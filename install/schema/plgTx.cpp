@@ -1,6 +1,7 @@
 #include "install/schema/plgTx.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/plgFormat.h"
 #include "base/plgSql.h"
@@ -53,11 +54,21 @@ struct PolozkaOmezeni {
 // entry takes a view of them, so that the text no longer moves.
 class TKlice {
 public:
-    void Rezervuj(size_t pocet) { FKonce.reserve(pocet); }
+    void Rezervuj(size_t pocet, size_t znaku) {
+        FKonce.reserve(pocet);
+        FText.reserve(znaku);
+    }
     void Pridej(std::string_view jmeno) {
-        if (std::all_of(jmeno.begin(), jmeno.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-            for (const char c : jmeno) FText += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-        } else {
+        // ASCII is upper-cased in place; a name with any other byte as UpperCase writes it.
+        const size_t od = FText.size();
+        FText.append(jmeno);
+        unsigned char bajty = 0;
+        for (char* c = FText.data() + od; c != FText.data() + FText.size(); ++c) {
+            bajty |= static_cast<unsigned char>(*c);
+            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 32);
+        }
+        if (bajty >= 0x80) {
+            FText.resize(od);
             FText += UpperCase(jmeno);
         }
         FKonce.push_back(FText.size());
@@ -72,13 +83,47 @@ private:
     std::vector<size_t> FKonce;
 };
 
-// The lists mostly come in table order, not in key order; a list already in
-// order is left as it is.
-template <class P>
-void Serad(std::vector<P>& seznam) {
-    auto podleKlice = [](const P& a, const P& b) { return a.Klic < b.Klic; };
-    if (!std::is_sorted(seznam.begin(), seznam.end(), podleKlice))
-        std::stable_sort(seznam.begin(), seznam.end(), podleKlice);
+template <class T>
+void Serad(std::vector<Polozka<T>>& seznam) {
+    std::stable_sort(seznam.begin(), seznam.end(), [](const Polozka<T>& a, const Polozka<T>& b) { return a.Klic < b.Klic; });
+}
+
+// Eight bytes of a key from `od` as a number that orders as they do (bytes
+// past the end count as 0).
+uint64_t Slovo(std::string_view klic, size_t od) {
+    uint64_t w = 0;
+    for (size_t i = od; i < od + 8; ++i) w = (w << 8) | (i < klic.size() ? static_cast<unsigned char>(klic[i]) : 0u);
+    return w;
+}
+
+// Sorted by key as stable_sort sorts (equal keys keep their order). The keys
+// share long beginnings ("DF__QTAB..."): their first sixteen bytes are
+// compared as two numbers, the rest only when those are equal.
+template <class P, class KlicPolozky>
+void SeradPodleKlice(std::vector<P>& seznam, KlicPolozky klic) {
+    auto podleKlice = [&](const P& a, const P& b) { return klic(a) < klic(b); };
+    if (std::is_sorted(seznam.begin(), seznam.end(), podleKlice)) return;
+    struct Prvek {
+        uint64_t A, B;
+        std::string_view Klic;
+        size_t Poradi;
+    };
+    std::vector<Prvek> prvky;
+    prvky.reserve(seznam.size());
+    for (size_t i = 0; i < seznam.size(); ++i) {
+        const std::string_view k = klic(seznam[i]);
+        prvky.push_back({Slovo(k, 0), Slovo(k, 8), k, i});
+    }
+    std::sort(prvky.begin(), prvky.end(), [](const Prvek& x, const Prvek& y) {
+        if (x.A != y.A) return x.A < y.A;
+        if (x.B != y.B) return x.B < y.B;
+        const int c = x.Klic.compare(y.Klic);
+        return c != 0 ? c < 0 : x.Poradi < y.Poradi;
+    });
+    std::vector<P> serazeny;
+    serazeny.reserve(seznam.size());
+    for (const Prvek& p : prvky) serazeny.push_back(std::move(seznam[p.Poradi]));
+    seznam = std::move(serazeny);
 }
 
 // The first entry from `od` on with this key that passes the test; -1 when none.
@@ -491,23 +536,27 @@ std::vector<PolozkaOmezeni<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d
         for (const TplgConstraintTabulky& c : t->Constraints)
             if (std::find(druhy.begin(), druhy.end(), c.Typ) != druhy.end()) uloziste.push_back({&c, t});
     }
-    klice.Rezervuj(uloziste.size());
+    size_t znaku = 0;
+    for (const PopsaneOmezeni& p : uloziste) znaku += p.C->JmenoSys.size();
+    klice.Rezervuj(uloziste.size(), znaku);
     for (const PopsaneOmezeni& p : uloziste) klice.Pridej(p.C->JmenoSys);
     std::vector<PolozkaOmezeni<PopsaneOmezeni>> seznam;
     seznam.reserve(uloziste.size());
     for (size_t i = 0; i < uloziste.size(); ++i) seznam.push_back({klice[i], &uloziste[i], uloziste[i].C->JmenoSys});
-    Serad(seznam);
+    SeradPodleKlice(seznam, [](const auto& p) { return p.Klic; });
     return seznam;
 }
 
 template <class T>
 std::vector<PolozkaOmezeni<T>> ZiveSeznam(const TplgSeznam<T>& zive, TKlice& klice) {
-    klice.Rezervuj(zive.size());
+    size_t znaku = 0;
+    for (const auto& [jmeno, objekt] : zive) znaku += jmeno.size();
+    klice.Rezervuj(zive.size(), znaku);
     for (const auto& [jmeno, objekt] : zive) klice.Pridej(jmeno);
     std::vector<PolozkaOmezeni<T>> seznam;
     seznam.reserve(zive.size());
     for (size_t i = 0; i < zive.size(); ++i) seznam.push_back({klice[i], &zive[i].second, zive[i].first});
-    Serad(seznam);
+    SeradPodleKlice(seznam, [](const auto& p) { return p.Klic; });
     return seznam;
 }
 
@@ -852,19 +901,22 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
     }
     auto klic = [](const std::string& s) { return UpperCase(s); };
     TKlice klicePopsanych, kliceZivych;
-    klicePopsanych.Rezervuj(d.size());
+    size_t znaku = 0;
+    for (const Popsany& p : d) znaku += p.Tabulka().size();
+    klicePopsanych.Rezervuj(d.size(), znaku);
     for (const Popsany& p : d) klicePopsanych.Pridej(p.Tabulka());
     std::vector<std::pair<std::string_view, const Popsany*>> ds;
     ds.reserve(d.size());
     for (size_t i = 0; i < d.size(); ++i) ds.emplace_back(klicePopsanych[i], &d[i]);
-    auto podleKlice = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(ds.begin(), ds.end(), podleKlice)) std::stable_sort(ds.begin(), ds.end(), podleKlice);
-    kliceZivych.Rezervuj(zive.size());
+    SeradPodleKlice(ds, [](const auto& p) { return p.first; });
+    znaku = 0;
+    for (const auto& [tabulka, index] : zive) znaku += tabulka.size();
+    kliceZivych.Rezervuj(zive.size(), znaku);
     for (const auto& [tabulka, index] : zive) kliceZivych.Pridej(tabulka);
     std::vector<std::pair<std::string_view, const TIndexKontrola*>> zs;
     zs.reserve(zive.size());
     for (size_t i = 0; i < zive.size(); ++i) zs.emplace_back(kliceZivych[i], &zive[i].second);
-    if (!std::is_sorted(zs.begin(), zs.end(), podleKlice)) std::stable_sort(zs.begin(), zs.end(), podleKlice);
+    SeradPodleKlice(zs, [](const auto& p) { return p.first; });
     std::vector<bool> odebrany(zs.size(), false);
     std::erase_if(ds, [&](const auto& p) { return Prestavovana(p.second->Tabulka()); });
     std::map<std::string, std::string> uvolnene;  // table + LF + columns -> the changed column

@@ -295,6 +295,29 @@ TEST(SchemaTx, DefaultPridanySeSloupcemSeNepridaPodruhe) {
     EXPECT_EQ(pridane, (std::vector<std::string>{"CK__QTabVse__Cena", "CK__QTabVse__Rozsah", "CK__QTabVse__Stav"}));
 }
 
+// The live keys the definitions do not know go in the order of their
+// upper-case names (keys alike only after sixteen bytes, one a prefix of
+// another, a short one), those of one name in the catalogue's order.
+TEST(SchemaTx, PrebyvajiciKliceVPoradiJmen) {
+    TxFixture fx;
+    auto navic = [](const char* jmeno) { return std::tuple<const char*, const char*, const char*, int>{jmeno, "", "QTabMeny", 0}; };
+    fx.tx->KontrolujOmezeni_PK_UQ(Om({navic("UQ__QTabMeny__Kod__B"), {"PK__QTabMeny__Kod", "", "QTabMeny", 0},
+                                      navic("uq__qtabmeny__kod__a2"), {"PK__QTabVse__ID", "", "QTabVse", 0},
+                                      navic("UQ__QTabMeny__Kod"), {"UQ__QTabVse__Kod", "", "QTabVse", 0},
+                                      navic("Uq__QTabMeny__Kod__b"), {"PK__QTabObdobiPlanu__ID", "", "QTabObdobiPlanu", 0},
+                                      navic("UQ"), {"PK__QTabPlanPrace__ID", "", "QTabPlanPrace", 0},
+                                      navic("UQ__QTabMeny__Kod__A"),
+                                      {"UQ__QTabPlanPrace__IDObdobi__IDZam__IDPrikaz__Doklad__Alt", "", "QTabPlanPrace", 0},
+                                      {"PK__QTabPlanPracConfig__ID", "", "QTabPlanPracConfig", 0}}));
+    std::vector<std::string> zruseno;
+    for (const Tx::TZaznam& z : fx.tx->Zaznamy()) {
+        EXPECT_EQ(z.Prikaz, "ALTER TABLE QTabMeny DROP CONSTRAINT " + z.Polozka);
+        zruseno.push_back(z.Polozka);
+    }
+    EXPECT_EQ(zruseno, (std::vector<std::string>{"UQ", "UQ__QTabMeny__Kod", "UQ__QTabMeny__Kod__A", "uq__qtabmeny__kod__a2",
+                                                 "UQ__QTabMeny__Kod__B", "Uq__QTabMeny__Kod__b"}));
+}
+
 TEST(SchemaTx, KliceACiziKlice) {
     TxFixture fx;
     TSeznamOmezeni klice = Om({{"PK__QTabMeny__Kod", "", "QTabMeny", 0},
