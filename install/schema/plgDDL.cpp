@@ -1,5 +1,7 @@
 #include "install/schema/plgDDL.h"
 
+#include <algorithm>
+
 #include "base/plgFormat.h"
 #include "base/plgText.h"
 #include "definitions/plgController.h"
@@ -206,7 +208,11 @@ std::string plgPridejPocitanySloupec(const TplgTabulkaDef& t, const TplgAtributT
 
 TplgCastiJmenaOmezeni plgCastiJmenaOmezeni(std::string_view jmeno) {
     TplgCastiJmenaOmezeni r;
-    r.Druh = UpperCase(jmeno.substr(0, std::min<size_t>(2, jmeno.size())));
+    const std::string_view druh = jmeno.substr(0, std::min<size_t>(2, jmeno.size()));
+    if (std::all_of(druh.begin(), druh.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        for (const char c : druh) r.Druh += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    else
+        r.Druh = UpperCase(druh);
     const std::string_view zbytek = jmeno.size() > 4 ? jmeno.substr(4) : std::string_view();
     const size_t konec = zbytek.find("__");
     r.Tabulka = zbytek.substr(0, konec);

@@ -370,7 +370,9 @@ namespace {
 bool StejnyCheckPodleHodnot(std::string_view live, std::string_view popsany, std::string_view sloupec, int32_t verzeSQL) {
     // ASCII texts compare the same without being upper-cased first: most
     // checks end here, and nothing is written out.
-    if (JeAscii(live) && JeAscii(popsany) && plgStejneVyrazy(live, popsany, verzeSQL)) return true;
+    if (JeAscii(live) && JeAscii(popsany) &&
+        (verzeSQL < kSQLServer2005 ? SameText(live, popsany) : StejneVyrazyAscii(live, popsany)))
+        return true;
     const std::string d = UpperCase(popsany);
     const std::string l = UpperCase(live);
     const std::string c = UpperCase(sloupec);

@@ -1,7 +1,9 @@
 #include "install/schema/plgTx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "base/plgFormat.h"
 #include "base/plgSql.h"
@@ -62,12 +64,25 @@ public:
         // ASCII is upper-cased in place; a name with any other byte as UpperCase writes it.
         const size_t od = FText.size();
         FText.append(jmeno);
-        unsigned char bajty = 0;
-        for (char* c = FText.data() + od; c != FText.data() + FText.size(); ++c) {
-            bajty |= static_cast<unsigned char>(*c);
-            if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 32);
+        char* c = FText.data() + od;
+        char* const konec = FText.data() + FText.size();
+        // Eight bytes at a time: in ASCII bytes 'a'..'z' lose 0x20; no sum
+        // carries into the next byte while every byte is below 0x80.
+        uint64_t bajty = 0;
+        for (; konec - c >= 8; c += 8) {
+            uint64_t x;
+            std::memcpy(&x, c, 8);
+            bajty |= x;
+            const uint64_t male = (x + 0x1F1F1F1F1F1F1F1Full) & ~(x + 0x0505050505050505ull) & 0x8080808080808080ull;
+            x ^= male >> 2;
+            std::memcpy(c, &x, 8);
         }
-        if (bajty >= 0x80) {
+        for (; c != konec; ++c) {
+            const unsigned char b = static_cast<unsigned char>(*c);
+            bajty |= b;
+            *c = static_cast<char>(b - (static_cast<unsigned char>(b - 'a') < 26 ? 32 : 0));
+        }
+        if (bajty & 0x8080808080808080ull) {
             FText.resize(od);
             FText += UpperCase(jmeno);
         }
@@ -92,6 +107,19 @@ void Serad(std::vector<Polozka<T>>& seznam) {
 // past the end count as 0).
 uint64_t Slovo(std::string_view klic, size_t od) {
     uint64_t w = 0;
+    if (klic.size() >= od + 8) {
+        std::memcpy(&w, klic.data() + od, 8);
+        if constexpr (std::endian::native == std::endian::little) {
+#if defined(__GNUC__) || defined(__clang__)
+            return __builtin_bswap64(w);
+#else
+            uint64_t v = 0;
+            for (int i = 0; i < 8; ++i, w >>= 8) v = (v << 8) | (w & 0xFF);
+            return v;
+#endif
+        }
+        return w;
+    }
     for (size_t i = od; i < od + 8; ++i) w = (w << 8) | (i < klic.size() ? static_cast<unsigned char>(klic[i]) : 0u);
     return w;
 }
@@ -446,8 +474,21 @@ std::string Tx::KontrolaNotNull(const TplgTabulkaDef& t, const TplgAtributTabulk
 
 // ---------------------------------------------------------------- what makes way for a column change
 
+namespace {
+
+// The bit of an upper-case table name among `bitu` (Tx::FTabulkyZmen).
+size_t BitTabulky(std::string_view velka, size_t bitu) {
+    uint32_t h = 2166136261u;
+    for (const char c : velka) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h % bitu;
+}
+
+}  // namespace
+
 void Tx::ZaregistrujZmenu(const TplgMenenySloupec& zmena) {
-    FMenene[UpperCase(zmena.Tabulka) + '\n' + UpperCase(zmena.Sloupec)] = zmena;
+    const std::string tabulka = UpperCase(zmena.Tabulka);
+    FTabulkyZmen.set(BitTabulky(tabulka, FTabulkyZmen.size()));
+    FMenene[tabulka + '\n' + UpperCase(zmena.Sloupec)] = zmena;
 }
 
 const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh, std::string_view sloupce,
@@ -469,6 +510,7 @@ const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh,
         velka = UpperCase(tabulka) + '\n';
         predpona = velka;
     }
+    if (!FTabulkyZmen.test(BitTabulky(predpona.substr(0, predpona.size() - 1), FTabulkyZmen.size()))) return nullptr;
     const auto prvni = FMenene.lower_bound(predpona);
     auto konec = prvni;
     while (konec != FMenene.end() && konec->first.starts_with(predpona)) ++konec;

@@ -5,6 +5,7 @@
 // live schema in line, each with a readable description. It changes nothing
 // itself; `Konec` hands the collection to the change review dialog.
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -136,6 +137,9 @@ private:
     std::string FSloupecPrestavby, FPopisPrestavby;
     std::vector<std::string> FKopirovane, FDoplneni;
     std::map<std::string, TplgMenenySloupec, std::less<>> FMenene;  // upper-case table + LF + column
+    // A bit for each upper-case table name FMenene has held, by hash: most
+    // tables no change touches are told apart without a look-up in FMenene.
+    std::bitset<16384> FTabulkyZmen;
     std::vector<TPrestavbaTabulky> FPrestavby;
     bool FUzavreno = false;
 

@@ -505,6 +505,26 @@ TEST(SchemaTx, CoBraniZmeneSloupce) {
     }
 }
 
+// A stored check or computed text uses a column it names in brackets, in any case.
+TEST(SchemaTx, VyrazPouzivaSloupecVZavorkach) {
+    struct Pripad {
+        const char* Text;
+        const char* Sloupec;
+        bool Pouziva;
+    };
+    const std::vector<Pripad> pripady = {
+        {"([Cena]>=(0) AND [Stav]<>(0))", "stav", true}, {"([Cena]>=(0))", "Stav", false},
+        {"([StavX]>(0))", "Stav", false},               {"([xStav]>(0))", "Stav", false},
+        {"(Stav>(0))", "Stav", false},                  {"([Cena]>[Stav", "Stav", false},
+        {"[Stav]", "STAV", true},                       {"([Částka]>(0))", "částka", true},
+        {"([Částka]>(0))", "Castka", false},            {"([Cena]>(0) AND [Poznámka]<>'')", "Cena", true},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(std::string(p.Text) + " | " + p.Sloupec);
+        EXPECT_EQ(plgVyrazPouzivaSloupec(p.Text, p.Sloupec), p.Pouziva);
+    }
+}
+
 TEST(SchemaTx, NotNullPresNullyDoplniDefaultNeboZastaviInstalaci) {
     const std::string dotaz = "SELECT COUNT(*) FROM QTabMeny WHERE Nazev IS NULL";
     auto notNull = [](const char* def) {
