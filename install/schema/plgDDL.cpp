@@ -220,7 +220,10 @@ TplgCastiJmenaOmezeni plgCastiJmenaOmezeni(std::string_view jmeno) {
     return r;
 }
 
-std::string TplgCastiJmenaOmezeni::Atributy() const { return StringReplaceAll(Sloupce, "__", ","); }
+std::string TplgCastiJmenaOmezeni::Atributy() const {
+    if (Sloupce.find("__") == std::string_view::npos) return std::string(Sloupce);
+    return StringReplaceAll(Sloupce, "__", ",");
+}
 
 TplgJmenoOmezeni plgRozeberJmenoOmezeni(std::string_view jmeno) {
     const TplgCastiJmenaOmezeni c = plgCastiJmenaOmezeni(jmeno);

@@ -106,7 +106,7 @@ std::string plgSqlDefaultyChecky(std::string_view tabWhere) {
 
 std::string plgSqlCiziKlice(std::string_view tabWhere) {
     std::string text = "SELECT OBJECTPROPERTY(constid,'CnstIsDisabled'),\rOBJECT_NAME(constid),\rOBJECT_NAME(rkeyid),\r";
-    for (int i = 1; i <= 16; ++i) text += Format("COL_NAME(rkeyid,rkey%d),\r", {i});
+    for (int i = 1; i <= 16; ++i) text += "COL_NAME(rkeyid,rkey" + std::to_string(i) + "),\r";
     text += "OBJECT_NAME(fkeyid)\rFROM sysreferences\rJOIN sysobjects ON fkeyid=id WHERE name IN(%s)";
     return Format(text, {tabWhere});
 }
@@ -141,7 +141,7 @@ std::string plgSqlTriggery(std::string_view tabWhere, bool externi) {
 
 std::string plgSqlIndexy(std::string_view prefixTabulek) {
     std::string text = "SELECT name, OBJECT_NAME(id),\rINDEXPROPERTY(id,name,'IsClustered'),\r";
-    for (int i = 1; i <= 8; ++i) text += Format(i < 8 ? "INDEX_COL(OBJECT_NAME(id),indid,%d),\r" : "INDEX_COL(OBJECT_NAME(id),indid,%d)\r", {i});
+    for (int i = 1; i <= 8; ++i) text += "INDEX_COL(OBJECT_NAME(id),indid," + std::to_string(i) + (i < 8 ? "),\r" : ")\r");
     text += Radky({"FROM sysindexes", "WHERE indid BETWEEN 1 AND 254", "AND INDEXPROPERTY(id,name,'IsStatistics')=0",
                    "AND INDEXPROPERTY(id, name, 'IsUnique')=0", "AND OBJECT_NAME(id) LIKE %s"});
     return Format(text, {plgQuotedStrN(std::string(prefixTabulek) + "%")});
