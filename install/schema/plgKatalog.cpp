@@ -268,9 +268,9 @@ TSeznamOmezeni plgNactiDefaultyChecky(IHelios& helios, std::string_view tabWhere
     HeQueryPtr q = helios.OpenSQL(plgSqlDefaultyChecky(tabWhere));
     for (; !q->Eof(); q->Next()) {
         std::string jmeno = Text(*q, 0);
-        const Variant text = q->GetFieldValue(1);
+        Variant text = q->GetFieldValue(1);
         if (text.IsNullOrEmpty()) NelzePrecist(Format("omezení %s", {jmeno}), "text je prázdný");
-        std::string vyraz = text.AsString();
+        std::string vyraz = std::move(text).AsString();
         if (std::all_of(vyraz.begin(), vyraz.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
             NelzePrecist(Format("omezení %s", {jmeno}), "text je prázdný");
         seznam.push_back({std::move(jmeno), TPomConstraintObject{.FVyraz = std::move(vyraz), .FBlokovano = Cislo(*q, 2),
