@@ -96,7 +96,7 @@ std::string Variant::AsString() const& {
     return "";
 }
 
-int64_t Variant::AsInt64() const {
+int64_t Variant::ConvertToInt64() const {
     switch (Type()) {
         case VarType::Empty:
         case VarType::Null: return 0;
@@ -116,7 +116,7 @@ int64_t Variant::AsInt64() const {
     return 0;
 }
 
-int32_t Variant::AsInteger() const {
+int32_t Variant::ConvertToInteger() const {
     const int64_t v = AsInt64();
     if (v < INT32_MIN || v > INT32_MAX) throw ConvertError("Overflow while converting variant of type (" + TypeName() + ") into type (Integer)");
     return static_cast<int32_t>(v);

@@ -41,8 +41,17 @@ public:
     std::string AsString() const&;
     // A value about to go away hands its text over instead of copying it.
     std::string AsString() &&;
-    int32_t AsInteger() const;
-    int64_t AsInt64() const;
+    // The text a Text value holds, read in place; nullptr for the other kinds.
+    const std::string* IfText() const { return std::get_if<std::string>(&value_); }
+    // An integer is read in place; the other kinds convert out of line.
+    int32_t AsInteger() const {
+        const int64_t* n = std::get_if<int64_t>(&value_);
+        return n && *n >= INT32_MIN && *n <= INT32_MAX ? static_cast<int32_t>(*n) : ConvertToInteger();
+    }
+    int64_t AsInt64() const {
+        const int64_t* n = std::get_if<int64_t>(&value_);
+        return n ? *n : ConvertToInt64();
+    }
     double AsFloat() const;
     bool AsBoolean() const;
     TDateTime AsDateTime() const;
@@ -54,6 +63,9 @@ public:
     bool operator==(const Variant& other) const;
 
 private:
+    int32_t ConvertToInteger() const;
+    int64_t ConvertToInt64() const;
+
     struct NullTag {
         bool operator==(const NullTag&) const = default;
     };

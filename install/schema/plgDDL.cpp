@@ -1,6 +1,7 @@
 #include "install/schema/plgDDL.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/plgFormat.h"
 #include "base/plgText.h"
@@ -48,8 +49,15 @@ std::string plgTextTypu(std::string_view nazevTypu, std::string_view identita, s
 }
 
 TplgTypPorovnani plgTypAtributu(const TplgAtributTabulky& a) {
-    const TplgDefTypu& typ = GplgDefTypu[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
-    return {.Nazev = typ.T ? typ.T : "",
+    // The names measured once: the comparison runs for every live column.
+    static const std::array<std::string_view, kPocetTypuAtributu> nazvy = [] {
+        std::array<std::string_view, kPocetTypuAtributu> n{};
+        for (size_t i = 0; i < n.size(); ++i) n[i] = GplgDefTypu[i].T ? GplgDefTypu[i].T : "";
+        return n;
+    }();
+    const size_t i = a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe;
+    const TplgDefTypu& typ = GplgDefTypu[i];
+    return {.Nazev = nazvy[i],
             .Identita = typ.X == ptaIdentity,
             .Delka = a.Delka,
             .Nullable = a.NULL_ == nNULL,
@@ -68,38 +76,95 @@ std::string plgTextTypu(const TplgTypPorovnani& t) {
 
 namespace {
 
-// A name of letters, digits and underscores ends where its type text goes
-// on with "(" or a blank, so equal texts mean equal names. Such a name
-// (short enough) is upper-cased into the buffer; any other gives nothing.
-std::string_view ProstyNazev(std::string_view nazev, char (&buffer)[32]) {
-    if (nazev.size() > sizeof buffer) return {};
-    for (size_t i = 0; i < nazev.size(); ++i) {
-        const char c = nazev[i];
-        if (c >= 'a' && c <= 'z')
-            buffer[i] = static_cast<char>(c - 32);
-        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
-            buffer[i] = c;
-        else
-            return {};
-    }
-    return {buffer, nazev.size()};
+// A letter (upper-cased), digit or underscore; 0 for any other byte.
+char ZnakProstehoNazvu(char c) {
+    static const std::array<char, 256> znaky = [] {
+        std::array<char, 256> z{};
+        for (int i = 0; i < 256; ++i) {
+            const char c = static_cast<char>(i);
+            if (c >= 'a' && c <= 'z') z[static_cast<size_t>(i)] = static_cast<char>(c - 32);
+            else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') z[static_cast<size_t>(i)] = c;
+        }
+        return z;
+    }();
+    return znaky[static_cast<unsigned char>(c)];
+}
+
+bool ProstyNazev(std::string_view nazev) {
+    return std::all_of(nazev.begin(), nazev.end(), [](char c) { return ZnakProstehoNazvu(c) != 0; });
 }
 
 }  // namespace
 
 bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b) {
-    char bufferA[32], bufferB[32];
-    const std::string_view nazev = ProstyNazev(a.Nazev, bufferA);
-    if (nazev.data() == nullptr || ProstyNazev(b.Nazev, bufferB).data() == nullptr)
-        return plgTextTypu(a) == plgTextTypu(b);
-    if (a.Nullable != b.Nullable || nazev != std::string_view(bufferB, b.Nazev.size())) return false;
+    // A name of letters, digits and underscores ends where its type text goes
+    // on with "(" or a blank, so between two such names equal texts mean
+    // equal names; any other name is left to the texts.
+    auto podleTextu = [&] { return plgTextTypu(a) == plgTextTypu(b); };
+    const size_t n = a.Nazev.size();
+    if (n != b.Nazev.size()) return ProstyNazev(a.Nazev) && ProstyNazev(b.Nazev) ? false : podleTextu();
     // The text of a length type carries the length alone ("-1" written as
     // MAX, which no other length gives); that of any other type the identity,
-    // and a NUMERIC its precision and scale.
-    if (nazev.find("CHAR") != std::string_view::npos || nazev.find("BINARY") != std::string_view::npos)
-        return a.Delka == b.Delka;
-    if (nazev == "NUMERIC" && (a.Presnost != b.Presnost || a.Scale != b.Scale)) return false;
+    // and a NUMERIC its precision and scale. The kind is seen as the name is
+    // read: "CHAR" or "BINARY" anywhere in it.
+    char nazev[8];
+    bool delkovy = false;
+    for (size_t i = 0; i < n; ++i) {
+        const char x = ZnakProstehoNazvu(a.Nazev[i]), y = ZnakProstehoNazvu(b.Nazev[i]);
+        if (x == 0 || y == 0) return podleTextu();
+        // The texts part at the first plain letter that differs.
+        if (x != y) return false;
+        nazev[i % 8] = x;
+        auto konci = [&](std::string_view slovo) {
+            if (i + 1 < slovo.size()) return false;
+            for (size_t k = 0; k < slovo.size(); ++k)
+                if (nazev[(i + 8 - k) % 8] != slovo[slovo.size() - 1 - k]) return false;
+            return true;
+        };
+        if ((x == 'R' && konci("CHAR")) || (x == 'Y' && konci("BINARY"))) delkovy = true;
+    }
+    if (a.Nullable != b.Nullable) return false;
+    if (delkovy) return a.Delka == b.Delka;
+    if (n == 7 && std::string_view(nazev, 7) == "NUMERIC" && (a.Presnost != b.Presnost || a.Scale != b.Scale))
+        return false;
     return a.Identita == b.Identita;
+}
+
+bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a) {
+    // The described names are plain and upper-case, so what the general
+    // comparison works out per column is worked out once per type here.
+    struct Popsany {
+        std::string_view Nazev;
+        bool Prosty = false;
+        bool Delkovy = false;
+        bool Numeric = false;
+    };
+    static const std::array<Popsany, kPocetTypuAtributu> typy = [] {
+        std::array<Popsany, kPocetTypuAtributu> t{};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const std::string_view n = GplgDefTypu[i].T ? GplgDefTypu[i].T : "";
+            const bool horni = std::all_of(n.begin(), n.end(), [](char c) { return ZnakProstehoNazvu(c) == c; });
+            t[i] = {n, horni && ProstyNazev(n),
+                    n.find("CHAR") != std::string_view::npos || n.find("BINARY") != std::string_view::npos,
+                    n == "NUMERIC"};
+        }
+        return t;
+    }();
+    const Popsany& p = typy[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
+    const std::string_view n = zivy.Nazev;
+    if (!p.Prosty) return plgStejneTypy(zivy, plgTypAtributu(a));
+    if (n.size() != p.Nazev.size()) return ProstyNazev(n) ? false : plgStejneTypy(zivy, plgTypAtributu(a));
+    for (size_t i = 0; i < n.size(); ++i) {
+        const char x = ZnakProstehoNazvu(n[i]);
+        if (x == 0) return plgStejneTypy(zivy, plgTypAtributu(a));
+        // The texts part at the first plain letter that differs.
+        if (x != p.Nazev[i]) return false;
+    }
+    if (zivy.Nullable != (a.NULL_ == nNULL)) return false;
+    if (p.Delkovy) return zivy.Delka == a.Delka;
+    const TplgDefTypu& typ = GplgDefTypu[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
+    if (p.Numeric && (zivy.Presnost != typ.P || zivy.Scale != typ.S)) return false;
+    return zivy.Identita == (typ.X == ptaIdentity);
 }
 
 std::string plgTextTypuAtributu(const TplgAtributTabulky& a) { return plgTextTypu(plgTypAtributu(a)); }

@@ -49,6 +49,8 @@ TplgTypPorovnani plgTypSloupce(std::string_view nazevTypu, bool identita, int pr
 // Equal exactly when the comparison texts are, compared field by field
 // without writing them.
 bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b);
+// The same against an attribute's own type, as a column of the catalogue is checked.
+bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a);
 std::string plgTextTypu(const TplgTypPorovnani& t);
 
 // Whether the column exists in the table (not browse-only, a real type).

@@ -151,8 +151,12 @@ std::string plgSqlIndexy(std::string_view prefixTabulek) {
 
 namespace {
 
-// The window stays responsive while long results are read.
-void Pumpuj() { ui::Application().ProcessMessages(); }
+// The window stays responsive while long results are read; every 64th row
+// is often enough, and a turn of the message loop costs more than a row.
+void Pumpuj() {
+    static unsigned radku = 0;
+    if (++radku % 64 == 0) ui::Application().ProcessMessages();
+}
 
 std::string Text(IHeQuery& q, int i) { return q.GetFieldValue(i).AsString(); }
 int Cislo(IHeQuery& q, int i) { return q.GetFieldValue(i).AsInteger(); }
@@ -180,38 +184,70 @@ std::vector<std::pair<std::string, int>> plgNactiChybejiciTabulky(IHelios& helio
     return chybejici;
 }
 
+namespace {
+
+// A text field read in place: the view points into the value, or into
+// `jinak` when the value holds no text.
+std::string_view Pohled(const Variant& v, std::string& jinak) {
+    if (const std::string* text = v.IfText()) return *text;
+    jinak = v.AsString();
+    return jinak;
+}
+
+// A computed column kept until its table's turn, with texts of its own.
+struct TUlozenySloupec {
+    std::string Tabulka, Jmeno, Typ, Pocitany;
+    TplgSloupecDB Cisla;
+    TplgSloupecDB Pohled() const {
+        TplgSloupecDB s = Cisla;
+        s.Tabulka = Tabulka;
+        s.Jmeno = Jmeno;
+        s.Typ = Typ;
+        s.Pocitany = Pocitany;
+        return s;
+    }
+};
+
+}  // namespace
+
 void plgNactiSloupce(IHelios& helios, const TplgPouziteTabulky& tabulky, IplgPrijemceSloupcu& prijemce) {
     if (tabulky.FTabWhere().empty()) return;
-    auto radek = [](IHeQuery& q, bool pocitany) {
-        TplgSloupecDB s;
-        s.Tabulka = Text(q, 0);
-        s.Jmeno = Text(q, 1);
-        s.Typ = Text(q, 2);
-        s.Identita = Cislo(q, 3) == 1;
-        s.Nullable = Cislo(q, 4) == 1;
-        s.Prec = Cislo(q, 5);
-        s.XPrec = Cislo(q, 6);
-        s.Scale = Cislo(q, 7);
-        if (pocitany) {
+    // One row, handed to `dal` while its values live: the names and the type
+    // are not copied out of them.
+    std::string jinak[3], pocitany;
+    auto radek = [&](IHeQuery& q, bool jePocitany, auto&& dal) {
+        const Variant tabulka = q.GetFieldValue(0), jmeno = q.GetFieldValue(1), typ = q.GetFieldValue(2);
+        TplgSloupecDB s{.Tabulka = Pohled(tabulka, jinak[0]),
+                        .Jmeno = Pohled(jmeno, jinak[1]),
+                        .Typ = Pohled(typ, jinak[2]),
+                        .Identita = Cislo(q, 3) == 1,
+                        .Nullable = Cislo(q, 4) == 1,
+                        .Prec = Cislo(q, 5),
+                        .XPrec = Cislo(q, 6),
+                        .Scale = Cislo(q, 7)};
+        if (jePocitany) {
             std::optional<std::string> text = plgSpojPulky(q.GetFieldValue(8), q.GetFieldValue(9));
             if (!text || Trim(*text).empty())
                 NelzePrecist(Format("počítaného atributu %s.%s", {s.Tabulka, s.Jmeno}), "text je prázdný");
-            s.Pocitany = *text;
+            pocitany = std::move(*text);
+            s.Pocitany = pocitany;
         }
-        return s;
+        dal(s);
     };
     HeQueryPtr obycejne = helios.OpenSQL(plgSqlSloupce(tabulky.FTabWhere()));
     HeQueryPtr pocitane = helios.OpenSQL(plgSqlPocitaneSloupce(tabulky.FTabWhere()));
     // The computed rows by table, so that the merge does not hang on the
     // server's collation ordering names differently from ours.
-    std::vector<std::pair<int, std::vector<TplgSloupecDB>>> pocitaneTabulek;
+    std::vector<std::pair<int, std::vector<TUlozenySloupec>>> pocitaneTabulek;
     std::unordered_map<int, size_t> poradi;
     for (; !pocitane->Eof(); pocitane->Next()) {
-        TplgSloupecDB s = radek(*pocitane, true);
-        const int t = tabulky.Index(s.Tabulka);
-        auto [it, nova] = poradi.emplace(t, pocitaneTabulek.size());
-        if (nova) pocitaneTabulek.emplace_back(t, std::vector<TplgSloupecDB>{});
-        pocitaneTabulek[it->second].second.push_back(std::move(s));
+        radek(*pocitane, true, [&](const TplgSloupecDB& s) {
+            const int t = tabulky.Index(s.Tabulka);
+            auto [it, nova] = poradi.emplace(t, pocitaneTabulek.size());
+            if (nova) pocitaneTabulek.emplace_back(t, std::vector<TUlozenySloupec>{});
+            pocitaneTabulek[it->second].second.push_back(
+                {std::string(s.Tabulka), std::string(s.Jmeno), std::string(s.Typ), std::string(s.Pocitany), s});
+        });
         Pumpuj();
     }
     std::vector<bool> predano(pocitaneTabulek.size(), false);
@@ -219,27 +255,28 @@ void plgNactiSloupce(IHelios& helios, const TplgPouziteTabulky& tabulky, IplgPri
         auto it = poradi.find(t);
         if (it == poradi.end() || predano[it->second]) return;
         predano[it->second] = true;
-        for (const TplgSloupecDB& s : pocitaneTabulek[it->second].second) prijemce.Kontrola(s);
+        for (const TUlozenySloupec& s : pocitaneTabulek[it->second].second) prijemce.Kontrola(s.Pohled());
     };
     std::string aktualni;
     int aktualniIndex = 0;
     bool prvni = true;
     for (; !obycejne->Eof(); obycejne->Next()) {
-        TplgSloupecDB s = radek(*obycejne, false);
-        // The rows of one table carry the same name; only a changed name is
-        // looked up, and the table's index tells whether the table changed.
-        if (prvni || s.Tabulka != aktualni) {
-            const int index = tabulky.Index(s.Tabulka);
-            const bool jina = prvni || index != aktualniIndex || (index == 0 && !SameText(s.Tabulka, aktualni));
-            aktualni = s.Tabulka;
-            if (jina) {
-                if (!prvni) predejPocitane(aktualniIndex);
-                aktualniIndex = index;
-                prvni = false;
-                prijemce.SetTabulka(aktualniIndex);
+        radek(*obycejne, false, [&](const TplgSloupecDB& s) {
+            // The rows of one table carry the same name; only a changed name is
+            // looked up, and the table's index tells whether the table changed.
+            if (prvni || s.Tabulka != aktualni) {
+                const int index = tabulky.Index(s.Tabulka);
+                const bool jina = prvni || index != aktualniIndex || (index == 0 && !SameText(s.Tabulka, aktualni));
+                aktualni = s.Tabulka;
+                if (jina) {
+                    if (!prvni) predejPocitane(aktualniIndex);
+                    aktualniIndex = index;
+                    prvni = false;
+                    prijemce.SetTabulka(aktualniIndex);
+                }
             }
-        }
-        prijemce.Kontrola(s);
+            prijemce.Kontrola(s);
+        });
         Pumpuj();
     }
     if (!prvni) predejPocitane(aktualniIndex);

@@ -114,16 +114,17 @@ TSeznamCizichKlicu plgNactiCiziKlice(IHelios& helios, std::string_view tabWhere)
 TSeznamIndexu plgNactiIndexy(IHelios& helios, std::string_view prefixTabulek);
 
 // One column of the live catalogue, as the reconciliation takes it.
+// The texts are views: a reader hands a row over while its values live.
 struct TplgSloupecDB {
-    std::string Tabulka;
-    std::string Jmeno;
-    std::string Typ;
+    std::string_view Tabulka;
+    std::string_view Jmeno;
+    std::string_view Typ;
     bool Identita = false;
     bool Nullable = false;
     int Prec = 0;
     int XPrec = 0;
     int Scale = 0;
-    std::string Pocitany;  // empty for an ordinary column
+    std::string_view Pocitany;  // empty for an ordinary column
 };
 // Both column statements; the rows merged table by table (ordinary rows,
 // then the computed rows of the same table) and handed to `naSloupec`,

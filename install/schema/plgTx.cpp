@@ -326,7 +326,7 @@ void Tx::ZavriTabulku() {
     for (auto it = FMenene.lower_bound(klic); it != FMenene.end() && it->first.compare(0, klic.size(), klic) == 0;)
         it = FMenene.erase(it);
     TPrestavbaTabulky p{FTabulka, FTestDB, FSloupecPrestavby, FPopisPrestavby, {}};
-    p.P.Kopirovane = std::move(FKopirovane);
+    for (const size_t i : FKopirovane) p.P.Kopirovane.push_back(t->Atributy[i].JmenoSys);
     p.P.Doplneni = std::move(FDoplneni);
     HeQueryPtr q = FHelios.OpenSQL(plgSqlPravaTabulky(t->JmenoSys));
     for (; q && !q->Eof(); q->Next()) {
@@ -372,7 +372,7 @@ void Tx::Kontrola(const TplgSloupecDB& s) {
     Kontrola(s.Jmeno, s.Typ, s.Pocitany, s.Scale, s.XPrec, s.Prec, s.Nullable, s.Identita);
 }
 
-void Tx::ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const std::string& zivyText) {
+void Tx::ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, std::string_view zivyText) {
     const std::string tabulka = plgJmenoSQL(t.JmenoSys);
     const std::string sloupec = plgJmenoSQL(a.JmenoSys);
     PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatNaZacatek, Format("ALTER TABLE %s DROP COLUMN %s", {tabulka, sloupec}),
@@ -394,15 +394,15 @@ void Tx::ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, c
     PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatNaKonec, prikaz, Format(plgHlaska(144), {a.JmenoSys, a.JmenoSys}));
 }
 
-void Tx::Kontrola(const std::string& sloupec, const std::string& typ, const std::string& pocitany, int scale,
-                  int xprec, int prec, bool nullable, bool identita) {
+void Tx::Kontrola(std::string_view sloupec, std::string_view typ, std::string_view pocitany, int scale, int xprec,
+                  int prec, bool nullable, bool identita) {
     const TplgTabulkaDef* t = FDefinice.Tabulka(FTabulka);
     if (!t) return;
     ++FPocetPorovnani;
     const int index = NajdiAtribut(*t, sloupec);
     if (index < 0) {
-        ZaregistrujZmenu({.Tabulka = t->JmenoSys, .Sloupec = sloupec, .Smazani = true});
-        PridejDoSL_Tab(t->JmenoSys, sloupec, pocitany.empty() ? kPridatZaZacatkem : kPridatNaZacatek,
+        ZaregistrujZmenu({.Tabulka = t->JmenoSys, .Sloupec = std::string(sloupec), .Smazani = true});
+        PridejDoSL_Tab(t->JmenoSys, std::string(sloupec), pocitany.empty() ? kPridatZaZacatkem : kPridatNaZacatek,
                        Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(sloupec)}),
                        plgHlaska(146));
         return;
@@ -430,10 +430,10 @@ void Tx::Kontrola(const std::string& sloupec, const std::string& typ, const std:
         }
         return;
     }
-    FKopirovane.push_back(a.JmenoSys);
+    FKopirovane.push_back(static_cast<size_t>(index));
     const TplgTypPorovnani zivyTyp = plgTypSloupce(typ, identita, prec, nullable, scale, xprec);
+    if (plgStejnyTypAtributu(zivyTyp, a)) return;
     const TplgTypPorovnani popsanyTyp = plgTypAtributu(a);
-    if (plgStejneTypy(zivyTyp, popsanyTyp)) return;
     // The type texts are written only for a statement.
     const std::string zivy = plgTextTypu(zivyTyp);
     const std::string popsany = plgTextTypu(popsanyTyp);

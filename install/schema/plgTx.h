@@ -44,8 +44,8 @@ public:
     // The columns of one live table at a time.
     void SetTabulka(int tabulka) override;
     void Kontrola(const TplgSloupecDB& sloupec) override;
-    void Kontrola(const std::string& sloupec, const std::string& typ, const std::string& pocitany, int scale,
-                  int xprec, int prec, bool nullable, bool identita);
+    void Kontrola(std::string_view sloupec, std::string_view typ, std::string_view pocitany, int scale, int xprec,
+                  int prec, bool nullable, bool identita);
 
     void KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive);
     void KontrolujDefaultyChecky(const TSeznamOmezeni& zive);
@@ -98,7 +98,7 @@ private:
     void ZavriTabulku();
     // The attribute of the current table that is this live column; -1 when none.
     int NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec);
-    void ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const std::string& zivyText);
+    void ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, std::string_view zivyText);
     void ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& jmeno);
     void KontrolujRutiny(const TSeznamObjektu& zive, const TSeznamObjektu& popsane, bool funkce);
     bool JePridavanyDefault(const std::string& jmeno) const;
@@ -135,7 +135,8 @@ private:
     std::vector<TOdlozene> FOdlozene;
     bool FPrestavit = false;
     std::string FSloupecPrestavby, FPopisPrestavby;
-    std::vector<std::string> FKopirovane, FDoplneni;
+    std::vector<size_t> FKopirovane;  // attributes a rebuild copies, in the catalogue's order
+    std::vector<std::string> FDoplneni;
     std::map<std::string, TplgMenenySloupec, std::less<>> FMenene;  // upper-case table + LF + column
     // A bit for each upper-case table name FMenene has held, by hash: most
     // tables no change touches are told apart without a look-up in FMenene.

@@ -185,6 +185,39 @@ TEST(SchemaDDL, TypySePorovnavajiJakoJejichTexty) {
     EXPECT_FALSE(plgStejneTypy(typy[12], typy[13]));
 }
 
+// The check against an attribute, which knows the described names in
+// advance, agrees with the texts for every attribute type against live types
+// of every kind, including names that only the texts can judge.
+TEST(SchemaDDL, TypAtributuSePorovnavaJakoTexty) {
+    const std::vector<TplgTypPorovnani> zive = {
+        plgTypSloupce("int", false, 10, false, 0, 10),      plgTypSloupce("int", true, 10, false, 0, 10),
+        plgTypSloupce("INT", false, 10, true, 0, 10),       plgTypSloupce("bigint", true, 19, false, 0, 19),
+        plgTypSloupce("nvarchar", false, 40, true, 0, 0),   plgTypSloupce("nvarchar", false, -1, true, 0, 0),
+        plgTypSloupce("NVarChar", false, 20, false, 0, 0),  plgTypSloupce("varbinary", false, -1, true, 0, 0),
+        plgTypSloupce("binary", false, 8, false, 0, 0),     plgTypSloupce("numeric", false, 19, false, 6, 19),
+        plgTypSloupce("numeric", false, 19, true, 2, 19),   plgTypSloupce("decimal", false, 19, false, 6, 19),
+        plgTypSloupce("datetime", false, 23, true, 3, 23),  plgTypSloupce("time", false, 16, true, 7, 16),
+        plgTypSloupce("bit", false, 1, false, 0, 1),        plgTypSloupce("", false, 0, true, 0, 0),
+        plgTypSloupce("INT IDENTITY(1,1)", false, 10, false, 0, 10),
+        plgTypSloupce("nvarchar(40) NULL --", false, 1, true, 0, 0),
+        plgTypSloupce("ınt", false, 10, false, 0, 10),      plgTypSloupce("čárka", false, 3, true, 0, 0),
+        plgTypSloupce("intx", false, 10, false, 0, 10),     plgTypSloupce("in_t", false, 10, false, 0, 10),
+    };
+    for (int typ = 0; typ < kPocetTypuAtributu; ++typ)
+        for (const int delka : {0, 8, 20, 40, -1})
+            for (const TplgNULL null : {nNULL, nNOTNULL}) {
+                const TplgAtributTabulky a{.Typ = static_cast<TplgTypAtributu>(typ),
+                                           .Delka = static_cast<int16_t>(delka), .NULL_ = null};
+                for (const TplgTypPorovnani& z : zive)
+                    EXPECT_EQ(plgStejnyTypAtributu(z, a), plgTextTypu(z) == plgTextTypuAtributu(a))
+                        << plgTextTypu(z) << " | " << plgTextTypuAtributu(a);
+            }
+    EXPECT_TRUE(plgStejnyTypAtributu(zive[4], {.Typ = taNVarChar, .Delka = 40, .NULL_ = nNULL}));
+    EXPECT_TRUE(plgStejnyTypAtributu(zive[9], {.Typ = taNumeric_19_6, .NULL_ = nNOTNULL}));
+    EXPECT_TRUE(plgStejnyTypAtributu(zive[16], {.Typ = taIdentity, .NULL_ = nNOTNULL}));
+    EXPECT_FALSE(plgStejnyTypAtributu(zive[10], {.Typ = taNumeric_19_6, .NULL_ = nNULL}));
+}
+
 TEST(SchemaDDL, PridaniSloupce) {
     TplgTabulkaDef t{.JmenoSys = "QTabX"};
     struct Pripad {

@@ -192,7 +192,8 @@ struct Prijemce : IplgPrijemceSloupcu {
     std::vector<std::string> Zaznam;
     void SetTabulka(int t) override { Zaznam.push_back("tabulka " + std::to_string(t)); }
     void Kontrola(const TplgSloupecDB& s) override {
-        Zaznam.push_back(s.Tabulka + "." + s.Jmeno + " " + s.Typ + (s.Pocitany.empty() ? "" : " AS [" + s.Pocitany + "]"));
+        Zaznam.push_back(std::string(s.Tabulka) + "." + std::string(s.Jmeno) + " " + std::string(s.Typ) +
+                         (s.Pocitany.empty() ? "" : " AS [" + std::string(s.Pocitany) + "]"));
     }
 };
 
