@@ -174,9 +174,6 @@ std::string plgTextTypuSloupce(std::string_view nazevTypu, bool identita, int pr
     return plgTextTypu(plgTypSloupce(nazevTypu, identita, prec, nullable, scale, xprec));
 }
 
-bool plgJeSloupecTabulky(const TplgAtributTabulky& a) {
-    return a.Typ != taBlbe && a.Typ < kPocetTypuAtributu && !(a.DalsiVlastnosti & daNeniVDB);
-}
 
 namespace {
 

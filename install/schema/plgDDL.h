@@ -54,7 +54,9 @@ bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky
 std::string plgTextTypu(const TplgTypPorovnani& t);
 
 // Whether the column exists in the table (not browse-only, a real type).
-bool plgJeSloupecTabulky(const TplgAtributTabulky& a);
+inline bool plgJeSloupecTabulky(const TplgAtributTabulky& a) {
+    return a.Typ != taBlbe && a.Typ < kPocetTypuAtributu && !(a.DalsiVlastnosti & daNeniVDB);
+}
 
 // The CREATE TABLE text of table i of the set; a comment for an index
 // without a definition.
