@@ -77,18 +77,19 @@ std::string plgTextTypu(const TplgTypPorovnani& t) {
 namespace {
 
 // A letter (upper-cased), digit or underscore; 0 for any other byte.
-char ZnakProstehoNazvu(char c) {
-    static const std::array<char, 256> znaky = [] {
-        std::array<char, 256> z{};
-        for (int i = 0; i < 256; ++i) {
-            const char c = static_cast<char>(i);
-            if (c >= 'a' && c <= 'z') z[static_cast<size_t>(i)] = static_cast<char>(c - 32);
-            else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') z[static_cast<size_t>(i)] = c;
-        }
-        return z;
-    }();
-    return znaky[static_cast<unsigned char>(c)];
-}
+constexpr std::array<char, 256> kZnakyProstehoNazvu = [] {
+    std::array<char, 256> z{};
+    for (int i = 0; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        if (c >= 'a' && c <= 'z')
+            z[static_cast<size_t>(i)] = static_cast<char>(c - 32);
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+            z[static_cast<size_t>(i)] = c;
+    }
+    return z;
+}();
+
+inline char ZnakProstehoNazvu(char c) { return kZnakyProstehoNazvu[static_cast<unsigned char>(c)]; }
 
 bool ProstyNazev(std::string_view nazev) {
     return std::all_of(nazev.begin(), nazev.end(), [](char c) { return ZnakProstehoNazvu(c) != 0; });
