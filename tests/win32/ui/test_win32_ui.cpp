@@ -294,9 +294,11 @@ TEST_F(Win32UiTest, CzechTypedCharactersAndAcceleratorsShortcutsAndTheScreenshot
             RedrawWindow(Hwnd(*form), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         })
         .Then([&] {
-            const std::wstring file = FromUnixPath(std::getenv("PLG_UI_SCREENSHOT"));
-            ASSERT_TRUE(SaveWindowPng(Hwnd(*form), file)) << "no screenshot, or one that shows nothing";
-            std::printf("screenshot of the sample form: %s\n", std::getenv("PLG_UI_SCREENSHOT"));
+            // The step before fails without the variable, but only its own step ends there.
+            const char* path = std::getenv("PLG_UI_SCREENSHOT");
+            ASSERT_NE(path, nullptr) << "PLG_UI_SCREENSHOT is not set";
+            ASSERT_TRUE(SaveWindowPng(Hwnd(*form), FromUnixPath(path))) << "no screenshot, or one that shows nothing";
+            std::printf("screenshot of the sample form: %s\n", path);
             Key(VK_ESCAPE);
         });
     EXPECT_EQ(user.Run(*form), mrCancel);
