@@ -93,7 +93,7 @@ bool plgJeRezervovaneSlovo(std::string_view text) {
     // Upper-cased on the stack: a name is checked for every statement that names it.
     char velke[30];
     for (size_t i = 0; i < text.size(); ++i)
-        velke[i] = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        velke[i] = AsciiUpper(text[i]);
     return std::binary_search(kRezervovanaSlova.begin(), kRezervovanaSlova.end(), std::string_view(velke, text.size()));
 }
 

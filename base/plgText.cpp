@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/plgError.h"
 
@@ -163,7 +164,13 @@ std::string TrimRight(std::string_view text) {
     return std::string(text.substr(0, e));
 }
 
-std::string Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+std::string_view TrimView(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
 char32_t CharUpper(char32_t c) {
     if (c >= 'a' && c <= 'z') return c - 32;
@@ -203,23 +210,35 @@ char32_t CharLower(char32_t c) {
 
 namespace {
 
-bool IsAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-template <char (*Ascii)(char), char32_t (*Map)(char32_t)>
-std::string MapCase(std::string_view text) {
+// Eight ASCII bytes at a time: the bytes from `od` to `az` get their 0x20
+// bit turned (upper or lower case). No sum carries into the next byte while
+// every byte is below 0x80.
+template <char Od, char Az>
+uint64_t AsciiSlovo(uint64_t x) {
+    constexpr uint64_t jednicky = 0x0101010101010101ull;
+    const uint64_t mezi = (x + (0x80 - Od) * jednicky) & ~(x + (0x80 - Az - 1) * jednicky) & (0x80 * jednicky);
+    return x ^ (mezi >> 2);
+}
+
+template <char (*Ascii)(char), char Od, char Az, char32_t (*Map)(char32_t)>
+void AppendMapCase(std::string& out, std::string_view text) {
     // ASCII is mapped in place; from the first other byte on, code points.
-    std::string out(text);
+    const size_t od = out.size();
+    out.append(text);
+    char* const cil = out.data() + od;
     size_t i = 0;
-    for (; i < out.size() && static_cast<unsigned char>(out[i]) < 0x80; ++i) out[i] = Ascii(out[i]);
-    if (i == out.size()) return out;
-    out.resize(i);
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t x;
+        std::memcpy(&x, text.data() + i, 8);
+        if (x & 0x8080808080808080ull) break;
+        x = AsciiSlovo<Od, Az>(x);
+        std::memcpy(cil + i, &x, 8);
+    }
+    for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) cil[i] = Ascii(text[i]);
+    if (i == text.size()) return;
+    out.resize(od + i);
     while (i < text.size()) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             out += Ascii(text[i++]);
@@ -227,14 +246,24 @@ std::string MapCase(std::string_view text) {
         }
         CodePointToUtf8(Map(DecodeUtf8(text, i)), out);
     }
+}
+
+template <char (*Ascii)(char), char Od, char Az, char32_t (*Map)(char32_t)>
+std::string MapCase(std::string_view text) {
+    std::string out;
+    AppendMapCase<Ascii, Od, Az, Map>(out, text);
     return out;
 }
 
 }  // namespace
 
-std::string UpperCase(std::string_view text) { return MapCase<AsciiUpper, CharUpper>(text); }
+std::string UpperCase(std::string_view text) { return MapCase<AsciiUpper, 'a', 'z', CharUpper>(text); }
 
-std::string LowerCase(std::string_view text) { return MapCase<AsciiLower, CharLower>(text); }
+void AppendUpperCase(std::string& out, std::string_view text) {
+    AppendMapCase<AsciiUpper, 'a', 'z', CharUpper>(out, text);
+}
+
+std::string LowerCase(std::string_view text) { return MapCase<AsciiLower, 'A', 'Z', CharLower>(text); }
 
 int CompareStr(std::string_view a, std::string_view b) {
     // UTF-8 byte order equals code point order.

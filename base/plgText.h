@@ -29,6 +29,8 @@ std::string CharMid(std::string_view text, size_t start, size_t count = std::str
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
+// Trim's part of the text itself, for a caller that only reads it.
+std::string_view TrimView(std::string_view text);
 
 // Case mapping of Latin, Greek and Cyrillic letters (enough for the
 // languages the plug-in speaks); other characters stay. The text functions
@@ -39,6 +41,15 @@ char32_t CharUpper(char32_t c);
 char32_t CharLower(char32_t c);
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
+// UpperCase(text) appended to `out`, into the buffer it already has.
+void AppendUpperCase(std::string& out, std::string_view text);
+// The byte-wise pieces of the case functions, for callers with a fast path of their own.
+inline bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 bool SameText(std::string_view a, std::string_view b);
 bool StartsText(std::string_view prefix, std::string_view text);

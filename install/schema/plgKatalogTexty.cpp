@@ -213,17 +213,12 @@ std::string plgSloupceIndexu(const std::vector<Variant>& pole) {
 
 bool plgStejneSeznamy(std::string_view a, std::string_view b) {
     // Element by element in place: neither list is written out.
-    auto orez = [](std::string_view s) {
-        while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-        while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-        return s;
-    };
     size_t i = 0, j = 0;
     while (true) {
         const size_t x = a.find(',', i);
         const size_t y = b.find(',', j);
-        if (!SameText(orez(a.substr(i, x == std::string_view::npos ? x : x - i)),
-                      orez(b.substr(j, y == std::string_view::npos ? y : y - j))))
+        if (!SameText(TrimView(a.substr(i, x == std::string_view::npos ? x : x - i)),
+                      TrimView(b.substr(j, y == std::string_view::npos ? y : y - j))))
             return false;
         if (x == std::string_view::npos || y == std::string_view::npos) return x == y;
         i = x + 1;

@@ -70,16 +70,11 @@ bool StejnyIN(std::string d, size_t mezera, std::string l, const std::string& c,
     return povolene.empty();
 }
 
-bool JeAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The ASCII case of plgStejneVyrazy from 2005 on, read in place: the live
 // text's ",0)" skipped where the replacement would take it, blanks,
 // parentheses and brackets passed over, letters compared in upper case.
 bool StejneVyrazyAscii(std::string_view l, std::string_view d) {
     auto vynech = [](char c) { return Prazdny(c) || c == '(' || c == ')' || c == '[' || c == ']'; };
-    auto velke = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
     size_t i = 0, j = 0;
     while (true) {
         while (i < l.size()) {
@@ -93,7 +88,7 @@ bool StejneVyrazyAscii(std::string_view l, std::string_view d) {
         }
         while (j < d.size() && vynech(d[j])) ++j;
         if (i == l.size() || j == d.size()) return i == l.size() && j == d.size();
-        if (velke(l[i]) != velke(d[j])) return false;
+        if (AsciiUpper(l[i]) != AsciiUpper(d[j])) return false;
         ++i;
         ++j;
     }
@@ -103,7 +98,7 @@ bool StejneVyrazyAscii(std::string_view l, std::string_view d) {
 
 bool plgStejneVyrazy(std::string_view l, std::string_view d, int32_t verzeSQL) {
     if (verzeSQL < kSQLServer2005) return SameText(l, d);
-    if (JeAscii(l) && JeAscii(d)) return StejneVyrazyAscii(l, d);
+    if (IsAscii(l) && IsAscii(d)) return StejneVyrazyAscii(l, d);
     const std::string live = StringReplaceAll(l, ",0)", "");
     return SameText(BezZnaku(live, "()[]", true), BezZnaku(d, "()[]", true));
 }
@@ -370,7 +365,7 @@ namespace {
 bool StejnyCheckPodleHodnot(std::string_view live, std::string_view popsany, std::string_view sloupec, int32_t verzeSQL) {
     // ASCII texts compare the same without being upper-cased first: most
     // checks end here, and nothing is written out.
-    if (JeAscii(live) && JeAscii(popsany) &&
+    if (IsAscii(live) && IsAscii(popsany) &&
         (verzeSQL < kSQLServer2005 ? SameText(live, popsany) : StejneVyrazyAscii(live, popsany)))
         return true;
     const std::string d = UpperCase(popsany);

@@ -61,31 +61,7 @@ public:
         FText.reserve(znaku);
     }
     void Pridej(std::string_view jmeno) {
-        // ASCII is upper-cased in place; a name with any other byte as UpperCase writes it.
-        const size_t od = FText.size();
-        FText.append(jmeno);
-        char* c = FText.data() + od;
-        char* const konec = FText.data() + FText.size();
-        // Eight bytes at a time: in ASCII bytes 'a'..'z' lose 0x20; no sum
-        // carries into the next byte while every byte is below 0x80.
-        uint64_t bajty = 0;
-        for (; konec - c >= 8; c += 8) {
-            uint64_t x;
-            std::memcpy(&x, c, 8);
-            bajty |= x;
-            const uint64_t male = (x + 0x1F1F1F1F1F1F1F1Full) & ~(x + 0x0505050505050505ull) & 0x8080808080808080ull;
-            x ^= male >> 2;
-            std::memcpy(c, &x, 8);
-        }
-        for (; c != konec; ++c) {
-            const unsigned char b = static_cast<unsigned char>(*c);
-            bajty |= b;
-            *c = static_cast<char>(b - (static_cast<unsigned char>(b - 'a') < 26 ? 32 : 0));
-        }
-        if (bajty & 0x8080808080808080ull) {
-            FText.resize(od);
-            FText += UpperCase(jmeno);
-        }
+        AppendUpperCase(FText, jmeno);
         FKonce.push_back(FText.size());
     }
     std::string_view operator[](size_t i) const {
@@ -199,11 +175,10 @@ void Sluc(const std::vector<PD>& d, const std::vector<PZ>& z, Shoda shoda, Chybi
 
 // Whether `velke` is UpperCase(text), without writing it when text is ASCII.
 bool JeVelkymi(std::string_view velke, std::string_view text) {
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        return UpperCase(text) == velke;
+    if (!IsAscii(text)) return UpperCase(text) == velke;
     if (velke.size() != text.size()) return false;
     for (size_t i = 0; i < text.size(); ++i)
-        if (((text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 32) : text[i]) != velke[i]) return false;
+        if (AsciiUpper(text[i]) != velke[i]) return false;
     return true;
 }
 
@@ -495,22 +470,11 @@ const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh,
                                      std::string_view vyraz) const {
     if (FMenene.empty()) return nullptr;
     // Most tables have no changed column: that is told from the table's
-    // upper-case prefix, written into a buffer on the stack when it fits.
-    char pamet[128];
-    std::string velka;
-    std::string_view predpona;
-    const bool ascii =
-        std::all_of(tabulka.begin(), tabulka.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii && tabulka.size() < sizeof pamet) {
-        for (size_t i = 0; i < tabulka.size(); ++i)
-            pamet[i] = (tabulka[i] >= 'a' && tabulka[i] <= 'z') ? static_cast<char>(tabulka[i] - 32) : tabulka[i];
-        pamet[tabulka.size()] = '\n';
-        predpona = std::string_view(pamet, tabulka.size() + 1);
-    } else {
-        velka = UpperCase(tabulka) + '\n';
-        predpona = velka;
-    }
-    if (!FTabulkyZmen.test(BitTabulky(predpona.substr(0, predpona.size() - 1), FTabulkyZmen.size()))) return nullptr;
+    // upper-case name (a short one fits the string's own buffer).
+    std::string predpona;
+    AppendUpperCase(predpona, tabulka);
+    if (!FTabulkyZmen.test(BitTabulky(predpona, FTabulkyZmen.size()))) return nullptr;
+    predpona += '\n';
     const auto prvni = FMenene.lower_bound(predpona);
     auto konec = prvni;
     while (konec != FMenene.end() && konec->first.starts_with(predpona)) ++konec;
@@ -521,9 +485,7 @@ const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh,
         size_t od = 0;
         while (true) {
             const size_t carka = sloupce.find(',', od);
-            std::string_view s = sloupce.substr(od, carka == std::string_view::npos ? carka : carka - od);
-            while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-            while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+            const std::string_view s = TrimView(sloupce.substr(od, carka == std::string_view::npos ? carka : carka - od));
             for (auto it = prvni; it != konec; ++it)
                 if (JeVelkymi(std::string_view(it->first).substr(predpona.size()), s)) {
                     if (plgZavislyBrani(druh, it->second)) return &it->second;

@@ -39,10 +39,7 @@ bool plgZavislyBrani(TplgZavisly druh, const TplgMenenySloupec& z) {
 }
 
 bool plgVyrazPouzivaSloupec(std::string_view ulozenyText, std::string_view sloupec) {
-    auto ascii = [](std::string_view s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    };
-    if (!ascii(ulozenyText) || !ascii(sloupec))
+    if (!IsAscii(ulozenyText) || !IsAscii(sloupec))
         return UpperCase(ulozenyText).find("[" + UpperCase(sloupec) + "]") != std::string::npos;
     // ASCII: each "[" is tried in place, without upper-casing the text.
     for (size_t p = ulozenyText.find('['); p != std::string_view::npos; p = ulozenyText.find('[', p + 1))

@@ -156,6 +156,12 @@ TEST(Text, CaseFunctionsGiveWhatTheUnicodePathGives) {
         // A continuation byte counts as no character of the text's length.
         {"lone continuation byte", "\x80" "a", "\xEF\xBF\xBD" "A", "\xEF\xBF\xBD" "A", "\xEF\xBF\xBD" "a", 0, false, false},
         {"emoji", "a\xF0\x9F\x98\x80", "A", "A\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80", 1, true, false},
+        // Eight ASCII bytes are mapped at a time: the bytes around both
+        // letter ranges, and a word that meets a Czech letter.
+        {"the neighbours of the letters, word by word", "@AZ[`az{@AZ[`az{x", "@az[`AZ{@az[`AZ{X", "@AZ[`AZ{@AZ[`AZ{X",
+         "@az[`az{@az[`az{x", 0, true, true},
+        {"a word meeting a Czech letter", "Kontrola Poznámka", "KONTROLA POZNÁMKA", "KONTROLA POZNÁMKA",
+         "kontrola poznámka", 0, true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(plg::UpperCase(c.a), c.upperA) << c.name;
