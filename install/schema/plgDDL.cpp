@@ -95,6 +95,28 @@ bool ProstyNazev(std::string_view nazev) {
     return std::all_of(nazev.begin(), nazev.end(), [](char c) { return ZnakProstehoNazvu(c) != 0; });
 }
 
+// What a type's text carries besides its name: a length type ("CHAR" or
+// "BINARY" in the name) the length alone ("-1" written as MAX, which no other
+// length gives); any other type the identity, and a NUMERIC its precision
+// and scale.
+enum class TDruhTypu { Delkovy, Numeric, Jiny };
+
+TDruhTypu DruhTypu(std::string_view velkyNazev) {
+    if (velkyNazev.find("CHAR") != std::string_view::npos || velkyNazev.find("BINARY") != std::string_view::npos)
+        return TDruhTypu::Delkovy;
+    return velkyNazev == "NUMERIC" ? TDruhTypu::Numeric : TDruhTypu::Jiny;
+}
+
+// The texts of a type and a described one of the same plain name, compared
+// field by field.
+bool StejnaPole(TDruhTypu druh, const TplgTypPorovnani& a, bool nullable, int delka, int presnost, int scale,
+                bool identita) {
+    if (a.Nullable != nullable) return false;
+    if (druh == TDruhTypu::Delkovy) return a.Delka == delka;
+    if (druh == TDruhTypu::Numeric && (a.Presnost != presnost || a.Scale != scale)) return false;
+    return a.Identita == identita;
+}
+
 }  // namespace
 
 bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b) {
@@ -104,31 +126,16 @@ bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b) {
     auto podleTextu = [&] { return plgTextTypu(a) == plgTextTypu(b); };
     const size_t n = a.Nazev.size();
     if (n != b.Nazev.size()) return ProstyNazev(a.Nazev) && ProstyNazev(b.Nazev) ? false : podleTextu();
-    // The text of a length type carries the length alone ("-1" written as
-    // MAX, which no other length gives); that of any other type the identity,
-    // and a NUMERIC its precision and scale. The kind is seen as the name is
-    // read: "CHAR" or "BINARY" anywhere in it.
-    char nazev[8];
-    bool delkovy = false;
+    char nazev[32];
+    if (n > sizeof nazev) return podleTextu();
     for (size_t i = 0; i < n; ++i) {
         const char x = ZnakProstehoNazvu(a.Nazev[i]), y = ZnakProstehoNazvu(b.Nazev[i]);
         if (x == 0 || y == 0) return podleTextu();
         // The texts part at the first plain letter that differs.
         if (x != y) return false;
-        nazev[i % 8] = x;
-        auto konci = [&](std::string_view slovo) {
-            if (i + 1 < slovo.size()) return false;
-            for (size_t k = 0; k < slovo.size(); ++k)
-                if (nazev[(i + 8 - k) % 8] != slovo[slovo.size() - 1 - k]) return false;
-            return true;
-        };
-        if ((x == 'R' && konci("CHAR")) || (x == 'Y' && konci("BINARY"))) delkovy = true;
+        nazev[i] = x;
     }
-    if (a.Nullable != b.Nullable) return false;
-    if (delkovy) return a.Delka == b.Delka;
-    if (n == 7 && std::string_view(nazev, 7) == "NUMERIC" && (a.Presnost != b.Presnost || a.Scale != b.Scale))
-        return false;
-    return a.Identita == b.Identita;
+    return StejnaPole(DruhTypu(std::string_view(nazev, n)), a, b.Nullable, b.Delka, b.Presnost, b.Scale, b.Identita);
 }
 
 bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a) {
@@ -137,17 +144,14 @@ bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky
     struct Popsany {
         std::string_view Nazev;
         bool Prosty = false;
-        bool Delkovy = false;
-        bool Numeric = false;
+        TDruhTypu Druh = TDruhTypu::Jiny;
     };
     static const std::array<Popsany, kPocetTypuAtributu> typy = [] {
         std::array<Popsany, kPocetTypuAtributu> t{};
         for (size_t i = 0; i < t.size(); ++i) {
             const std::string_view n = GplgDefTypu[i].T ? GplgDefTypu[i].T : "";
             const bool horni = std::all_of(n.begin(), n.end(), [](char c) { return ZnakProstehoNazvu(c) == c; });
-            t[i] = {n, horni && ProstyNazev(n),
-                    n.find("CHAR") != std::string_view::npos || n.find("BINARY") != std::string_view::npos,
-                    n == "NUMERIC"};
+            t[i] = {n, horni && ProstyNazev(n), DruhTypu(n)};
         }
         return t;
     }();
@@ -158,14 +162,10 @@ bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky
     for (size_t i = 0; i < n.size(); ++i) {
         const char x = ZnakProstehoNazvu(n[i]);
         if (x == 0) return plgStejneTypy(zivy, plgTypAtributu(a));
-        // The texts part at the first plain letter that differs.
         if (x != p.Nazev[i]) return false;
     }
-    if (zivy.Nullable != (a.NULL_ == nNULL)) return false;
-    if (p.Delkovy) return zivy.Delka == a.Delka;
     const TplgDefTypu& typ = GplgDefTypu[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
-    if (p.Numeric && (zivy.Presnost != typ.P || zivy.Scale != typ.S)) return false;
-    return zivy.Identita == (typ.X == ptaIdentity);
+    return StejnaPole(p.Druh, zivy, a.NULL_ == nNULL, a.Delka, typ.P, typ.S, typ.X == ptaIdentity);
 }
 
 std::string plgTextTypuAtributu(const TplgAtributTabulky& a) { return plgTextTypu(plgTypAtributu(a)); }
