@@ -194,18 +194,26 @@ std::string_view Pohled(const Variant& v, std::string& jinak) {
     return jinak;
 }
 
-// A computed column kept until its table's turn, with texts of its own.
-struct TUlozenySloupec {
-    std::string Tabulka, Jmeno, Typ, Pocitany;
-    TplgSloupecDB Cisla;
+// A computed column kept until its table's turn, with texts of its own: the
+// row's values it was read from are gone by then.
+class TUlozenySloupec {
+public:
+    explicit TUlozenySloupec(const TplgSloupecDB& s)
+        : FTabulka(s.Tabulka), FJmeno(s.Jmeno), FTyp(s.Typ), FPocitany(s.Pocitany), FSloupec(s) {
+        FSloupec.Tabulka = FSloupec.Jmeno = FSloupec.Typ = FSloupec.Pocitany = {};
+    }
     TplgSloupecDB Pohled() const {
-        TplgSloupecDB s = Cisla;
-        s.Tabulka = Tabulka;
-        s.Jmeno = Jmeno;
-        s.Typ = Typ;
-        s.Pocitany = Pocitany;
+        TplgSloupecDB s = FSloupec;
+        s.Tabulka = FTabulka;
+        s.Jmeno = FJmeno;
+        s.Typ = FTyp;
+        s.Pocitany = FPocitany;
         return s;
     }
+
+private:
+    std::string FTabulka, FJmeno, FTyp, FPocitany;
+    TplgSloupecDB FSloupec;  // the numbers; the texts come from the strings above
 };
 
 }  // namespace
@@ -245,8 +253,7 @@ void plgNactiSloupce(IHelios& helios, const TplgPouziteTabulky& tabulky, IplgPri
             const int t = tabulky.Index(s.Tabulka);
             auto [it, nova] = poradi.emplace(t, pocitaneTabulek.size());
             if (nova) pocitaneTabulek.emplace_back(t, std::vector<TUlozenySloupec>{});
-            pocitaneTabulek[it->second].second.push_back(
-                {std::string(s.Tabulka), std::string(s.Jmeno), std::string(s.Typ), std::string(s.Pocitany), s});
+            pocitaneTabulek[it->second].second.emplace_back(s);
         });
         Pumpuj();
     }
