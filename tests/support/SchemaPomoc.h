@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/plgError.h"
+#include "base/plgFormat.h"
 #include "definitions/pdtDefinice.h"
 #include "definitions/plgPriprava.h"
 #include "install/schema/plgSchemaKroky.h"
@@ -17,6 +18,14 @@
 #include "tools/KatalogModel.h"
 
 namespace plg::test {
+
+// What a block collected, one "position|table|item|description|statement" line a record.
+inline std::vector<std::string> Zaznamy(const Tx& tx) {
+    std::vector<std::string> v;
+    for (const Tx::TZaznam& z : tx.Zaznamy())
+        v.push_back(Format("%d|%s|%s|%s|%s", {z.Pozice, z.Tabulka, z.Polozka, z.Popis, z.Prikaz}));
+    return v;
+}
 
 // The plug-in's own tables and, after them, tables, routines and triggers of
 // every kind: keys, a unique column, checks written as IN, BETWEEN and a

@@ -15,6 +15,7 @@
 #include "tests/support/DefPomoc.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
+#include "tests/support/InstalaceNadModelem.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/SchemaPomoc.h"
 
@@ -24,41 +25,10 @@ namespace {
 using test::KatalogModel;
 using test::ModelTabulka;
 
-std::vector<std::string> Zaznamy(const Tx& tx) {
-    std::vector<std::string> v;
-    for (const Tx::TZaznam& z : tx.Zaznamy())
-        v.push_back(Format("%d|%s|%s|%s|%s", {z.Pozice, z.Tabulka, z.Polozka, z.Popis, z.Prikaz}));
-    return v;
-}
-
-// A silent installation over the model: the review dialogs run by themselves.
-struct SchemaFixture {
-    SchemaFixture() { plgNastavTichouInstalaci(true); }
-    test::ProcessStateFixture stav;
-    test::ServicesFixture env;
-    test::HeadlessFixture headless;
-    std::shared_ptr<test::FakeHelios> host = std::make_shared<test::FakeHelios>();
-    KatalogModel db{"Helios"};
-    TplgDefinice d;
-
-    void Definice(TplgDefinice definice) {
-        d = std::move(definice);
-        ASSERT_EQ(test::ChybaDefinic(d), "");
-        stav.Definitions(d);
-        db.Pripoj(*host);
-    }
-    test::BehSchematu Kontrola() { return test::SpustKontrolu(*host, d); }
-    // An installation from the empty database on: the tables by their own
-    // dialog, then everything the blocks collected.
-    void Instaluj() {
-        test::BehSchematu beh = Kontrola();
-        test::ProvedVse(*host, beh.XSL());
-    }
-    int Dialogy() const { return static_cast<int>(headless.backend.ShownForms.size()); }
-};
+using test::Zaznamy;
 
 TEST(SchemaModel, VlastniDefiniceZPrazdneDatabazeAPakNicKeZmene) {
-    SchemaFixture fx;
+    test::InstalaceNadModelem fx;
     fx.Definice(plgNoveDefinicePluginu());
     test::BehSchematu prvni = fx.Kontrola();
     // Only the missing tables' dialog: the tables carry everything else inline.
@@ -84,7 +54,7 @@ TEST(SchemaModel, VlastniDefiniceZPrazdneDatabazeAPakNicKeZmene) {
 }
 
 TEST(SchemaModel, SyntetickeDefiniceZPrazdneDatabaze) {
-    SchemaFixture fx;
+    test::InstalaceNadModelem fx;
     fx.Definice(test::SyntetickeDefinice());
     test::HostitelskeTabulky(fx.db);
     test::BehSchematu prvni = fx.Kontrola();
@@ -131,10 +101,9 @@ TEST(SchemaModel, SyntetickeDefiniceZPrazdneDatabaze) {
 // The catalogue statements of each step, counted by the model, for a
 // database of 3 tables and one of 300.
 std::map<std::string, int> DotazyKroku(int tabulek) {
-    SchemaFixture fx;
+    test::InstalaceNadModelem fx;
     fx.d = test::GenerovaneDefinice(tabulek, 6);
     fx.stav.Definitions(fx.d);
-    fx.db.Pripoj(*fx.host);
     fx.Instaluj();
     EXPECT_EQ(static_cast<int>(fx.db.Aktualni().Tabulky.size()), tabulek);
     for (auto& [druh, pocet] : fx.db.PocetDotazu) pocet = 0;
@@ -163,7 +132,7 @@ TEST(SchemaModel, PocetDotazuKrokuNezavisiNaPoctuTabulek) {
 }
 
 TEST(SchemaModel, VicDatabaziKazdyPrikazVeSveDatabazi) {
-    SchemaFixture fx;
+    test::InstalaceNadModelem fx;
     TplgDefinice d = test::SyntetickeDefinice();
     d.Tabulka(7)->Databaze = "Archiv";  // QTabBezKlice lives elsewhere
     fx.Definice(std::move(d));
@@ -188,7 +157,7 @@ TEST(SchemaModel, VicDatabaziKazdyPrikazVeSveDatabazi) {
 }
 
 TEST(SchemaModel, NecitelnyKatalogNicNezmeni) {
-    SchemaFixture fx;
+    test::InstalaceNadModelem fx;
     fx.Definice(test::SyntetickeDefinice());
     test::HostitelskeTabulky(fx.db);
     fx.Instaluj();
@@ -238,7 +207,7 @@ TEST(SchemaModel, TextKteryMusiOtevritDavku) {
 // server refuses CREATE TRIGGER after another statement), still inside the
 // table's transaction.
 TEST(SchemaModel, PocatecniTriggerVlastniDavkouVTransakciTabulky) {
-    SchemaFixture fx;
+    test::InstalaceNadModelem fx;
     TplgDefinice d = plgNoveDefinicePluginu();
     const std::string trigger = "CREATE TRIGGER dbo.et_QTabPlanPracConfig ON dbo.QTabPlanPracConfig FOR INSERT AS\r\n"
                                 "SET NOCOUNT ON";
@@ -258,7 +227,7 @@ TEST(SchemaModel, PocatecniTriggerVlastniDavkouVTransakciTabulky) {
 }
 
 TEST(SchemaModel, ChybejiciTabulkyVlastnimDialogem) {
-    SchemaFixture fx;
+    test::InstalaceNadModelem fx;
     plgNastavTichouInstalaci(false);
     fx.Definice(plgNoveDefinicePluginu());
     Tx tx(*fx.host, false, "Helios", fx.d, 0);
@@ -304,7 +273,7 @@ TEST(SchemaModel, ChybejiciTabulkyVlastnimDialogem) {
 // A failing initial-row script takes its table with it, so the next run
 // creates both; the tables before it stay.
 TEST(SchemaModel, ChybaPocatecnichRadkuNenechaTabulkuBezNich) {
-    SchemaFixture fx;
+    test::InstalaceNadModelem fx;
     fx.Definice(plgNoveDefinicePluginu());
     fx.d.Tabulka(tPlanPracConfig)->AfterCreateTable = "insert into QTabPlanPracConfig (Norma) values (40)\r"
                                                       "insert into QTabChybi (Norma) values (40)";
@@ -330,7 +299,7 @@ TEST(SchemaModel, ChybaPocatecnichRadkuNenechaTabulkuBezNich) {
 }
 
 TEST(SchemaModel, SloupecNotNullBezDefaultuNaTabulkuSRadkyNeprojde) {
-    SchemaFixture fx;
+    test::InstalaceNadModelem fx;
     fx.Definice(test::SyntetickeDefinice());
     test::HostitelskeTabulky(fx.db);
     fx.Instaluj();

@@ -23,12 +23,7 @@ namespace {
 
 constexpr int tMeny = 5, tVse = 6, tBezKlice = 7;
 
-std::vector<std::string> Zaznamy(const Tx& tx) {
-    std::vector<std::string> v;
-    for (const Tx::TZaznam& z : tx.Zaznamy())
-        v.push_back(Format("%d|%s|%s|%s|%s", {z.Pozice, z.Tabulka, z.Polozka, z.Popis, z.Prikaz}));
-    return v;
-}
+using test::Zaznamy;
 
 struct TxFixture {
     explicit TxFixture(const std::function<void(TplgDefinice&)>& zmena = {}) {

@@ -19,6 +19,7 @@
 #include "tests/support/DefPomoc.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
+#include "tests/support/InstalaceNadModelem.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/SchemaPomoc.h"
 
@@ -63,12 +64,7 @@ const std::vector<std::string> kRadky = {
     "INSERT INTO QTabBezKlice (Cislo, A, B) VALUES (2, 5, NULL)",
 };
 
-std::vector<std::string> Zaznamy(const Tx& tx) {
-    std::vector<std::string> v;
-    for (const Tx::TZaznam& z : tx.Zaznamy())
-        v.push_back(Format("%d|%s|%s|%s|%s", {z.Pozice, z.Tabulka, z.Polozka, z.Popis, z.Prikaz}));
-    return v;
-}
+using test::Zaznamy;
 
 // Every small table's values: table -> column (upper-case) -> values in row order.
 using Hodnoty = std::map<std::string, std::map<std::string, std::vector<std::string>>>;
@@ -87,38 +83,26 @@ Hodnoty HodnotyTabulek(KatalogModel& db) {
     return h;
 }
 
-struct UpgradeFixture {
-    UpgradeFixture() { plgNastavTichouInstalaci(true); }
-    test::ProcessStateFixture stav;
-    test::ServicesFixture env;
-    test::HeadlessFixture headless;
-    std::shared_ptr<test::FakeHelios> host = std::make_shared<test::FakeHelios>();
-    KatalogModel db{"Helios"};
-    TplgDefinice d;
-
-    void Definice(const std::function<void(TplgDefinice&)>& zmena) {
-        d = test::SyntetickeDefinice();
-        if (zmena) zmena(d);
-        ASSERT_EQ(test::ChybaDefinic(d), "");
-        stav.Definitions(d);
-    }
-    test::BehSchematu Kontrola() { return test::SpustKontrolu(*host, d); }
-};
+// The synthetic definitions with a change of a case.
+TplgDefinice Synteticke(const std::function<void(TplgDefinice&)>& zmena) {
+    TplgDefinice d = test::SyntetickeDefinice();
+    if (zmena) zmena(d);
+    return d;
+}
 
 void Proved(const PripadUpgradu& p) {
     SCOPED_TRACE(p.Nazev);
-    UpgradeFixture fx;
-    fx.db.Pripoj(*fx.host);
+    test::InstalaceNadModelem fx;
     if (p.Server) p.Server(fx.db);
     test::HostitelskeTabulky(fx.db);
-    fx.Definice(p.Stare);
+    fx.Definice(Synteticke(p.Stare));
     test::ProvedVse(*fx.host, fx.Kontrola().XSL());
     for (const std::string& r : kRadky) fx.db.Proved(r);
     const std::string instalovano = fx.db.Snimek();
     for (const std::string& z : p.Zmena) fx.db.Proved(z);
     const Hodnoty pred = HodnotyTabulek(fx.db);
 
-    fx.Definice(p.Nove);
+    fx.Definice(Synteticke(p.Nove));
     test::BehSchematu upgrade = fx.Kontrola();
     if (p.Blok1) {
         EXPECT_EQ(Zaznamy(*upgrade.Blok1), *p.Blok1);
@@ -485,15 +469,14 @@ TEST(SchemaUpgrady, IdentitaPridanaNeboOdebranaPrestavbouTabulky) {
 // A column that becomes NOT NULL without a default while rows hold NULL:
 // the installation stops with the table and column named, and nothing runs.
 TEST(SchemaUpgrady, NotNullBezDefaultuPresNullyNicNeposle) {
-    UpgradeFixture fx;
-    fx.db.Pripoj(*fx.host);
+    test::InstalaceNadModelem fx;
     test::HostitelskeTabulky(fx.db);
-    fx.Definice({});
+    fx.Definice(Synteticke({}));
     test::ProvedVse(*fx.host, fx.Kontrola().XSL());
     for (const std::string& r : kRadky) fx.db.Proved(r);
     const std::string pred = fx.db.Snimek();
     const int prikazu = fx.db.PocetPrikazu;
-    fx.Definice([](TplgDefinice& d) { Atribut(d, tBezKlice, "A").NULL_ = nNOTNULL; });
+    fx.Definice(Synteticke([](TplgDefinice& d) { Atribut(d, tBezKlice, "A").NULL_ = nNOTNULL; }));
     try {
         fx.Kontrola();
         ADD_FAILURE() << "no error";
