@@ -100,6 +100,23 @@ void TObjNapojZakazModif::SetGetIDKmeneZbozi(TGetIDKmeneZbozi value) {
 
 // ---- its entries of the catalogue ----
 
+namespace {
+
+// The controls of a goods binding, the same over a data set's field and a local one.
+TObjNapojStandard* SestavKmenZbozi(TObjNapojKmenZbozi* n, ui::TControl* ComboSZ, ui::TControl* ComboRegCis,
+                                   ui::TControl* ComboNazev1, ui::TControl* EditMJ, ui::TButton* BtnZmenaVari,
+                                   TJakZobrazitVarianty ZobrazVarianty) {
+    n->AddCombo(ComboSZ, "SkupZbo", TZarovnani::zrTrimOnly)
+        ->AddCombo(ComboRegCis, "RegCis", TZarovnani::zrRegCis)
+        ->AddCombo(ComboNazev1, "Nazev1", TZarovnani::zrNic)
+        ->AddLabel(EditMJ, "MJEvidence");
+    if (ComboSZ) n->SetCombo1AsRada("TabSkupinyZbozi", 15, "", "", TGetWhereSys());
+    n->InitZbytek(BtnZmenaVari, ZobrazVarianty);
+    return n;
+}
+
+}  // namespace
+
 TObjNapojStandard* TNapoj::napoj_KmenZboziDB(ui::TCustomForm* form, int browse, const std::string& whereSys,
                                              const std::string& titulekPrenos, ui::TControl* ComboSZ,
                                              ui::TControl* ComboRegCis, ui::TControl* ComboNazev1, ui::TControl* EditMJ,
@@ -109,13 +126,7 @@ TObjNapojStandard* TNapoj::napoj_KmenZboziDB(ui::TCustomForm* form, int browse, 
     auto* n = TObjNapojStandard::CreateDB<TObjNapojKmenZbozi>(
         *this, form, "TabKmenZbozi", browse, whereSys, titulekPrenos, "ID", field_Name, DataSource,
         std::move(procZmena), std::move(GetWhereSys), TGetTitulekPrenos(), TGetWhereSys(), TGetWhereSys());
-    n->AddCombo(ComboSZ, "SkupZbo", TZarovnani::zrTrimOnly)
-        ->AddCombo(ComboRegCis, "RegCis", TZarovnani::zrRegCis)
-        ->AddCombo(ComboNazev1, "Nazev1", TZarovnani::zrNic)
-        ->AddLabel(EditMJ, "MJEvidence");
-    if (ComboSZ) n->SetCombo1AsRada("TabSkupinyZbozi", 15, "", "", TGetWhereSys());
-    n->InitZbytek(BtnZmenaVari, ZobrazVarianty);
-    return n;
+    return SestavKmenZbozi(n, ComboSZ, ComboRegCis, ComboNazev1, EditMJ, BtnZmenaVari, ZobrazVarianty);
 }
 
 TObjNapojStandard* TNapoj::napoj_KmenZboziFr(ui::TCustomForm* form, int browse, const std::string& whereSys,
@@ -126,13 +137,7 @@ TObjNapojStandard* TNapoj::napoj_KmenZboziFr(ui::TCustomForm* form, int browse, 
     auto* n = TObjNapojStandard::CreateFR<TObjNapojKmenZbozi>(*this, form, "TabKmenZbozi", browse, whereSys,
                                                               titulekPrenos, "ID", fieldID, std::move(GetWhereSys),
                                                               TGetTitulekPrenos(), TGetWhereSys(), TGetWhereSys());
-    n->AddCombo(ComboSZ, "SkupZbo", TZarovnani::zrTrimOnly)
-        ->AddCombo(ComboRegCis, "RegCis", TZarovnani::zrRegCis)
-        ->AddCombo(ComboNazev1, "Nazev1", TZarovnani::zrNic)
-        ->AddLabel(EditMJ, "MJEvidence");
-    if (ComboSZ) n->SetCombo1AsRada("TabSkupinyZbozi", 15, "", "", TGetWhereSys());
-    n->InitZbytek(BtnZmenaVari, ZobrazVarianty);
-    return n;
+    return SestavKmenZbozi(n, ComboSZ, ComboRegCis, ComboNazev1, EditMJ, BtnZmenaVari, ZobrazVarianty);
 }
 
 TObjNapojStandard* TNapoj::napoj_ZakazModifDB(ui::TCustomForm* form, int browse, const std::string& whereSys,
