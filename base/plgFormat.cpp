@@ -16,8 +16,7 @@ const FormatSettings& InvariantFormatSettings() {
     return settings;
 }
 
-FormatArg::FormatArg(const Variant& v) : fromVariant_(true) {
-    text_ = v.AsString();
+FormatArg::FormatArg(const Variant& v) : own_(v.AsString()), text_(own_), owns_(true), fromVariant_(true) {
     switch (v.Type()) {
         case VarType::Int:
             kind_ = Kind::Int64;
@@ -28,10 +27,7 @@ FormatArg::FormatArg(const Variant& v) : fromVariant_(true) {
             kind_ = Kind::Float;
             float_ = v.AsFloat();
             break;
-        default:
-            kind_ = Kind::Text;
-            text_ = v.AsString();
-            break;
+        default: kind_ = Kind::Text; break;
     }
 }
 
@@ -160,10 +156,10 @@ public:
         std::string out;
         size_t i = 0;
         while (i < fmt_.size()) {
-            const char c = fmt_[i];
-            if (c != '%') {
-                out += c;
-                ++i;
+            if (fmt_[i] != '%') {
+                const size_t dalsi = std::min(fmt_.find('%', i), fmt_.size());
+                out.append(fmt_.substr(i, dalsi - i));
+                i = dalsi;
                 continue;
             }
             ++i;
@@ -173,7 +169,7 @@ public:
                 ++i;
                 continue;
             }
-            out += Specifier(i);
+            Specifier(i, out);
         }
         return out;
     }
@@ -209,7 +205,7 @@ private:
         return v;
     }
 
-    std::string Specifier(size_t& i) {
+    void Specifier(size_t& i, std::string& out) {
         // Optional index: digits followed by ':'.
         {
             size_t j = i;
@@ -235,13 +231,19 @@ private:
         const char type = static_cast<char>(fmt_[i] | 0x20);
         ++i;
         const FormatArg& a = NextArg();
+        // The common plain "%s" goes straight into the output.
+        if (type == 's' && precision < 0 && width <= 0) {
+            if (a.kind() != FormatArg::Kind::Text && !a.fromVariant()) Fail();
+            out += a.asText();
+            return;
+        }
         std::string body = Convert(type, a, precision);
-        const size_t len = CharLength(body);
+        const size_t len = width > 0 ? CharLength(body) : 0;
         if (width > 0 && len < static_cast<size_t>(width)) {
             const std::string pad(static_cast<size_t>(width) - len, ' ');
             body = left ? body + pad : pad + body;
         }
-        return body;
+        out += body;
     }
 
     static std::string ZeroPad(std::string digits, int precision) {
@@ -281,7 +283,7 @@ private:
             case 's': {
                 if (a.kind() != FormatArg::Kind::Text && !a.fromVariant()) Fail();
                 if (precision >= 0) return CharLeft(a.asText(), static_cast<size_t>(precision));
-                return a.asText();
+                return std::string(a.asText());
             }
             case 'f':
             case 'n':

@@ -35,9 +35,24 @@ public:
     FormatArg(unsigned long long v) : kind_(Kind::Int64), int_(static_cast<int64_t>(v)) {}
     FormatArg(double v) : kind_(Kind::Float), float_(v) {}
     FormatArg(long double v) : kind_(Kind::Float), float_(static_cast<double>(v)) {}
+    // A text argument is read where it lies: Format's arguments live for its
+    // call. A temporary string is kept by the argument, which may outlive it.
     FormatArg(const char* v) : kind_(Kind::Text), text_(v ? v : "") {}
     FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
     FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
+    FormatArg(std::string&& v) : kind_(Kind::Text), own_(std::move(v)), text_(own_), owns_(true) {}
+    FormatArg(const FormatArg& a) { *this = a; }
+    FormatArg& operator=(const FormatArg& a) {
+        if (this == &a) return *this;
+        kind_ = a.kind_;
+        int_ = a.int_;
+        float_ = a.float_;
+        own_ = a.own_;
+        owns_ = a.owns_;
+        text_ = owns_ ? std::string_view(own_) : a.text_;
+        fromVariant_ = a.fromVariant_;
+        return *this;
+    }
     FormatArg(const void* v) : kind_(Kind::Pointer), int_(static_cast<int64_t>(reinterpret_cast<uintptr_t>(v))) {}
     // A Variant goes in as its own kind: integers as integers, floats as
     // floats, anything else as its text.
@@ -47,7 +62,7 @@ public:
     Kind kind() const { return kind_; }
     int64_t asInt() const { return int_; }
     double asFloat() const { return float_; }
-    const std::string& asText() const { return text_; }
+    std::string_view asText() const { return text_; }
     // A Variant argument also serves "%s" with its text.
     bool fromVariant() const { return fromVariant_; }
 
@@ -55,7 +70,9 @@ private:
     Kind kind_;
     int64_t int_ = 0;
     double float_ = 0;
-    std::string text_;
+    std::string own_;
+    std::string_view text_;
+    bool owns_ = false;
     bool fromVariant_ = false;
 };
 

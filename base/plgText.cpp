@@ -212,16 +212,6 @@ namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-// Eight ASCII bytes at a time: the bytes from `od` to `az` get their 0x20
-// bit turned (upper or lower case). No sum carries into the next byte while
-// every byte is below 0x80.
-template <char Od, char Az>
-uint64_t AsciiSlovo(uint64_t x) {
-    constexpr uint64_t jednicky = 0x0101010101010101ull;
-    const uint64_t mezi = (x + (0x80 - Od) * jednicky) & ~(x + (0x80 - Az - 1) * jednicky) & (0x80 * jednicky);
-    return x ^ (mezi >> 2);
-}
-
 template <char (*Ascii)(char), char Od, char Az, char32_t (*Map)(char32_t)>
 void AppendMapCase(std::string& out, std::string_view text) {
     // ASCII is mapped in place; from the first other byte on, code points.
@@ -233,7 +223,7 @@ void AppendMapCase(std::string& out, std::string_view text) {
         uint64_t x;
         std::memcpy(&x, text.data() + i, 8);
         if (x & 0x8080808080808080ull) break;
-        x = AsciiSlovo<Od, Az>(x);
+        x = detail::AsciiSlovo<Od, Az>(x);
         std::memcpy(cil + i, &x, 8);
     }
     for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) cil[i] = Ascii(text[i]);

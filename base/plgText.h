@@ -4,6 +4,7 @@
 // Unicode code points.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,67 @@ inline bool IsAscii(std::string_view text) {
     return true;
 }
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+namespace detail {
+inline uint64_t Slovo(const char* p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+inline uint32_t Pulslovo(const char* p) {
+    uint32_t x;
+    std::memcpy(&x, p, 4);
+    return x;
+}
+// Eight ASCII bytes at a time: the bytes from `od` to `az` get their 0x20
+// bit turned (upper or lower case). No sum carries into the next byte while
+// every byte is below 0x80.
+template <char Od, char Az>
+uint64_t AsciiSlovo(uint64_t x) {
+    constexpr uint64_t jednicky = 0x0101010101010101ull;
+    const uint64_t mezi = (x + (0x80 - Od) * jednicky) & ~(x + (0x80 - Az - 1) * jednicky) & (0x80 * jednicky);
+    return x ^ (mezi >> 2);
+}
+}  // namespace detail
+
+// a == b for the short names the catalogue is full of, compared in place
+// (first and last eight bytes overlapping) instead of through a library call.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    if (n >= 8)
+        return ((detail::Slovo(a.data()) ^ detail::Slovo(b.data())) |
+                (detail::Slovo(a.data() + n - 8) ^ detail::Slovo(b.data() + n - 8))) == 0;
+    if (n >= 4)
+        return ((detail::Pulslovo(a.data()) ^ detail::Pulslovo(b.data())) |
+                (detail::Pulslovo(a.data() + n - 4) ^ detail::Pulslovo(b.data() + n - 4))) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Whether `upper` is `text` with its ASCII letters upper-cased, byte for
+// byte (any other byte as it is).
+inline bool IsAsciiUpperOf(std::string_view text, std::string_view upper) {
+    const size_t n = text.size();
+    if (n != upper.size()) return false;
+    if (n >= 8 && n <= 16) {
+        const uint64_t a = detail::Slovo(text.data()), b = detail::Slovo(text.data() + n - 8);
+        if (((a | b) & 0x8080808080808080ull) == 0)
+            return ((detail::AsciiSlovo<'a', 'z'>(a) ^ detail::Slovo(upper.data())) |
+                    (detail::AsciiSlovo<'a', 'z'>(b) ^ detail::Slovo(upper.data() + n - 8))) == 0;
+    } else if (n >= 4 && n < 8) {
+        // Both halves in one word: the first four bytes low, the last four high.
+        const uint64_t a = detail::Pulslovo(text.data()) | uint64_t{detail::Pulslovo(text.data() + n - 4)} << 32;
+        if ((a & 0x8080808080808080ull) == 0)
+            return (detail::AsciiSlovo<'a', 'z'>(a) ^
+                    (detail::Pulslovo(upper.data()) | uint64_t{detail::Pulslovo(upper.data() + n - 4)} << 32)) == 0;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (AsciiUpper(text[i]) != upper[i]) return false;
+    return true;
+}
 
 bool SameText(std::string_view a, std::string_view b);
 bool StartsText(std::string_view prefix, std::string_view text);

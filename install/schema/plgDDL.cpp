@@ -69,11 +69,6 @@ TplgTypPorovnani plgTypSloupce(std::string_view nazevTypu, bool identita, int pr
     return {.Nazev = nazevTypu, .Identita = identita, .Delka = prec, .Nullable = nullable, .Scale = scale, .Presnost = xprec};
 }
 
-std::string plgTextTypu(const TplgTypPorovnani& t) {
-    return plgTextTypu(t.Nazev, t.Identita ? "IDENTITY(1,1)" : "", IntToStr(t.Delka), t.Nullable, IntToStr(t.Scale),
-                       IntToStr(t.Presnost));
-}
-
 namespace {
 
 // A letter (upper-cased), digit or underscore; 0 for any other byte.
@@ -119,6 +114,34 @@ bool StejnaPole(TDruhTypu druh, const TplgTypPorovnani& a, bool nullable, int de
 
 }  // namespace
 
+std::string plgTextTypu(const TplgTypPorovnani& t) {
+    // Written in one buffer; the text form above stays for a length whose
+    // "-1" replacement could reach beyond the length itself.
+    std::string text;
+    text.reserve(t.Nazev.size() + 24);
+    AppendUpperCase(text, t.Nazev);
+    const TDruhTypu druh = DruhTypu(text);
+    if (druh == TDruhTypu::Delkovy && (t.Delka < -1 || text.find('-') != std::string::npos))
+        return plgTextTypu(t.Nazev, t.Identita ? "IDENTITY(1,1)" : "", IntToStr(t.Delka), t.Nullable,
+                           IntToStr(t.Scale), IntToStr(t.Presnost));
+    if (druh == TDruhTypu::Delkovy) {
+        text += '(';
+        text += t.Delka == -1 ? std::string("MAX") : IntToStr(t.Delka);
+        text += ')';
+    } else {
+        if (druh == TDruhTypu::Numeric) {
+            text += '(';
+            text += IntToStr(t.Presnost);
+            text += ',';
+            text += IntToStr(t.Scale);
+            text += ')';
+        }
+        if (t.Identita) text += " IDENTITY(1,1)";
+    }
+    text += t.Nullable ? " NULL" : " NOT NULL";
+    return text;
+}
+
 bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b) {
     // A name of letters, digits and underscores ends where its type text goes
     // on with "(" or a blank, so between two such names equal texts mean
@@ -145,27 +168,34 @@ bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky
         std::string_view Nazev;
         bool Prosty = false;
         TDruhTypu Druh = TDruhTypu::Jiny;
+        int Presnost = 0, Scale = 0;
+        bool Identita = false;
     };
     static const std::array<Popsany, kPocetTypuAtributu> typy = [] {
         std::array<Popsany, kPocetTypuAtributu> t{};
         for (size_t i = 0; i < t.size(); ++i) {
             const std::string_view n = GplgDefTypu[i].T ? GplgDefTypu[i].T : "";
             const bool horni = std::all_of(n.begin(), n.end(), [](char c) { return ZnakProstehoNazvu(c) == c; });
-            t[i] = {n, horni && ProstyNazev(n), DruhTypu(n)};
+            t[i] = {n, horni && ProstyNazev(n), DruhTypu(n), GplgDefTypu[i].P, GplgDefTypu[i].S,
+                    GplgDefTypu[i].X == ptaIdentity};
         }
         return t;
     }();
     const Popsany& p = typy[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
     const std::string_view n = zivy.Nazev;
+    // Upper-cased into a plain name, the live name was plain itself.
+    if (p.Prosty && IsAsciiUpperOf(n, p.Nazev))
+        return StejnaPole(p.Druh, zivy, a.NULL_ == nNULL, a.Delka, p.Presnost, p.Scale, p.Identita);
     if (!p.Prosty) return plgStejneTypy(zivy, plgTypAtributu(a));
     if (n.size() != p.Nazev.size()) return ProstyNazev(n) ? false : plgStejneTypy(zivy, plgTypAtributu(a));
-    for (size_t i = 0; i < n.size(); ++i) {
-        const char x = ZnakProstehoNazvu(n[i]);
+    // The names differ: the texts do too, unless a byte before the first
+    // difference leaves the name to the texts.
+    for (size_t j = 0; j < n.size(); ++j) {
+        const char x = ZnakProstehoNazvu(n[j]);
         if (x == 0) return plgStejneTypy(zivy, plgTypAtributu(a));
-        if (x != p.Nazev[i]) return false;
+        if (x != p.Nazev[j]) return false;
     }
-    const TplgDefTypu& typ = GplgDefTypu[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
-    return StejnaPole(p.Druh, zivy, a.NULL_ == nNULL, a.Delka, typ.P, typ.S, typ.X == ptaIdentity);
+    return false;
 }
 
 std::string plgTextTypuAtributu(const TplgAtributTabulky& a) { return plgTextTypu(plgTypAtributu(a)); }

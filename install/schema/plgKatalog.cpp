@@ -271,7 +271,7 @@ void plgNactiSloupce(IHelios& helios, const TplgPouziteTabulky& tabulky, IplgPri
         radek(*obycejne, false, [&](const TplgSloupecDB& s) {
             // The rows of one table carry the same name; only a changed name is
             // looked up, and the table's index tells whether the table changed.
-            if (prvni || s.Tabulka != aktualni) {
+            if (prvni || !SameBytes(s.Tabulka, aktualni)) {
                 const int index = tabulky.Index(s.Tabulka);
                 const bool jina = prvni || index != aktualniIndex || (index == 0 && !SameText(s.Tabulka, aktualni));
                 aktualni = s.Tabulka;

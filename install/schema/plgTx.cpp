@@ -217,19 +217,19 @@ int32_t Tx::VerzeSQL() {
     return FVerzeSQL;
 }
 
-std::string Tx::Zabal(const std::string& prikaz) const {
+std::string Tx::Zabal(std::string prikaz) const {
     if (!FPrepinat || prikaz.empty()) return prikaz;
     const std::string use = "USE [" + StringReplaceAll(FTestDB, "]", "]]") + "]";
     return Format("%s\rEXEC(%s)", {use, plgQuotedStrN(prikaz)});
 }
 
-void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, const std::string& prikaz,
-                        const std::string& popis) {
+void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, std::string prikaz,
+                        std::string popis) {
     if (FOdkladat) {
-        FOdlozene.push_back({polozka, pridat, prikaz, popis});
+        FOdlozene.push_back({polozka, pridat, std::move(prikaz), std::move(popis)});
         return;
     }
-    const std::string s = Zabal(prikaz);
+    std::string s = Zabal(std::move(prikaz));
     switch (pridat) {
         case kPridatNaZacatek:
             FXSL.insert(FXSL.begin(), s);
@@ -247,10 +247,15 @@ void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, 
     auto [t, novaTabulka] = FIndexTabulek.emplace(UpperCase(tabulka), FStromTabulek.Tabulky.size());
     if (novaTabulka) FStromTabulek.Tabulky.push_back({tabulka, {}});
     TsqTabulkaZmen& uzel = FStromTabulek.Tabulky[t->second];
-    auto [p, novaPolozka] = FIndexPolozek.emplace(t->first + '\n' + UpperCase(polozka), uzel.Polozky.size());
+    std::string klic;
+    klic.reserve(t->first.size() + 1 + polozka.size());
+    klic += t->first;
+    klic += '\n';
+    AppendUpperCase(klic, polozka);
+    auto [p, novaPolozka] = FIndexPolozek.emplace(std::move(klic), uzel.Polozky.size());
     if (novaPolozka) uzel.Polozky.push_back({polozka, {}});
     uzel.Polozky[p->second].Zmeny.push_back({popis, s});
-    FZaznamy.push_back({pridat, tabulka, polozka, popis, s});
+    FZaznamy.push_back({pridat, tabulka, polozka, std::move(popis), std::move(s)});
 }
 
 void Tx::PridejDoSL_UProc(const std::string& rutina, const std::string& popis, const std::string& prikaz) {
@@ -290,7 +295,8 @@ void Tx::ZavriTabulku() {
     std::vector<TOdlozene> odlozene = std::move(FOdlozene);
     FOdlozene.clear();
     if (!FPrestavit) {
-        for (const TOdlozene& o : odlozene) PridejDoSL_Tab(t->JmenoSys, o.Polozka, o.Pridat, o.Prikaz, o.Popis);
+        for (TOdlozene& o : odlozene)
+            PridejDoSL_Tab(t->JmenoSys, o.Polozka, o.Pridat, std::move(o.Prikaz), std::move(o.Popis));
         FKopirovane.clear();
         FDoplneni.clear();
         return;
@@ -319,7 +325,7 @@ void Tx::SetTabulka(int tabulka) {
     ZavriTabulku();
     FTabulka = tabulka;
     FDalsiAtribut = 0;
-    const TplgTabulkaDef* t = FDefinice.Tabulka(tabulka);
+    const TplgTabulkaDef* t = FDefTabulky = FDefinice.Tabulka(tabulka);
     FPole.assign(t ? t->Atributy.size() : 0, false);
     if (!t) return;
     FOdkladat = true;
@@ -329,7 +335,8 @@ int Tx::NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec) {
     // The catalogue lists a table's columns in their order, which is mostly
     // the definition's: the attribute after the last one found comes first.
     while (FDalsiAtribut < t.Atributy.size() && !plgJeSloupecTabulky(t.Atributy[FDalsiAtribut])) ++FDalsiAtribut;
-    if (FDalsiAtribut < t.Atributy.size() && SameText(t.Atributy[FDalsiAtribut].JmenoSys, sloupec))
+    if (FDalsiAtribut < t.Atributy.size() && (SameBytes(t.Atributy[FDalsiAtribut].JmenoSys, sloupec) ||
+                                             SameText(t.Atributy[FDalsiAtribut].JmenoSys, sloupec)))
         return static_cast<int>(FDalsiAtribut++);
     // Any other name through the table's names, upper-cased once per table
     // definition (the first attribute of a name counts).
@@ -371,7 +378,7 @@ void Tx::ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, s
 
 void Tx::Kontrola(std::string_view sloupec, std::string_view typ, std::string_view pocitany, int scale, int xprec,
                   int prec, bool nullable, bool identita) {
-    const TplgTabulkaDef* t = FDefinice.Tabulka(FTabulka);
+    const TplgTabulkaDef* t = FDefTabulky;
     if (!t) return;
     ++FPocetPorovnani;
     const int index = NajdiAtribut(*t, sloupec);
@@ -384,7 +391,7 @@ void Tx::Kontrola(std::string_view sloupec, std::string_view typ, std::string_vi
     }
     const TplgAtributTabulky& a = t->Atributy[static_cast<size_t>(index)];
     FPole[static_cast<size_t>(index)] = true;
-    const std::string popsanyPocitany = a.Pocitany.empty() ? std::string() : Trim(a.Pocitany);
+    const std::string_view popsanyPocitany = TrimView(a.Pocitany);
     const bool stejnePocitane = (pocitany.empty() && popsanyPocitany.empty()) ||
                                 (!pocitany.empty() && !popsanyPocitany.empty() &&
                                  plgStejneVyrazy(pocitany, popsanyPocitany, VerzeSQL()));
@@ -412,7 +419,7 @@ void Tx::Kontrola(std::string_view sloupec, std::string_view typ, std::string_vi
     // The type texts are written only for a statement.
     const std::string zivy = plgTextTypu(zivyTyp);
     const std::string popsany = plgTextTypu(popsanyTyp);
-    const std::string popis = Format("%s -> %s", {zivy, popsany});
+    std::string popis = Format("%s -> %s", {zivy, popsany});
     const bool popsanaIdentita = GplgDefTypu[a.Typ].X == ptaIdentity;
     const std::string doplneni = nullable && a.NULL_ == nNOTNULL ? KontrolaNotNull(*t, a) : "";
     if (identita != popsanaIdentita) {
@@ -420,7 +427,7 @@ void Tx::Kontrola(std::string_view sloupec, std::string_view typ, std::string_vi
         // property through any other ALTER: only a rebuild gives or takes it.
         FPrestavit = true;
         FSloupecPrestavby = a.JmenoSys;
-        FPopisPrestavby = popis;
+        FPopisPrestavby = std::move(popis);
         if (!doplneni.empty()) FDoplneni.push_back(doplneni);
         return;
     }
@@ -429,11 +436,11 @@ void Tx::Kontrola(std::string_view sloupec, std::string_view typ, std::string_vi
                       .Zivy = {UpperCase(typ), prec, nullable},
                       .Popsany = {GplgDefTypu[a.Typ].T, a.Delka, a.NULL_ == nNULL}});
     // An identity column keeps the property through the ALTER, which must not name it.
-    const std::string typAlter = identita ? StringReplaceAll(popsany, " IDENTITY(1,1)", "") : popsany;
-    std::string prikaz =
-        Format("ALTER TABLE %s ALTER COLUMN %s %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(a.JmenoSys), typAlter});
+    std::string prikaz = Format("ALTER TABLE %s ALTER COLUMN %s %s",
+                                {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(a.JmenoSys),
+                                 identita ? StringReplaceAll(popsany, " IDENTITY(1,1)", "") : popsany});
     if (!doplneni.empty()) prikaz = doplneni + "\r" + prikaz;
-    PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatPredKoncem, prikaz, popis);
+    PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatPredKoncem, std::move(prikaz), std::move(popis));
 }
 
 // A column that becomes NOT NULL: its NULLs get the described default first;
@@ -460,10 +467,12 @@ size_t BitTabulky(std::string_view velka, size_t bitu) {
 
 }  // namespace
 
-void Tx::ZaregistrujZmenu(const TplgMenenySloupec& zmena) {
-    const std::string tabulka = UpperCase(zmena.Tabulka);
-    FTabulkyZmen.set(BitTabulky(tabulka, FTabulkyZmen.size()));
-    FMenene[tabulka + '\n' + UpperCase(zmena.Sloupec)] = zmena;
+void Tx::ZaregistrujZmenu(TplgMenenySloupec zmena) {
+    std::string klic = UpperCase(zmena.Tabulka);
+    FTabulkyZmen.set(BitTabulky(klic, FTabulkyZmen.size()));
+    klic += '\n';
+    AppendUpperCase(klic, zmena.Sloupec);
+    FMenene.insert_or_assign(std::move(klic), std::move(zmena));
 }
 
 const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh, std::string_view sloupce,
@@ -995,6 +1004,7 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
 void Tx::Uzavri() {
     ZavriTabulku();
     FTabulka = 0;
+    FDefTabulky = nullptr;
     FPole.clear();
     if (FUzavreno) return;
     FUzavreno = true;

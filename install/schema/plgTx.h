@@ -90,10 +90,10 @@ public:
     const TplgPouziteTabulky& Tabulky();
 
 private:
-    void PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, const std::string& prikaz,
-                        const std::string& popis);
+    void PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, std::string prikaz,
+                        std::string popis);
     void PridejDoSL_UProc(const std::string& rutina, const std::string& popis, const std::string& prikaz);
-    std::string Zabal(const std::string& prikaz) const;
+    std::string Zabal(std::string prikaz) const;
     int32_t VerzeSQL();
     void ZavriTabulku();
     // The attribute of the current table that is this live column; -1 when none.
@@ -104,7 +104,7 @@ private:
     bool JePridavanyDefault(const std::string& jmeno) const;
 
     // ---- column changes and what stands in their way ----
-    void ZaregistrujZmenu(const TplgMenenySloupec& zmena);
+    void ZaregistrujZmenu(TplgMenenySloupec zmena);
     // The first changed column of the table that an object of that kind
     // using the given columns (or, with `vyraz`, the stored expression) must
     // make way for; null when none.
@@ -158,6 +158,7 @@ private:
     std::vector<TZaznam> FZaznamy;
 
     int FTabulka = 0;
+    const TplgTabulkaDef* FDefTabulky = nullptr;  // of FTabulka
     std::vector<bool> FPole;
     size_t FDalsiAtribut = 0;
     std::unordered_map<int, std::unordered_map<std::string, int>> FAtributyTabulek;  // table -> upper-case name -> index

@@ -218,6 +218,23 @@ TEST(SchemaDDL, TypAtributuSePorovnavaJakoTexty) {
     EXPECT_FALSE(plgStejnyTypAtributu(zive[10], {.Typ = taNumeric_19_6, .NULL_ = nNULL}));
 }
 
+// A comparison's type text is written in one buffer: it equals the text
+// made from the field texts, "-1" turned into MAX wherever it stands.
+TEST(SchemaDDL, TypeTextOfAComparisonEqualsTheTextOfItsFieldTexts) {
+    for (const char* nazev : {"int", "nvarchar", "NVarChar", "varbinary", "binary", "numeric", "Numeric", "decimal",
+                              "datetime", "bit", "", "ınt", "čárka", "char-1", "x-1", "nchar(", "NUMERIC x"})
+        for (const int delka : {0, 8, 40, -1, -12, 1073741823})
+            for (const bool identita : {false, true})
+                for (const bool nullable : {false, true}) {
+                    const TplgTypPorovnani t = plgTypSloupce(nazev, identita, delka, nullable, 6, 19);
+                    EXPECT_EQ(plgTextTypu(t), plgTextTypu(nazev, identita ? "IDENTITY(1,1)" : "", IntToStr(delka),
+                                                          nullable, "6", "19"))
+                        << nazev << " " << delka << " " << identita << " " << nullable;
+                }
+    EXPECT_EQ(plgTextTypu(plgTypSloupce("nvarchar", false, -1, true, 0, 0)), "NVARCHAR(MAX) NULL");
+    EXPECT_EQ(plgTextTypu(plgTypSloupce("nchar-1", false, -12, false, 0, 0)), "NCHARMAX(MAX2) NOT NULL");
+}
+
 TEST(SchemaDDL, PridaniSloupce) {
     TplgTabulkaDef t{.JmenoSys = "QTabX"};
     struct Pripad {
