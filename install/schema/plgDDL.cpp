@@ -65,10 +65,6 @@ TplgTypPorovnani plgTypAtributu(const TplgAtributTabulky& a) {
             .Presnost = typ.P};
 }
 
-TplgTypPorovnani plgTypSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale, int xprec) {
-    return {.Nazev = nazevTypu, .Identita = identita, .Delka = prec, .Nullable = nullable, .Scale = scale, .Presnost = xprec};
-}
-
 namespace {
 
 // A letter (upper-cased), digit or underscore; 0 for any other byte.

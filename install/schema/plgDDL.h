@@ -45,7 +45,10 @@ struct TplgTypPorovnani {
     int Presnost = 0;
 };
 TplgTypPorovnani plgTypAtributu(const TplgAtributTabulky& a);
-TplgTypPorovnani plgTypSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale, int xprec);
+inline TplgTypPorovnani plgTypSloupce(std::string_view nazevTypu, bool identita, int prec, bool nullable, int scale,
+                                      int xprec) {
+    return {.Nazev = nazevTypu, .Identita = identita, .Delka = prec, .Nullable = nullable, .Scale = scale, .Presnost = xprec};
+}
 // Equal exactly when the comparison texts are, compared field by field
 // without writing them.
 bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b);

@@ -331,13 +331,17 @@ void Tx::SetTabulka(int tabulka) {
     FOdkladat = true;
 }
 
-int Tx::NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec) {
+inline int Tx::NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec) {
     // The catalogue lists a table's columns in their order, which is mostly
     // the definition's: the attribute after the last one found comes first.
     while (FDalsiAtribut < t.Atributy.size() && !plgJeSloupecTabulky(t.Atributy[FDalsiAtribut])) ++FDalsiAtribut;
     if (FDalsiAtribut < t.Atributy.size() && (SameBytes(t.Atributy[FDalsiAtribut].JmenoSys, sloupec) ||
                                              SameText(t.Atributy[FDalsiAtribut].JmenoSys, sloupec)))
         return static_cast<int>(FDalsiAtribut++);
+    return NajdiAtributPodleJmena(t, sloupec);
+}
+
+int Tx::NajdiAtributPodleJmena(const TplgTabulkaDef& t, std::string_view sloupec) {
     // Any other name through the table's names, upper-cased once per table
     // definition (the first attribute of a name counts).
     auto [it, novy] = FAtributyTabulek.try_emplace(FTabulka);
@@ -348,10 +352,6 @@ int Tx::NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec) {
     if (a == it->second.end()) return -1;
     FDalsiAtribut = static_cast<size_t>(a->second) + 1;
     return a->second;
-}
-
-void Tx::Kontrola(const TplgSloupecDB& s) {
-    Kontrola(s.Jmeno, s.Typ, s.Pocitany, s.Scale, s.XPrec, s.Prec, s.Nullable, s.Identita);
 }
 
 void Tx::ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, std::string_view zivyText) {
@@ -376,53 +376,64 @@ void Tx::ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, s
     PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatNaKonec, prikaz, Format(plgHlaska(144), {a.JmenoSys, a.JmenoSys}));
 }
 
-void Tx::Kontrola(std::string_view sloupec, std::string_view typ, std::string_view pocitany, int scale, int xprec,
-                  int prec, bool nullable, bool identita) {
+void Tx::Kontrola(const TplgSloupecDB& s) {
+    // Most columns are found in the definition's order and match it: that
+    // path stays short, the rest goes to functions of its own.
     const TplgTabulkaDef* t = FDefTabulky;
     if (!t) return;
     ++FPocetPorovnani;
-    const int index = NajdiAtribut(*t, sloupec);
+    const int index = NajdiAtribut(*t, s.Jmeno);
     if (index < 0) {
-        ZaregistrujZmenu({.Tabulka = t->JmenoSys, .Sloupec = std::string(sloupec), .Smazani = true});
-        PridejDoSL_Tab(t->JmenoSys, std::string(sloupec), pocitany.empty() ? kPridatZaZacatkem : kPridatNaZacatek,
-                       Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(sloupec)}),
-                       plgHlaska(146));
+        ZmenaChybejiciho(*t, s);
         return;
     }
     const TplgAtributTabulky& a = t->Atributy[static_cast<size_t>(index)];
     FPole[static_cast<size_t>(index)] = true;
+    if (!(s.Pocitany.empty() && a.Pocitany.empty()) && !KontrolaPocitaneho(*t, a, s.Pocitany)) return;
+    FKopirovane.push_back(static_cast<size_t>(index));
+    const TplgTypPorovnani zivyTyp = plgTypSloupce(s.Typ, s.Identita, s.Prec, s.Nullable, s.Scale, s.XPrec);
+    if (!plgStejnyTypAtributu(zivyTyp, a)) ZmenaTypu(*t, a, s, zivyTyp);
+}
+
+void Tx::ZmenaChybejiciho(const TplgTabulkaDef& t, const TplgSloupecDB& s) {
+    ZaregistrujZmenu({.Tabulka = t.JmenoSys, .Sloupec = std::string(s.Jmeno), .Smazani = true});
+    PridejDoSL_Tab(t.JmenoSys, std::string(s.Jmeno), s.Pocitany.empty() ? kPridatZaZacatkem : kPridatNaZacatek,
+                   Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t.JmenoSys), plgJmenoSQL(s.Jmeno)}),
+                   plgHlaska(146));
+}
+
+bool Tx::KontrolaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, std::string_view pocitany) {
     const std::string_view popsanyPocitany = TrimView(a.Pocitany);
     const bool stejnePocitane = (pocitany.empty() && popsanyPocitany.empty()) ||
                                 (!pocitany.empty() && !popsanyPocitany.empty() &&
                                  plgStejneVyrazy(pocitany, popsanyPocitany, VerzeSQL()));
     if (!stejnePocitane) {
-        ZmenaPocitaneho(*t, a, pocitany);
-        return;
+        ZmenaPocitaneho(t, a, pocitany);
+        return false;
     }
+    if (pocitany.empty()) return true;
     // A computed column takes its type from its expression; ALTER COLUMN
     // would only fail on it. One that uses a changed column (the ordinary
     // columns of its table came first) goes before the change and comes back after.
-    if (!pocitany.empty()) {
-        if (const TplgMenenySloupec* z = Prekazi(t->JmenoSys, TplgZavisly::Pocitany, "", pocitany)) {
-            PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatNaZacatek,
-                           Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(a.JmenoSys)}),
-                           Format(kPopisUvolneni, {z->Sloupec}));
-            PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatNaKonec, plgPridejPocitanySloupec(*t, a),
-                           Format(kPopisObnoveni, {z->Sloupec}));
-        }
-        return;
+    if (const TplgMenenySloupec* z = Prekazi(t.JmenoSys, TplgZavisly::Pocitany, "", pocitany)) {
+        PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatNaZacatek,
+                       Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t.JmenoSys), plgJmenoSQL(a.JmenoSys)}),
+                       Format(kPopisUvolneni, {z->Sloupec}));
+        PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatNaKonec, plgPridejPocitanySloupec(t, a),
+                       Format(kPopisObnoveni, {z->Sloupec}));
     }
-    FKopirovane.push_back(static_cast<size_t>(index));
-    const TplgTypPorovnani zivyTyp = plgTypSloupce(typ, identita, prec, nullable, scale, xprec);
-    if (plgStejnyTypAtributu(zivyTyp, a)) return;
-    const TplgTypPorovnani popsanyTyp = plgTypAtributu(a);
+    return false;
+}
+
+void Tx::ZmenaTypu(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const TplgSloupecDB& s,
+                   const TplgTypPorovnani& zivyTyp) {
     // The type texts are written only for a statement.
     const std::string zivy = plgTextTypu(zivyTyp);
-    const std::string popsany = plgTextTypu(popsanyTyp);
+    const std::string popsany = plgTextTypu(plgTypAtributu(a));
     std::string popis = Format("%s -> %s", {zivy, popsany});
     const bool popsanaIdentita = GplgDefTypu[a.Typ].X == ptaIdentity;
-    const std::string doplneni = nullable && a.NULL_ == nNOTNULL ? KontrolaNotNull(*t, a) : "";
-    if (identita != popsanaIdentita) {
+    const std::string doplneni = s.Nullable && a.NULL_ == nNOTNULL ? KontrolaNotNull(t, a) : "";
+    if (s.Identita != popsanaIdentita) {
         // ALTER COLUMN has no IDENTITY clause, and the server keeps the
         // property through any other ALTER: only a rebuild gives or takes it.
         FPrestavit = true;
@@ -431,16 +442,16 @@ void Tx::Kontrola(std::string_view sloupec, std::string_view typ, std::string_vi
         if (!doplneni.empty()) FDoplneni.push_back(doplneni);
         return;
     }
-    ZaregistrujZmenu({.Tabulka = t->JmenoSys,
+    ZaregistrujZmenu({.Tabulka = t.JmenoSys,
                       .Sloupec = a.JmenoSys,
-                      .Zivy = {UpperCase(typ), prec, nullable},
+                      .Zivy = {UpperCase(s.Typ), s.Prec, s.Nullable},
                       .Popsany = {GplgDefTypu[a.Typ].T, a.Delka, a.NULL_ == nNULL}});
     // An identity column keeps the property through the ALTER, which must not name it.
     std::string prikaz = Format("ALTER TABLE %s ALTER COLUMN %s %s",
-                                {plgJmenoSQL(t->JmenoSys), plgJmenoSQL(a.JmenoSys),
-                                 identita ? StringReplaceAll(popsany, " IDENTITY(1,1)", "") : popsany});
+                                {plgJmenoSQL(t.JmenoSys), plgJmenoSQL(a.JmenoSys),
+                                 s.Identita ? StringReplaceAll(popsany, " IDENTITY(1,1)", "") : popsany});
     if (!doplneni.empty()) prikaz = doplneni + "\r" + prikaz;
-    PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatPredKoncem, std::move(prikaz), std::move(popis));
+    PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatPredKoncem, std::move(prikaz), std::move(popis));
 }
 
 // A column that becomes NOT NULL: its NULLs get the described default first;

@@ -22,6 +22,8 @@
 
 namespace plg {
 
+struct TplgTypPorovnani;
+
 // Where an added statement goes in XSL (Pridat).
 enum : int {
     kPridatPredKoncem = 0,     // before the trailing block, in the order added
@@ -44,8 +46,6 @@ public:
     // The columns of one live table at a time.
     void SetTabulka(int tabulka) override;
     void Kontrola(const TplgSloupecDB& sloupec) override;
-    void Kontrola(std::string_view sloupec, std::string_view typ, std::string_view pocitany, int scale, int xprec,
-                  int prec, bool nullable, bool identita);
 
     void KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive);
     void KontrolujDefaultyChecky(const TSeznamOmezeni& zive);
@@ -98,7 +98,16 @@ private:
     void ZavriTabulku();
     // The attribute of the current table that is this live column; -1 when none.
     int NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec);
+    [[gnu::noinline]] int NajdiAtributPodleJmena(const TplgTabulkaDef& t, std::string_view sloupec);
     void ZmenaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a, std::string_view zivyText);
+    // The rarer turns of a column's check, apart from its short path: a live
+    // column the table does not describe, a computed column on either side
+    // (true when the column goes on to the type check), a type that differs.
+    [[gnu::noinline]] void ZmenaChybejiciho(const TplgTabulkaDef& t, const TplgSloupecDB& s);
+    [[gnu::noinline]] bool KontrolaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a,
+                                              std::string_view pocitany);
+    [[gnu::noinline]] void ZmenaTypu(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const TplgSloupecDB& s,
+                                     const TplgTypPorovnani& zivyTyp);
     void ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& jmeno);
     void KontrolujRutiny(const TSeznamObjektu& zive, const TSeznamObjektu& popsane, bool funkce);
     bool JePridavanyDefault(const std::string& jmeno) const;
@@ -159,7 +168,7 @@ private:
 
     int FTabulka = 0;
     const TplgTabulkaDef* FDefTabulky = nullptr;  // of FTabulka
-    std::vector<bool> FPole;
+    std::vector<char> FPole;  // attributes of the table found live (a byte each: set per column)
     size_t FDalsiAtribut = 0;
     std::unordered_map<int, std::unordered_map<std::string, int>> FAtributyTabulek;  // table -> upper-case name -> index
     uint64_t FPocetPorovnani = 0;
