@@ -23,12 +23,14 @@ bool plgTabulkaPlati(const TplgTabulkaDef& t, int legislativa, std::string_view 
 
 TplgPouziteTabulky::TplgPouziteTabulky(const TplgDefinice& d, int legislativa, std::string_view aktDB,
                                        std::string_view testDB) {
+    // Sized for every table at once: the lists of thousands of tables are
+    // not copied over as they grow.
+    FSeznam.reserve(d.Tabulky.size());
+    FPodleJmena.reserve(d.Tabulky.size());
     for (size_t i = 1; i < d.Tabulky.size(); ++i) {
         const TplgTabulkaDef* t = d.Tabulka(static_cast<int>(i));
         if (!t || !plgTabulkaPlati(*t, legislativa, aktDB, testDB)) continue;
-        const std::string klic = UpperCase(t->JmenoSys);
-        if (FPodleJmena.count(klic)) continue;
-        FPodleJmena.emplace(klic, static_cast<int>(i));
+        if (!FPodleJmena.try_emplace(UpperCase(t->JmenoSys), static_cast<int>(i)).second) continue;
         FSeznam.emplace_back(t->JmenoSys, static_cast<int>(i));
         if (!FWhere.empty()) FWhere += ",";
         FWhere += plgQuotedStrN(t->JmenoSys);

@@ -1,6 +1,7 @@
 #include "install/schema/plgNormalizace.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "base/plgText.h"
@@ -74,7 +75,14 @@ bool StejnyIN(std::string d, size_t mezera, std::string l, const std::string& c,
 // text's ",0)" skipped where the replacement would take it, blanks,
 // parentheses and brackets passed over, letters compared in upper case.
 bool StejneVyrazyAscii(std::string_view l, std::string_view d) {
-    auto vynech = [](char c) { return Prazdny(c) || c == '(' || c == ')' || c == '[' || c == ']'; };
+    // Blanks (every byte up to ' '), parentheses and brackets, by byte.
+    static constexpr std::array<bool, 256> kVynechat = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c <= ' '; ++c) t[static_cast<size_t>(c)] = true;
+        for (const char c : {'(', ')', '[', ']'}) t[static_cast<unsigned char>(c)] = true;
+        return t;
+    }();
+    auto vynech = [](char c) { return kVynechat[static_cast<unsigned char>(c)]; };
     size_t i = 0, j = 0;
     while (true) {
         while (i < l.size()) {

@@ -182,6 +182,14 @@ bool JeVelkymi(std::string_view velke, std::string_view text) {
     return true;
 }
 
+// The columns of a constraint name as the comma list Atributy() writes; a
+// name of one column gives its own view, and nothing is written.
+std::string_view SloupceJmena(const TplgCastiJmenaOmezeni& j, std::string& jinak) {
+    if (j.Sloupce.find("__") == std::string_view::npos) return j.Sloupce;
+    jinak = j.Atributy();
+    return jinak;
+}
+
 // The described constraint of one table.
 struct PopsaneOmezeni {
     const TplgConstraintTabulky* C;
@@ -553,15 +561,29 @@ std::vector<PolozkaOmezeni<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d
                                                            std::initializer_list<TplgConstraint> druhy,
                                                            std::vector<PopsaneOmezeni>& uloziste,
                                                            TKlice& klice) {
-    uloziste.clear();
+    unsigned maska = 0;
+    for (const TplgConstraint druh : druhy) maska |= 1u << druh;
+    auto plati = [maska](const TplgConstraintTabulky& c) { return (maska >> c.Typ & 1u) != 0; };
+    // Counted first: the entries of thousands of tables go in without the
+    // list growing under them.
+    size_t pocet = 0, znaku = 0;
     for (const auto& [jmeno, index] : tabulky.FSLTabs()) {
         const TplgTabulkaDef* t = d.Tabulka(index);
         if (!t) continue;
         for (const TplgConstraintTabulky& c : t->Constraints)
-            if (std::find(druhy.begin(), druhy.end(), c.Typ) != druhy.end()) uloziste.push_back({&c, t});
+            if (plati(c)) {
+                ++pocet;
+                znaku += c.JmenoSys.size();
+            }
     }
-    size_t znaku = 0;
-    for (const PopsaneOmezeni& p : uloziste) znaku += p.C->JmenoSys.size();
+    uloziste.clear();
+    uloziste.reserve(pocet);
+    for (const auto& [jmeno, index] : tabulky.FSLTabs()) {
+        const TplgTabulkaDef* t = d.Tabulka(index);
+        if (!t) continue;
+        for (const TplgConstraintTabulky& c : t->Constraints)
+            if (plati(c)) uloziste.push_back({&c, t});
+    }
     klice.Rezervuj(uloziste.size(), znaku);
     for (const PopsaneOmezeni& p : uloziste) klice.Pridej(p.C->JmenoSys);
     std::vector<PolozkaOmezeni<PopsaneOmezeni>> seznam;
@@ -592,8 +614,10 @@ void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
     auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coPrimaryKey, coUnique}, uloziste, klicePopsanych);
     auto z = ZiveSeznam(zive, kliceZivych);
     // A table being rebuilt gets its keys from the rebuild.
-    std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
-    std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
+    if (!FPrestavby.empty()) {
+        std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
+        std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
+    }
     auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         if (p.Klic != l.Klic || !SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
         const TplgZavisly druh = p.Objekt->C->Typ == coPrimaryKey ? TplgZavisly::PrimaryKey : TplgZavisly::Unique;
@@ -637,45 +661,50 @@ void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
     auto z = ZiveSeznam(zive, kliceZivych);
     // A table being rebuilt gets its checks and defaults from the rebuild;
     // the live constraints whose names its new defaults take go first there.
-    for (const auto& l : z)
-        if (TPrestavbaTabulky* r = Prestavba(l.Objekt->FVlastniTabulka))
-            if (std::any_of(d.begin(), d.end(), [&](const auto& p) { return p.Klic == l.Klic && p.Objekt->C->Typ == coDefault; }))
-                r->P.ZruseneOmezeni.emplace_back(l.Jmeno);
-    std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
-    std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
+    if (!FPrestavby.empty()) {
+        for (const auto& l : z)
+            if (TPrestavbaTabulky* r = Prestavba(l.Objekt->FVlastniTabulka))
+                if (std::any_of(d.begin(), d.end(),
+                                [&](const auto& p) { return p.Klic == l.Klic && p.Objekt->C->Typ == coDefault; }))
+                    r->P.ZruseneOmezeni.emplace_back(l.Jmeno);
+        std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
+        std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
+    }
     auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         if (p.Klic != l.Klic || !SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
         const TplgCastiJmenaOmezeni j = plgCastiJmenaOmezeni(p.Jmeno);
-        if (j.Druh != "DF" && j.Druh != "CK") return false;
+        const bool jeDefault = j.Druh == std::string_view("DF");
+        if (!jeDefault && j.Druh != std::string_view("CK")) return false;
         // In the way of a column change: dropped before it, the described one
         // added after it (so a changed default on a changed type comes in order).
-        const TplgMenenySloupec* zmena =
-            j.Druh == "DF" ? Prekazi(j.Tabulka, TplgZavisly::Default, j.Atributy())
-                           : Prekazi(j.Tabulka, TplgZavisly::Check, "", l.Objekt->FVyraz);
+        std::string jinak;
+        const std::string_view sloupce = SloupceJmena(j, jinak);
+        const TplgMenenySloupec* zmena = jeDefault ? Prekazi(j.Tabulka, TplgZavisly::Default, sloupce)
+                                                   : Prekazi(j.Tabulka, TplgZavisly::Check, "", l.Objekt->FVyraz);
         if (zmena) {
             Uvolni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno), *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
             return true;
         }
         const std::string& vyraz = p.Objekt->C->Vyraz;
         const std::string& zivy = l.Objekt->FVyraz;
-        if (j.Druh == "DF") {
+        if (jeDefault) {
             if (plgStejnyDefault(zivy, vyraz, VerzeSQL())) return true;
             // The names are written only for a statement.
             const std::string tabulka = plgJmenoSQL(j.Tabulka);
             const std::string jmeno = plgJmenoSQL(p.Jmeno);
-            const std::string sloupce = SloupceSQL(j.Atributy());
+            const std::string sloupceSQL = SloupceSQL(sloupce);
             const std::string tabulkaSL(j.Tabulka), polozka(p.Jmeno);
             PridejDoSL_Tab(tabulkaSL, polozka, kPridatPredKoncem,
                            Format("ALTER TABLE %s DROP CONSTRAINT %s \rALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s",
-                                  {tabulka, plgJmenoSQL(l.Jmeno), tabulka, jmeno, vyraz, sloupce}),
+                                  {tabulka, plgJmenoSQL(l.Jmeno), tabulka, jmeno, vyraz, sloupceSQL}),
                            plgHlaska(149));
             PridejDoSL_Tab(tabulkaSL, polozka, kPridatPredKoncem,
                            Format("/* ALTER TABLE %s ADD CONSTRAINT %s DEFAULT %s FOR %s */",
-                                  {tabulka, jmeno, plgTextDoKomentare(zivy), sloupce}),
+                                  {tabulka, jmeno, plgTextDoKomentare(zivy), sloupceSQL}),
                            plgHlaska(150));
             return true;
         }
-        const bool stejny = plgStejnyCheck(zivy, vyraz, j.Atributy(), VerzeSQL());
+        const bool stejny = plgStejnyCheck(zivy, vyraz, sloupce, VerzeSQL());
         if (stejny && l.Objekt->FBlokovano == 0) return true;
         const std::string tabulka = plgJmenoSQL(j.Tabulka);
         const std::string jmeno = plgJmenoSQL(p.Jmeno);
