@@ -1,6 +1,8 @@
 #include "install/schema/plgKatalog.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <optional>
 
 #include "base/plgError.h"
@@ -24,22 +26,39 @@ bool plgTabulkaPlati(const TplgTabulkaDef& t, int legislativa, std::string_view 
 TplgPouziteTabulky::TplgPouziteTabulky(const TplgDefinice& d, int legislativa, std::string_view aktDB,
                                        std::string_view testDB) {
     // Sized for every table at once: the lists of thousands of tables are
-    // not copied over as they grow.
+    // not copied over as they grow, and the slots stay at most half full.
     FSeznam.reserve(d.Tabulky.size());
-    FPodleJmena.reserve(d.Tabulky.size());
+    FOd.reserve(d.Tabulky.size() + 1);
+    FOd.push_back(0);
+    FSloty.assign(std::bit_ceil(2 * d.Tabulky.size() + 2), 0);
     for (size_t i = 1; i < d.Tabulky.size(); ++i) {
         const TplgTabulkaDef* t = d.Tabulka(static_cast<int>(i));
         if (!t || !plgTabulkaPlati(*t, legislativa, aktDB, testDB)) continue;
-        if (!FPodleJmena.try_emplace(UpperCase(t->JmenoSys), static_cast<int>(i)).second) continue;
+        const size_t od = FVelka.size();
+        AppendUpperCase(FVelka, t->JmenoSys);
+        const size_t slot = Slot(std::string_view(FVelka).substr(od));
+        if (FSloty[slot] != 0) {
+            FVelka.resize(od);
+            continue;
+        }
+        FSloty[slot] = static_cast<uint32_t>(FSeznam.size() + 1);
+        FOd.push_back(static_cast<uint32_t>(FVelka.size()));
         FSeznam.emplace_back(t->JmenoSys, static_cast<int>(i));
         if (!FWhere.empty()) FWhere += ",";
         FWhere += plgQuotedStrN(t->JmenoSys);
     }
 }
 
+size_t TplgPouziteTabulky::Slot(std::string_view velke) const {
+    const size_t maska = FSloty.size() - 1;
+    for (size_t s = std::hash<std::string_view>{}(velke) & maska;; s = (s + 1) & maska)
+        if (FSloty[s] == 0 || VelkeJmeno(FSloty[s] - 1) == velke) return s;
+}
+
 int TplgPouziteTabulky::Index(std::string_view jmeno) const {
-    auto it = FPodleJmena.find(UpperCase(jmeno));
-    return it == FPodleJmena.end() ? 0 : it->second;
+    if (FSloty.empty()) return 0;
+    const uint32_t k = FSloty[Slot(UpperCase(jmeno))];
+    return k == 0 ? 0 : FSeznam[k - 1].second;
 }
 
 // ---------------------------------------------------------------- statements

@@ -5,6 +5,7 @@
 // kind of object for all tables of the database), and the structures their
 // rows become for the reconciliation.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,9 +37,19 @@ public:
     int Index(std::string_view jmeno) const;
 
 private:
+    // The slot of an upper-case name: the position of its entry in FSeznam,
+    // or of the free slot where it would go.
+    size_t Slot(std::string_view velke) const;
+    std::string_view VelkeJmeno(size_t i) const { return std::string_view(FVelka).substr(FOd[i], FOd[i + 1] - FOd[i]); }
+
     std::vector<std::pair<std::string, int>> FSeznam;
     std::string FWhere;
-    std::unordered_map<std::string, int> FPodleJmena;
+    // The names upper-case one after another (entry i from FOd[i] to
+    // FOd[i + 1]) and an open-addressed table of entries + 1 (0: free): the
+    // index of thousands of tables is two blocks, not a node per name.
+    std::string FVelka;
+    std::vector<uint32_t> FOd;
+    std::vector<uint32_t> FSloty;
 };
 
 // ---- what the rows become ----

@@ -197,6 +197,41 @@ struct Prijemce : IplgPrijemceSloupcu {
     }
 };
 
+// The applicable tables are found by name without regard to case, the
+// first of two names that differ only in case counting; names of a common
+// beginning, non-ASCII names and names no table has stay apart.
+TEST(SchemaKatalog, ApplicableTablesAreFoundByNameWithoutRegardToCase) {
+    TplgDefinice d;
+    for (const char* jmeno : {"", "QTabA", "QTabAB", "qtaba", "QTabČára", "QTabčára2", "#QTabDocasna", "QTab"})
+        d.Tabulky.push_back(TplgTabulkaDef{.JmenoSys = jmeno});
+    const TplgPouziteTabulky tabulky(d, 0, "Helios", "Helios");
+    using Seznam = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(tabulky.FSLTabs(), (Seznam{{"QTabA", 1}, {"QTabAB", 2}, {"QTabČára", 4}, {"QTabčára2", 5}, {"QTab", 7}}));
+    EXPECT_EQ(tabulky.FTabWhere(), "N'QTabA',N'QTabAB',N'QTabČára',N'QTabčára2',N'QTab'");
+    const std::vector<std::pair<std::string, int>> pripady = {
+        {"QTabA", 1},     {"qtaba", 1},         {"QTABA", 1},         {"QTabAB", 2},    {"qTaBaB", 2},
+        {"QTab", 7},      {"QTa", 0},           {"QTabABC", 0},       {"QTabČára", 4},  {"QTABČÁRA", 4},
+        {"qtabčára", 4},  {"QTABČÁRA2", 5},     {"QTabCara", 0},      {"#QTabDocasna", 0}, {"", 0}};
+    for (const auto& [jmeno, index] : pripady) EXPECT_EQ(tabulky.Index(jmeno), index) << jmeno;
+    EXPECT_EQ(TplgPouziteTabulky().Index("QTabA"), 0);
+}
+
+// Thousands of tables, each found under its own index and no other.
+TEST(SchemaKatalog, EveryOneOfManyTablesIsFoundUnderItsIndex) {
+    const TplgDefinice d = [] {
+        TplgDefinice d;
+        d.Tabulky.resize(1);
+        for (int i = 1; i <= 3000; ++i) d.Tabulky.push_back(TplgTabulkaDef{.JmenoSys = "QTabGen" + std::to_string(i)});
+        return d;
+    }();
+    const TplgPouziteTabulky tabulky(d, 0, "Helios", "Helios");
+    ASSERT_EQ(tabulky.FSLTabs().size(), 3000u);
+    for (int i = 1; i <= 3000; ++i) {
+        ASSERT_EQ(tabulky.Index("QTABGEN" + std::to_string(i)), i);
+        ASSERT_EQ(tabulky.Index("qtabgen" + std::to_string(i) + "x"), 0);
+    }
+}
+
 TEST(SchemaKatalog, SloupceSePredavajiPoTabulkach) {
     TplgDefinice d;
     d.Tabulky.resize(4);
