@@ -563,26 +563,19 @@ std::vector<PolozkaOmezeni<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d
                                                            TKlice& klice) {
     unsigned maska = 0;
     for (const TplgConstraint druh : druhy) maska |= 1u << druh;
-    auto plati = [maska](const TplgConstraintTabulky& c) { return (maska >> c.Typ & 1u) != 0; };
-    // Counted first: the entries of thousands of tables go in without the
-    // list growing under them.
-    size_t pocet = 0, znaku = 0;
+    // One walk over the definitions (thousands of tables do not stay in the
+    // cache for a second one), the list sized for about one entry a table.
+    uloziste.clear();
+    uloziste.reserve(tabulky.FSLTabs().size());
+    size_t znaku = 0;
     for (const auto& [jmeno, index] : tabulky.FSLTabs()) {
         const TplgTabulkaDef* t = d.Tabulka(index);
         if (!t) continue;
         for (const TplgConstraintTabulky& c : t->Constraints)
-            if (plati(c)) {
-                ++pocet;
+            if (maska >> c.Typ & 1u) {
+                uloziste.push_back({&c, t});
                 znaku += c.JmenoSys.size();
             }
-    }
-    uloziste.clear();
-    uloziste.reserve(pocet);
-    for (const auto& [jmeno, index] : tabulky.FSLTabs()) {
-        const TplgTabulkaDef* t = d.Tabulka(index);
-        if (!t) continue;
-        for (const TplgConstraintTabulky& c : t->Constraints)
-            if (plati(c)) uloziste.push_back({&c, t});
     }
     klice.Rezervuj(uloziste.size(), znaku);
     for (const PopsaneOmezeni& p : uloziste) klice.Pridej(p.C->JmenoSys);
