@@ -8,9 +8,34 @@
 
 namespace plg {
 
-std::string plgQuotedStr(std::string_view text) { return "'" + StringReplaceAll(text, "'", "''") + "'"; }
+namespace {
 
-std::string plgQuotedStrN(std::string_view text) { return "N" + plgQuotedStr(text); }
+// The literal written once into a buffer of its size: names and texts are
+// quoted for every statement that carries them.
+std::string Uvozovky(std::string_view predpona, std::string_view text) {
+    std::string out;
+    out.reserve(predpona.size() + text.size() + 2);
+    out += predpona;
+    out += '\'';
+    for (size_t od = 0;;) {
+        const size_t apostrof = text.find('\'', od);
+        if (apostrof == std::string_view::npos) {
+            out.append(text.substr(od));
+            break;
+        }
+        out.append(text.substr(od, apostrof + 1 - od));
+        out += '\'';
+        od = apostrof + 1;
+    }
+    out += '\'';
+    return out;
+}
+
+}  // namespace
+
+std::string plgQuotedStr(std::string_view text) { return Uvozovky("", text); }
+
+std::string plgQuotedStrN(std::string_view text) { return Uvozovky("N", text); }
 
 std::string plgDatumSQL(TDateTime datum) {
     if (datum == 0) return "NULL";

@@ -86,26 +86,10 @@ bool ProstyNazev(std::string_view nazev) {
     return std::all_of(nazev.begin(), nazev.end(), [](char c) { return ZnakProstehoNazvu(c) != 0; });
 }
 
-// What a type's text carries besides its name: a length type ("CHAR" or
-// "BINARY" in the name) the length alone ("-1" written as MAX, which no other
-// length gives); any other type the identity, and a NUMERIC its precision
-// and scale.
-enum class TDruhTypu { Delkovy, Numeric, Jiny };
-
 TDruhTypu DruhTypu(std::string_view velkyNazev) {
     if (velkyNazev.find("CHAR") != std::string_view::npos || velkyNazev.find("BINARY") != std::string_view::npos)
         return TDruhTypu::Delkovy;
     return velkyNazev == "NUMERIC" ? TDruhTypu::Numeric : TDruhTypu::Jiny;
-}
-
-// The texts of a type and a described one of the same plain name, compared
-// field by field.
-bool StejnaPole(TDruhTypu druh, const TplgTypPorovnani& a, bool nullable, int delka, int presnost, int scale,
-                bool identita) {
-    if (a.Nullable != nullable) return false;
-    if (druh == TDruhTypu::Delkovy) return a.Delka == delka;
-    if (druh == TDruhTypu::Numeric && (a.Presnost != presnost || a.Scale != scale)) return false;
-    return a.Identita == identita;
 }
 
 }  // namespace
@@ -154,44 +138,35 @@ bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b) {
         if (x != y) return false;
         nazev[i] = x;
     }
-    return StejnaPole(DruhTypu(std::string_view(nazev, n)), a, b.Nullable, b.Delka, b.Presnost, b.Scale, b.Identita);
+    return plgStejnaPole(DruhTypu(std::string_view(nazev, n)), a, b.Nullable, b.Delka, b.Presnost, b.Scale, b.Identita);
 }
 
-bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a) {
+std::array<TplgPopsanyTyp, kPocetTypuAtributu> plgPopsaneTypy() {
     // The described names are plain and upper-case, so what the general
     // comparison works out per column is worked out once per type here.
-    struct Popsany {
-        std::string_view Nazev;
-        bool Prosty = false;
-        TDruhTypu Druh = TDruhTypu::Jiny;
-        int Presnost = 0, Scale = 0;
-        bool Identita = false;
-    };
-    static const std::array<Popsany, kPocetTypuAtributu> typy = [] {
-        std::array<Popsany, kPocetTypuAtributu> t{};
-        for (size_t i = 0; i < t.size(); ++i) {
-            const std::string_view n = GplgDefTypu[i].T ? GplgDefTypu[i].T : "";
-            const bool horni = std::all_of(n.begin(), n.end(), [](char c) { return ZnakProstehoNazvu(c) == c; });
-            t[i] = {n, horni && ProstyNazev(n), DruhTypu(n), GplgDefTypu[i].P, GplgDefTypu[i].S,
-                    GplgDefTypu[i].X == ptaIdentity};
-        }
-        return t;
-    }();
-    const Popsany& p = typy[a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe];
+    std::array<TplgPopsanyTyp, kPocetTypuAtributu> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+        const std::string_view n = GplgDefTypu[i].T ? GplgDefTypu[i].T : "";
+        const bool horni = std::all_of(n.begin(), n.end(), [](char c) { return ZnakProstehoNazvu(c) == c; });
+        t[i] = {n, horni && ProstyNazev(n), DruhTypu(n), GplgDefTypu[i].P, GplgDefTypu[i].S,
+                GplgDefTypu[i].X == ptaIdentity};
+    }
+    return t;
+}
+
+bool plgStejnyTypAtributuJinak(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a) {
+    const TplgPopsanyTyp& p = plgPopsanyTyp(a.Typ);
     const std::string_view n = zivy.Nazev;
-    // Upper-cased into a plain name, the live name was plain itself.
-    if (p.Prosty && IsAsciiUpperOf(n, p.Nazev))
-        return StejnaPole(p.Druh, zivy, a.NULL_ == nNULL, a.Delka, p.Presnost, p.Scale, p.Identita);
     if (!p.Prosty) return plgStejneTypy(zivy, plgTypAtributu(a));
     if (n.size() != p.Nazev.size()) return ProstyNazev(n) ? false : plgStejneTypy(zivy, plgTypAtributu(a));
-    // The names differ: the texts do too, unless a byte before the first
+    // Differing names give differing texts, unless a byte before the first
     // difference leaves the name to the texts.
     for (size_t j = 0; j < n.size(); ++j) {
         const char x = ZnakProstehoNazvu(n[j]);
         if (x == 0) return plgStejneTypy(zivy, plgTypAtributu(a));
         if (x != p.Nazev[j]) return false;
     }
-    return false;
+    return plgStejnaPole(p.Druh, zivy, a.NULL_ == nNULL, a.Delka, p.Presnost, p.Scale, p.Identita);
 }
 
 std::string plgTextTypuAtributu(const TplgAtributTabulky& a) { return plgTextTypu(plgTypAtributu(a)); }

@@ -5,11 +5,13 @@
 // comparison are written in, and the constraint naming scheme with its
 // inverse.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/plgSql.h"  // plgJmenoSQL
+#include "base/plgText.h"
 #include "definitions/plgType.h"
 
 namespace plg {
@@ -52,8 +54,50 @@ inline TplgTypPorovnani plgTypSloupce(std::string_view nazevTypu, bool identita,
 // Equal exactly when the comparison texts are, compared field by field
 // without writing them.
 bool plgStejneTypy(const TplgTypPorovnani& a, const TplgTypPorovnani& b);
-// The same against an attribute's own type, as a column of the catalogue is checked.
-bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a);
+
+// What a type's text carries besides its name: a length type ("CHAR" or
+// "BINARY" in the name) the length alone ("-1" written as MAX, which no other
+// length gives); any other type the identity, and a NUMERIC its precision
+// and scale.
+enum class TDruhTypu { Delkovy, Numeric, Jiny };
+
+// The texts of a type and a described one of the same plain name, compared
+// field by field.
+inline bool plgStejnaPole(TDruhTypu druh, const TplgTypPorovnani& a, bool nullable, int delka, int presnost, int scale,
+                          bool identita) {
+    if (a.Nullable != nullable) return false;
+    if (druh == TDruhTypu::Delkovy) return a.Delka == delka;
+    if (druh == TDruhTypu::Numeric && (a.Presnost != presnost || a.Scale != scale)) return false;
+    return a.Identita == identita;
+}
+
+// An attribute type as a live column's check meets it, worked out once per
+// type: its name (and whether that is plain and upper-case) and the fields
+// its text carries.
+struct TplgPopsanyTyp {
+    std::string_view Nazev;
+    bool Prosty = false;
+    TDruhTypu Druh = TDruhTypu::Jiny;
+    int Presnost = 0, Scale = 0;
+    bool Identita = false;
+};
+std::array<TplgPopsanyTyp, kPocetTypuAtributu> plgPopsaneTypy();
+inline const TplgPopsanyTyp& plgPopsanyTyp(TplgTypAtributu t) {
+    static const std::array<TplgPopsanyTyp, kPocetTypuAtributu> typy = plgPopsaneTypy();
+    return typy[t < kPocetTypuAtributu ? t : taBlbe];
+}
+
+// The same against an attribute's own type, as a column of the catalogue is
+// checked: a live name that upper-cases into the plain described one is
+// decided here, any other by the general comparison.
+bool plgStejnyTypAtributuJinak(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a);
+inline bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a) {
+    // Upper-cased into a plain name, the live name was plain itself.
+    const TplgPopsanyTyp& p = plgPopsanyTyp(a.Typ);
+    if (p.Prosty && IsAsciiUpperOf(zivy.Nazev, p.Nazev))
+        return plgStejnaPole(p.Druh, zivy, a.NULL_ == nNULL, a.Delka, p.Presnost, p.Scale, p.Identita);
+    return plgStejnyTypAtributuJinak(zivy, a);
+}
 std::string plgTextTypu(const TplgTypPorovnani& t);
 
 // Whether the column exists in the table (not browse-only, a real type).

@@ -66,6 +66,9 @@ TEST(SqlLiterals, TextLiterals) {
     EXPECT_EQ(plgQuotedStr("O'Neil"), "'O''Neil'");
     EXPECT_EQ(plgQuotedStrN("O'Neil"), "N'O''Neil'");
     EXPECT_EQ(plgQuotedStrN(""), "N''");
+    EXPECT_EQ(plgQuotedStr("'"), "''''");
+    EXPECT_EQ(plgQuotedStr("''a'"), "'''''a'''");
+    EXPECT_EQ(plgQuotedStrN("Žluť'"), "N'Žluť'''");
     EXPECT_EQ(SqlNStr("O'Neil"), "N'O''Neil'");
 }
 
