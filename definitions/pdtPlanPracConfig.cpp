@@ -11,9 +11,9 @@ TplgTabulkaDef pdtPlanPracConfig_Tabulka() {
             {
                 {.UTyp = plg_utaSystemoveCislo, .Verejny = vTrue},
                 {.JmenoSys = "Norma",
-                 .JmenoVerejne = "Norma [hod]",
                  .Typ = taNumeric_19_6,
                  .NULL_ = nNOTNULL,
+                 .JmenoVerejne = "Norma [hod]",
                  .CHECK = ">0",
                  .Verejny = vTrue},
             },

@@ -7,12 +7,12 @@ namespace {
 // The reported and derived quantities exist only in the browse's view.
 TplgAtributTabulky Odvozene(const char* jmenoSys, const char* jmenoVerejne) {
     return {.JmenoSys = jmenoSys,
-            .JmenoVerejne = jmenoVerejne,
             .Typ = taNumeric_19_6,
             .NULL_ = nNULL,
+            .DalsiVlastnosti = daNeniVDB,
+            .JmenoVerejne = jmenoVerejne,
             .Verejny = vTrue,
-            .Sumovat = true,
-            .DalsiVlastnosti = daNeniVDB};
+            .Sumovat = true};
 }
 
 }  // namespace
@@ -25,21 +25,21 @@ TplgTabulkaDef pdtPlanPrace_Tabulka() {
         .Atributy =
             {
                 {.UTyp = plg_utaSystemoveCislo, .Verejny = vTrue},
-                {.JmenoSys = "IDObdobi", .JmenoVerejne = "ID období", .Typ = taInt, .NULL_ = nNOTNULL},
-                {.JmenoSys = "IDZam", .JmenoVerejne = "ID zaměstnance", .Typ = taInt, .NULL_ = nNOTNULL},
-                {.JmenoSys = "IDPrikaz", .JmenoVerejne = "ID příkazu", .Typ = taInt, .NULL_ = nNOTNULL},
-                {.JmenoSys = "Doklad", .JmenoVerejne = "Doklad", .Typ = taInt, .NULL_ = nNOTNULL},
-                {.JmenoSys = "Alt", .JmenoVerejne = "Alternativa", .Typ = taNChar, .Delka = 1, .NULL_ = nNOTNULL},
+                {.JmenoSys = "IDObdobi", .Typ = taInt, .NULL_ = nNOTNULL, .JmenoVerejne = "ID období"},
+                {.JmenoSys = "IDZam", .Typ = taInt, .NULL_ = nNOTNULL, .JmenoVerejne = "ID zaměstnance"},
+                {.JmenoSys = "IDPrikaz", .Typ = taInt, .NULL_ = nNOTNULL, .JmenoVerejne = "ID příkazu"},
+                {.JmenoSys = "Doklad", .Typ = taInt, .NULL_ = nNOTNULL, .JmenoVerejne = "Doklad"},
+                {.JmenoSys = "Alt", .Typ = taNChar, .Delka = 1, .NULL_ = nNOTNULL, .JmenoVerejne = "Alternativa"},
                 {.JmenoSys = "Mnozstvi",
-                 .JmenoVerejne = "Množství",
                  .Typ = taNumeric_19_6,
                  .NULL_ = nNOTNULL,
+                 .JmenoVerejne = "Množství",
                  .Verejny = vTrue,
                  .Sumovat = true},
                 {.JmenoSys = "PuvMnozstvi",
-                 .JmenoVerejne = "Původní množství",
                  .Typ = taNumeric_19_6,
                  .NULL_ = nNULL,
+                 .JmenoVerejne = "Původní množství",
                  .Verejny = vTrue,
                  .Sumovat = true},
                 Odvozene("OdvMnozstvi", "Odvedené množství - zaměstnanec"),

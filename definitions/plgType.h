@@ -270,19 +270,22 @@ private:
 
 // ---------------------------------------------------------------- records
 
-// One column of a table.
+// One column of a table. What the schema check reads of every column comes
+// first, within the first cache line of a record (thousands of tables of
+// definitions are read from memory once per check).
 struct TplgAtributTabulky {
     std::string JmenoSys;
+    TplgTypAtributu Typ = taBlbe;
+    TplgUzivatelskyTypAtributu UTyp = plg_utaZadny;
+    int16_t Delka = 0;  // -1 = MAX
+    TplgNULL NULL_ = nNic;  // "NULL" itself is the language's macro
+    TplgPK_UQ PK_UQ = puNic;
+    TplgDalsiVlastnostiAtributu DalsiVlastnosti = 0;
+    std::string Pocitany;
     std::string JmenoVerejne;
     TplgTxt JmenoVerejneTxt = 0;
     std::string JmenoVerejneZkr;
     TplgTxt JmenoVerejneZkrTxt = 0;
-    TplgTypAtributu Typ = taBlbe;
-    TplgUzivatelskyTypAtributu UTyp = plg_utaZadny;
-    int16_t Delka = 0;  // -1 = MAX
-    std::string Pocitany;
-    TplgNULL NULL_ = nNic;  // "NULL" itself is the language's macro
-    TplgPK_UQ PK_UQ = puNic;
     std::string ForeignKey;  // "Table(Column)"
     std::string ServerDEFAULT;
     std::string CHECK;
@@ -297,7 +300,6 @@ struct TplgAtributTabulky {
     TplgTxt SkupinaNastavTxt = 0;
     std::string Hint;
     TplgTxt HintTxt = 0;
-    TplgDalsiVlastnostiAtributu DalsiVlastnosti = 0;
     std::string HeliosAttr;  // "Table.Column" of a host attribute
 };
 

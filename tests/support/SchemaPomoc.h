@@ -56,7 +56,7 @@ inline TplgDefinice SyntetickeDefinice() {
                     {.JmenoSys = "Cena", .Typ = taNumeric_19_6, .NULL_ = nNOTNULL, .ServerDEFAULT = "0.0",
                      .CHECK = "BETWEEN 0 AND 1000"},
                     {.JmenoSys = "Popis", .Typ = taNVarChar, .Delka = -1, .NULL_ = nNULL},
-                    {.JmenoSys = "Celkem", .Typ = taNumeric_19_6, .Pocitany = "Cena*2", .NULL_ = nNULL},
+                    {.JmenoSys = "Celkem", .Typ = taNumeric_19_6, .NULL_ = nNULL, .Pocitany = "Cena*2"},
                     {.JmenoSys = "Mena", .Typ = taNVarChar, .Delka = 3, .NULL_ = nNULL, .ForeignKey = "QTabMeny(Kod)"},
                     {.JmenoSys = "Platnost", .Typ = taDateTime, .NULL_ = nNOTNULL, .ServerDEFAULT = "GETDATE()"},
                     {.JmenoSys = "Aktivni", .Typ = taBoolean, .NULL_ = nNOTNULL, .ServerDEFAULT = "1"},

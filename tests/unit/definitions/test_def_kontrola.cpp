@@ -387,7 +387,7 @@ const std::vector<Pripad>& Pripady() {
         {"AtributBitNull", [](auto& d) { NovyAtribut(d, {.JmenoSys = "X", .Typ = taBoolean, .NULL_ = nNULL}); },
          "Atribut QTabPlanPracConfig.X s typem taBoolean musi byt nNOTNULL - jedna se o chybu Delphi. !"},
         {"AtributPocitanyBitNull",
-         [](auto& d) { NovyAtribut(d, {.JmenoSys = "X", .Typ = taBoolean, .Pocitany = "CAST(1 AS BIT)", .NULL_ = nNULL}); },
+         [](auto& d) { NovyAtribut(d, {.JmenoSys = "X", .Typ = taBoolean, .NULL_ = nNULL, .Pocitany = "CAST(1 AS BIT)"}); },
          ""},
         {"AtributBezDelky", [](auto& d) { NovyAtribut(d, {.JmenoSys = "X", .Typ = taNVarChar}); },
          "Atribut QTabPlanPracConfig.X nema definovanou delku !"},

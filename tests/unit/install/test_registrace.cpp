@@ -470,11 +470,11 @@ TEST_F(Registrace, AttributeDefinitionsFollowTheSelectAndOrderLinesKeysFlagsAndF
     t.Atributy = {
         {.JmenoSys = "IDZam", .JmenoVerejne = "Zaměstnanec", .Verejny = vFalse},
         {.JmenoSys = "IDObdobi", .JmenoVerejne = "Období", .Verejny = vFalse},
-        {.JmenoSys = "Stav", .JmenoVerejne = "Stav", .Vyzadovany = vTrue, .Verejny = vFalse,
-         .Konverze = "0=Nový\r1=Hotový", .SkupinaNastav = "Základ", .Hint = "Stav řádku",
-         .DalsiVlastnosti = daStav | daBarva},
-        {.JmenoSys = "Foto", .JmenoVerejne = "Nový", .JmenoVerejneTxt = 11, .Verejny = vFalse,
-         .DalsiVlastnosti = daObrazek | daProcentniPruh},
+        {.JmenoSys = "Stav", .DalsiVlastnosti = daStav | daBarva, .JmenoVerejne = "Stav", .Vyzadovany = vTrue,
+         .Verejny = vFalse, .Konverze = "0=Nový\r1=Hotový", .SkupinaNastav = "Základ",
+         .Hint = "Stav řádku"},
+        {.JmenoSys = "Foto", .DalsiVlastnosti = daObrazek | daProcentniPruh, .JmenoVerejne = "Nový", .JmenoVerejneTxt = 11,
+         .Verejny = vFalse},
         {.JmenoSys = "Sklad", .JmenoVerejne = "Sklad", .Verejny = vTrue},
     };
     TplgVychoziNastaveniBrowse b{.SELECT = "\r stav \r\rFoto", .ORDERBY = "IDObdobi ASC\rfoto Desc\rStav"};

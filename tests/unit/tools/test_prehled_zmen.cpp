@@ -47,10 +47,10 @@ struct DeploymentReport : ::testing::Test {
 TplgDefinice VsechnyDruhy() {
     TplgDefinice d = plgNoveDefinicePluginu();
     TplgTabulkaDef* t = d.Tabulka(tPlanPrace);
-    t->Atributy.push_back({.JmenoSys = "Dvakrat", .JmenoVerejne = "Dvakrát", .Typ = taNumeric_19_6,
-                           .Pocitany = "Mnozstvi*2"});
-    t->Atributy.push_back({.JmenoSys = "Trikrat", .JmenoVerejne = "Třikrát", .Typ = taNumeric_19_6,
-                           .Pocitany = "Mnozstvi*3"});
+    t->Atributy.push_back({.JmenoSys = "Dvakrat", .Typ = taNumeric_19_6, .Pocitany = "Mnozstvi*2",
+                           .JmenoVerejne = "Dvakrát"});
+    t->Atributy.push_back({.JmenoSys = "Trikrat", .Typ = taNumeric_19_6, .Pocitany = "Mnozstvi*3",
+                           .JmenoVerejne = "Třikrát"});
     for (TplgAtributTabulky& a : t->Atributy) {
         if (a.JmenoSys == "IDObdobi") a.ForeignKey = "QTabObdobiPlanu(ID)";
         if (a.JmenoSys == "PuvMnozstvi") a.CHECK = "PuvMnozstvi >= 0";

@@ -80,7 +80,7 @@ TEST(SchemaDDL, RezervovanaSlovaVHranatychZavorkach) {
                          .Jmeno = "Slova",
                          .Atributy = {{.JmenoSys = "Key", .Typ = taInt, .NULL_ = nNOTNULL, .PK_UQ = puPrimaryKey},
                                       {.JmenoSys = "Order", .Typ = taInt, .NULL_ = nNULL, .CHECK = ">0"},
-                                      {.JmenoSys = "Select", .Typ = taInt, .Pocitany = "[Key]+1", .NULL_ = nNULL}},
+                                      {.JmenoSys = "Select", .Typ = taInt, .NULL_ = nNULL, .Pocitany = "[Key]+1"}},
                          .Constraints = {{.Typ = coUnique, .Atributy = "Order,Key"}},
                          .DalsiVlastnosti = dtBezID});
     d = Pripravene(std::move(d));
