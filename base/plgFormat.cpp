@@ -153,7 +153,12 @@ public:
         : fs_(fs), fmt_(fmt), args_(args) {}
 
     std::string Run() {
+        // Sized once for the format and every text argument written once:
+        // a statement grows past the string's own buffer several times otherwise.
         std::string out;
+        size_t delka = fmt_.size();
+        for (const FormatArg& a : args_) delka += a.kind() == FormatArg::Kind::Text ? a.asText().size() : 24;
+        out.reserve(delka);
         size_t i = 0;
         while (i < fmt_.size()) {
             if (fmt_[i] != '%') {

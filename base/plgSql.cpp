@@ -113,13 +113,49 @@ bool plgJeProstyIdentifikator(std::string_view text) {
     return std::all_of(text.begin() + 1, text.end(), [&](char c) { return pismeno(c) || (c >= '0' && c <= '9'); });
 }
 
+namespace {
+
+// The words of each first letter: their range of the sorted list and a bit
+// for each of their lengths, so that most names are told apart by a letter
+// and a length, and the rest compared with a few words.
+struct TSlovaPismene {
+    uint8_t Od = 0, Do = 0;
+    uint32_t Delky = 0;
+};
+
+constexpr std::array<TSlovaPismene, 26> kSlovaPismen = [] {
+    std::array<TSlovaPismene, 26> p{};
+    for (size_t i = 0; i < kRezervovanaSlova.size(); ++i) {
+        TSlovaPismene& s = p[static_cast<size_t>(kRezervovanaSlova[i][0] - 'A')];
+        if (s.Do == 0) s.Od = static_cast<uint8_t>(i);
+        s.Do = static_cast<uint8_t>(i + 1);
+        s.Delky |= 1u << kRezervovanaSlova[i].size();
+    }
+    return p;
+}();
+
+static_assert(std::is_sorted(kRezervovanaSlova.begin(), kRezervovanaSlova.end()));
+static_assert(std::all_of(kRezervovanaSlova.begin(), kRezervovanaSlova.end(), [](std::string_view s) {
+    return !s.empty() && s.size() <= 30 && s[0] >= 'A' && s[0] <= 'Z';
+}));
+
+}  // namespace
+
+std::span<const std::string_view> plgRezervovanaSlova() { return kRezervovanaSlova; }
+
 bool plgJeRezervovaneSlovo(std::string_view text) {
-    if (text.size() > 30) return false;
+    if (text.empty() || text.size() > 30) return false;
+    const char prvni = AsciiUpper(text[0]);
+    if (prvni < 'A' || prvni > 'Z') return false;
+    const TSlovaPismene& p = kSlovaPismen[static_cast<size_t>(prvni - 'A')];
+    if (!(p.Delky >> text.size() & 1u)) return false;
     // Upper-cased on the stack: a name is checked for every statement that names it.
     char velke[30];
-    for (size_t i = 0; i < text.size(); ++i)
-        velke[i] = AsciiUpper(text[i]);
-    return std::binary_search(kRezervovanaSlova.begin(), kRezervovanaSlova.end(), std::string_view(velke, text.size()));
+    for (size_t i = 0; i < text.size(); ++i) velke[i] = AsciiUpper(text[i]);
+    const std::string_view slovo(velke, text.size());
+    for (size_t i = p.Od; i < p.Do; ++i)
+        if (kRezervovanaSlova[i] == slovo) return true;
+    return false;
 }
 
 std::string plgJmenoSQL(std::string_view jmeno) {

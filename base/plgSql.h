@@ -4,6 +4,7 @@
 // plgQuotedStrN; dates and numbers go through plgDatumSQL and plgCisloSQL so
 // that the user's regional settings never reach a statement.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,8 @@ bool plgJeProstyIdentifikator(std::string_view text);
 // One of SQL Server's reserved keywords (without regard to case): such a
 // name is refused by the server unless it is delimited.
 bool plgJeRezervovaneSlovo(std::string_view text);
+// The reserved keywords plgJeRezervovaneSlovo knows, upper-case and sorted.
+std::span<const std::string_view> plgRezervovanaSlova();
 // A name as it goes into a statement: a plain identifier that is not a
 // reserved keyword as it is, anything else in square brackets with "]"
 // doubled, so that no name from a definition or from the catalogue can

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -247,3 +248,57 @@ TEST(SqlLiterals, DateAndNumberHelpersNeverOpenALiteralOfTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The look-up the reserved words had before the letter-and-length one:
+// the ASCII upper case halved into the sorted list.
+bool RezervovanePulenim(std::string_view text) {
+    if (text.size() > 30) return false;
+    std::string velke;
+    for (const char c : text) velke += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    const auto slova = plgRezervovanaSlova();
+    return std::binary_search(slova.begin(), slova.end(), std::string_view(velke));
+}
+
+}  // namespace
+
+TEST(SqlNames, ReservedWordsAreFoundInAnyCaseAndNothingNextToThemIs) {
+    std::vector<std::string> pripady = {"", "A", "_ADD", "1ADD", "ADD ", " ADD", "NULLÁ", "ÑULL", "N\xC3\x9ALL",
+                                        std::string("AD\0", 3), "Sloupec1", "QTabGen12", "ID", "Nazev"};
+    for (const std::string_view slovo : plgRezervovanaSlova()) {
+        const std::string s(slovo);
+        std::string male, smisene;
+        for (const char c : s) male += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        smisene = male;
+        smisene[0] = s[0];
+        // Every word in three cases: the look-up must find each.
+        for (const std::string& tvar : {s, male, smisene}) {
+            EXPECT_TRUE(plgJeRezervovaneSlovo(tvar)) << tvar;
+            pripady.push_back(tvar);
+        }
+        // One letter off at either end, one short, one long.
+        std::string posledni = s, prvni = s;
+        posledni.back() = static_cast<char>(posledni.back() == 'Z' ? 'A' : posledni.back() + 1);
+        prvni[0] = static_cast<char>(prvni[0] == 'Z' ? 'A' : prvni[0] + 1);
+        pripady.insert(pripady.end(), {posledni, prvni, s.substr(0, s.size() - 1), s + "X", s + "_", "X" + s, s + "\xC3\x81"});
+    }
+    // The longest words and names past them.
+    pripady.insert(pripady.end(), {"SEMANTICSIMILARITYDETAILSTABLE", "semanticsimilaritydetailstable",
+                                   "SEMANTICSIMILARITYDETAILSTABLEX", std::string(30, 'A'), std::string(31, 'A')});
+    for (const std::string& p : pripady) EXPECT_EQ(plgJeRezervovaneSlovo(p), RezervovanePulenim(p)) << p;
+    EXPECT_TRUE(plgJeRezervovaneSlovo("semanticSimilarityDetailsTable"));
+    EXPECT_FALSE(plgJeRezervovaneSlovo("SEMANTICSIMILARITYDETAILSTABLEX"));
+    EXPECT_FALSE(plgJeRezervovaneSlovo(""));
+    EXPECT_FALSE(plgJeRezervovaneSlovo("NULLÁ"));
+}
+
+TEST(SqlNames, ANameIsBracketedWhenReservedOrNotPlainAndKeptAsItIsOtherwise) {
+    const std::vector<std::pair<std::string, std::string>> pripady = {
+        {"Nazev", "Nazev"},         {"order", "[order]"},     {"Orders", "Orders"},   {"USE", "[USE]"},
+        {"Use_", "Use_"},           {"A b", "[A b]"},         {"a]b", "[a]]b]"},      {"", "[]"},
+        {"1A", "[1A]"},             {"Název", "[Název]"},     {"_x1", "_x1"},         {"WriteText", "[WriteText]"},
+        {"SEMANTICSIMILARITYDETAILSTABLE", "[SEMANTICSIMILARITYDETAILSTABLE]"},
+        {"SEMANTICSIMILARITYDETAILSTABLES", "SEMANTICSIMILARITYDETAILSTABLES"}};
+    for (const auto& [jmeno, sql] : pripady) EXPECT_EQ(plgJmenoSQL(jmeno), sql) << jmeno;
+}
