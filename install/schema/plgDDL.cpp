@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "base/plgFormat.h"
 #include "base/plgText.h"
@@ -94,31 +95,46 @@ TDruhTypu DruhTypu(std::string_view velkyNazev) {
 
 }  // namespace
 
-std::string plgTextTypu(const TplgTypPorovnani& t) {
-    // Written in one buffer; the text form above stays for a length whose
-    // "-1" replacement could reach beyond the length itself.
-    std::string text;
-    text.reserve(t.Nazev.size() + 24);
-    AppendUpperCase(text, t.Nazev);
-    const TDruhTypu druh = DruhTypu(text);
-    if (druh == TDruhTypu::Delkovy && (t.Delka < -1 || text.find('-') != std::string::npos))
-        return plgTextTypu(t.Nazev, t.Identita ? "IDENTITY(1,1)" : "", IntToStr(t.Delka), t.Nullable,
-                           IntToStr(t.Scale), IntToStr(t.Presnost));
+void plgPripisTextTypu(std::string& out, const TplgTypPorovnani& t) {
+    // Written after what `out` holds; the text form above stays for a length
+    // whose "-1" replacement could reach beyond the length itself.
+    const size_t od = out.size();
+    AppendUpperCase(out, t.Nazev);
+    const TDruhTypu druh = DruhTypu(std::string_view(out).substr(od));
+    if (druh == TDruhTypu::Delkovy && (t.Delka < -1 || out.find('-', od) != std::string::npos)) {
+        const std::string text = plgTextTypu(t.Nazev, t.Identita ? "IDENTITY(1,1)" : "", IntToStr(t.Delka), t.Nullable,
+                                             IntToStr(t.Scale), IntToStr(t.Presnost));
+        out.resize(od);
+        out += text;
+        return;
+    }
+    auto cislo = [&out](int n) {
+        char c[16];
+        out.append(c, static_cast<size_t>(std::to_chars(c, c + sizeof c, n).ptr - c));
+    };
     if (druh == TDruhTypu::Delkovy) {
-        text += '(';
-        text += t.Delka == -1 ? std::string("MAX") : IntToStr(t.Delka);
-        text += ')';
+        out += '(';
+        if (t.Delka == -1)
+            out += "MAX";
+        else
+            cislo(t.Delka);
+        out += ')';
     } else {
         if (druh == TDruhTypu::Numeric) {
-            text += '(';
-            text += IntToStr(t.Presnost);
-            text += ',';
-            text += IntToStr(t.Scale);
-            text += ')';
+            out += '(';
+            cislo(t.Presnost);
+            out += ',';
+            cislo(t.Scale);
+            out += ')';
         }
-        if (t.Identita) text += " IDENTITY(1,1)";
+        if (t.Identita) out += " IDENTITY(1,1)";
     }
-    text += t.Nullable ? " NULL" : " NOT NULL";
+    out += t.Nullable ? " NULL" : " NOT NULL";
+}
+
+std::string plgTextTypu(const TplgTypPorovnani& t) {
+    std::string text;
+    plgPripisTextTypu(text, t);
     return text;
 }
 

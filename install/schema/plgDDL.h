@@ -99,6 +99,8 @@ inline bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtribut
     return plgStejnyTypAtributuJinak(zivy, a);
 }
 std::string plgTextTypu(const TplgTypPorovnani& t);
+// The same text appended to `out`.
+void plgPripisTextTypu(std::string& out, const TplgTypPorovnani& t);
 
 // Whether the column exists in the table (not browse-only, a real type).
 inline bool plgJeSloupecTabulky(const TplgAtributTabulky& a) {

@@ -252,16 +252,24 @@ void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, 
     }
     // The tree's own look-up walks every table; with thousands of tables the
     // names are found through indexes kept here instead, to the same effect.
-    auto [t, novaTabulka] = FIndexTabulek.emplace(UpperCase(tabulka), FStromTabulek.Tabulky.size());
-    if (novaTabulka) FStromTabulek.Tabulky.push_back({tabulka, {}});
+    // The keys are written into a buffer kept for them and looked up before
+    // a node is made: most additions go to a table and item already there.
+    std::string& klic = FKlicIndexu;
+    klic.clear();
+    AppendUpperCase(klic, tabulka);
+    auto t = FIndexTabulek.find(klic);
+    if (t == FIndexTabulek.end()) {
+        t = FIndexTabulek.emplace(klic, FStromTabulek.Tabulky.size()).first;
+        FStromTabulek.Tabulky.push_back({tabulka, {}});
+    }
     TsqTabulkaZmen& uzel = FStromTabulek.Tabulky[t->second];
-    std::string klic;
-    klic.reserve(t->first.size() + 1 + polozka.size());
-    klic += t->first;
     klic += '\n';
     AppendUpperCase(klic, polozka);
-    auto [p, novaPolozka] = FIndexPolozek.emplace(std::move(klic), uzel.Polozky.size());
-    if (novaPolozka) uzel.Polozky.push_back({polozka, {}});
+    auto p = FIndexPolozek.find(klic);
+    if (p == FIndexPolozek.end()) {
+        p = FIndexPolozek.emplace(klic, uzel.Polozky.size()).first;
+        uzel.Polozky.push_back({polozka, {}});
+    }
     uzel.Polozky[p->second].Zmeny.push_back({popis, s});
     FZaznamy.push_back({pridat, tabulka, polozka, std::move(popis), std::move(s)});
 }
@@ -435,10 +443,16 @@ bool Tx::KontrolaPocitaneho(const TplgTabulkaDef& t, const TplgAtributTabulky& a
 
 void Tx::ZmenaTypu(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const TplgSloupecDB& s,
                    const TplgTypPorovnani& zivyTyp) {
-    // The type texts are written only for a statement.
-    const std::string zivy = plgTextTypu(zivyTyp);
-    const std::string popsany = plgTextTypu(plgTypAtributu(a));
-    std::string popis = Format("%s -> %s", {zivy, popsany});
+    // The type texts are written only for a statement, straight into the
+    // description "live -> described"; the statement takes the described one from there.
+    const TplgTypPorovnani popsanyTyp = plgTypAtributu(a);
+    std::string popis;
+    popis.reserve(zivyTyp.Nazev.size() + popsanyTyp.Nazev.size() + 64);
+    plgPripisTextTypu(popis, zivyTyp);
+    popis += " -> ";
+    const size_t odPopsaneho = popis.size();
+    plgPripisTextTypu(popis, popsanyTyp);
+    const std::string_view popsany = std::string_view(popis).substr(odPopsaneho);
     const bool popsanaIdentita = GplgDefTypu[a.Typ].X == ptaIdentity;
     const std::string doplneni = s.Nullable && a.NULL_ == nNOTNULL ? KontrolaNotNull(t, a) : "";
     if (s.Identita != popsanaIdentita) {

@@ -161,6 +161,7 @@ private:
     TsqStromTabulek FStromTabulek;
     std::unordered_map<std::string, size_t> FIndexTabulek;   // upper-case table -> node
     std::unordered_map<std::string, size_t> FIndexPolozek;   // table + LF + item -> node in its table
+    std::string FKlicIndexu;  // PridejDoSL_Tab's look-up key, its buffer kept
     TsqSeznamPolozek FStromRutin;
     std::vector<std::string> PridavaneDefaultySL;
     std::unordered_set<std::string> FPridavaneDefaulty;  // upper-case
