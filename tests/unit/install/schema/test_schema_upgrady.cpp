@@ -458,6 +458,21 @@ const std::vector<PripadUpgradu>& Prestavby() {
                  EXPECT_EQ(db.Aktualni().Tabulka("Tmp_QTabVse"), nullptr);
                  EXPECT_FALSE(db.Aktualni().Tabulka("QTabVse")->Sloupec("ID")->Identita);
              }},
+        // A change of the rebuilt table is dropped with it at its close; the
+        // next table's change under its index still makes the index give way.
+        {.Nazev = "PrestavbaSeZmenouAZmenaPodIndexemDalsiTabulky",
+         .Nove =
+             [](TplgDefinice& d) {
+                 d.Tabulka(tVse)->Atributy[0] = {.JmenoSys = "ID", .Typ = taInt, .NULL_ = nNOTNULL, .PK_UQ = puPrimaryKey};
+                 Atribut(d, tVse, "Stav").Typ = taInt64;
+                 Atribut(d, tBezKlice, "A").Typ = taInt64;
+             },
+         .Po =
+             [](KatalogModel& db) {
+                 EXPECT_FALSE(db.Aktualni().Tabulka("QTabVse")->Sloupec("ID")->Identita);
+                 EXPECT_EQ(db.Aktualni().Tabulka("QTabVse")->Sloupec("Stav")->Typ, "bigint");
+                 EXPECT_EQ(db.Aktualni().Tabulka("QTabBezKlice")->Sloupec("A")->Typ, "bigint");
+             }},
     };
     return pripady;
 }
