@@ -153,12 +153,14 @@ public:
         : fs_(fs), fmt_(fmt), args_(args) {}
 
     std::string Run() {
-        // Sized once for the format and every text argument written once:
-        // a statement grows past the string's own buffer several times otherwise.
+        // Sized once for the format and its text arguments: a statement grows
+        // past the string's own buffer several times otherwise. A short text
+        // (a number, a name) stays in that buffer and allocates nothing.
         std::string out;
         size_t delka = fmt_.size();
-        for (const FormatArg& a : args_) delka += a.kind() == FormatArg::Kind::Text ? a.asText().size() : 24;
-        out.reserve(delka);
+        for (const FormatArg& a : args_)
+            if (a.kind() == FormatArg::Kind::Text) delka += a.asText().size();
+        if (delka > out.capacity()) out.reserve(delka);
         size_t i = 0;
         while (i < fmt_.size()) {
             if (fmt_[i] != '%') {
