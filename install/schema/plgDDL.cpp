@@ -50,20 +50,13 @@ std::string plgTextTypu(std::string_view nazevTypu, std::string_view identita, s
 }
 
 TplgTypPorovnani plgTypAtributu(const TplgAtributTabulky& a) {
-    // The names measured once: the comparison runs for every live column.
-    static const std::array<std::string_view, kPocetTypuAtributu> nazvy = [] {
-        std::array<std::string_view, kPocetTypuAtributu> n{};
-        for (size_t i = 0; i < n.size(); ++i) n[i] = GplgDefTypu[i].T ? GplgDefTypu[i].T : "";
-        return n;
-    }();
-    const size_t i = a.Typ < kPocetTypuAtributu ? a.Typ : taBlbe;
-    const TplgDefTypu& typ = GplgDefTypu[i];
-    return {.Nazev = nazvy[i],
-            .Identita = typ.X == ptaIdentity,
+    const TplgPopsanyTyp& p = plgPopsanyTyp(a.Typ);
+    return {.Nazev = p.Nazev,
+            .Identita = p.Identita,
             .Delka = a.Delka,
             .Nullable = a.NULL_ == nNULL,
-            .Scale = typ.S,
-            .Presnost = typ.P};
+            .Scale = p.Scale,
+            .Presnost = p.Presnost};
 }
 
 namespace {

@@ -175,11 +175,7 @@ void Sluc(const std::vector<PD>& d, const std::vector<PZ>& z, Shoda shoda, Chybi
 
 // Whether `velke` is UpperCase(text), without writing it when text is ASCII.
 bool JeVelkymi(std::string_view velke, std::string_view text) {
-    if (!IsAscii(text)) return UpperCase(text) == velke;
-    if (velke.size() != text.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (AsciiUpper(text[i]) != velke[i]) return false;
-    return true;
+    return IsAscii(text) ? IsAsciiUpperOf(text, velke) : UpperCase(text) == velke;
 }
 
 // The columns of a constraint name as the comma list Atributy() writes; a
@@ -453,9 +449,8 @@ void Tx::ZmenaTypu(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const T
     const size_t odPopsaneho = popis.size();
     plgPripisTextTypu(popis, popsanyTyp);
     const std::string_view popsany = std::string_view(popis).substr(odPopsaneho);
-    const bool popsanaIdentita = GplgDefTypu[a.Typ].X == ptaIdentity;
     const std::string doplneni = s.Nullable && a.NULL_ == nNOTNULL ? KontrolaNotNull(t, a) : "";
-    if (s.Identita != popsanaIdentita) {
+    if (s.Identita != popsanyTyp.Identita) {
         // ALTER COLUMN has no IDENTITY clause, and the server keeps the
         // property through any other ALTER: only a rebuild gives or takes it.
         FPrestavit = true;
