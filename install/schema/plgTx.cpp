@@ -333,6 +333,20 @@ void Tx::ZavriTabulku() {
     FDoplneni.clear();
 }
 
+namespace {
+
+// How many attributes ahead of the column checked their records are asked
+// for: a record is read once per run and is mostly no longer in the cache.
+constexpr size_t kAtributuNapred = 3;
+
+// The fields a column's check reads span the first two cache lines of the record.
+inline void PripravAtribut(const TplgAtributTabulky& a) {
+    __builtin_prefetch(&a);
+    __builtin_prefetch(reinterpret_cast<const char*>(&a) + 64);
+}
+
+}  // namespace
+
 void Tx::SetTabulka(int tabulka) {
     ZavriTabulku();
     FTabulka = tabulka;
@@ -340,10 +354,11 @@ void Tx::SetTabulka(int tabulka) {
     const TplgTabulkaDef* t = FDefTabulky = FDefinice.Tabulka(tabulka);
     FPole.assign(t ? t->Atributy.size() : 0, false);
     if (!t) return;
+    for (size_t i = 0; i < kAtributuNapred && i < t->Atributy.size(); ++i) PripravAtribut(t->Atributy[i]);
     FOdkladat = true;
 }
 
-inline int Tx::NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec) {
+[[gnu::always_inline]] inline int Tx::NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec) {
     // The catalogue lists a table's columns in their order, which is mostly
     // the definition's: the attribute after the last one found comes first.
     while (FDalsiAtribut < t.Atributy.size() && !plgJeSloupecTabulky(t.Atributy[FDalsiAtribut])) ++FDalsiAtribut;
@@ -400,6 +415,8 @@ void Tx::Kontrola(const TplgSloupecDB& s) {
         return;
     }
     const TplgAtributTabulky& a = t->Atributy[static_cast<size_t>(index)];
+    if (static_cast<size_t>(index) + kAtributuNapred < t->Atributy.size())
+        PripravAtribut(t->Atributy[static_cast<size_t>(index) + kAtributuNapred]);
     FPole[static_cast<size_t>(index)] = true;
     if (!(s.Pocitany.empty() && a.Pocitany.empty()) && !KontrolaPocitaneho(*t, a, s.Pocitany)) return;
     FKopirovane.push_back(static_cast<size_t>(index));
