@@ -3,9 +3,10 @@
 // What the plug-in keeps for the whole process, put back to a fresh start
 // before a test and again after it: the loaded languages, the run state (the
 // once-per-run reads and the run in progress, the silent-install flag), the
-// active definition set, the host's code settings and the global icon lists. A test that needs its
-// own definition set makes it active through the fixture, which ends the
-// scope before it resets the rest.
+// active definition set, the host's code settings, the global icon lists and
+// the exception handler a run installs. A test that needs its own definition
+// set makes it active through the fixture, which ends the scope before it
+// resets the rest.
 
 #include <memory>
 
@@ -39,6 +40,9 @@ public:
         plgUvolniJazyky();
         plgResetStavuBehu();
         plgNastavTichouInstalaci(false);
+        // A run installs the process's exception handler and leaves it: a test
+        // that shows errors outside a run must not find an earlier test's.
+        Aplikace().OnException = nullptr;
         HGlob() = THGlob();
         plgZrusDmGlob();
     }
