@@ -15,6 +15,13 @@ cmake --build build/linux-release -j"$jobs" --target plg_benchmarks >/dev/null
 
 # Console output: the benchmarks' counters differ, which the CSV writer refuses.
 report=build/linux-release/benchmarks.txt
+# The catalogue model's result tables are megabytes. With glibc's moving mmap
+# threshold, whether they are mapped afresh (and page-faulted, which counts as
+# CPU time) depends on what the process allocated before: the model alone
+# took 40 ms at 2,000 tables in one build and 58 ms in one whose changes were
+# all in the engine, which runs only while the benchmark sets up. Fixed
+# thresholds keep both sides of a share alike.
+GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824 \
 build/linux-release/plg_benchmarks --benchmark_color=false --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true "$@" 2>/dev/null >"$report"
 
