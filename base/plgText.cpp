@@ -282,6 +282,50 @@ int CompareText(std::string_view a, std::string_view b) {
 
 bool SameText(std::string_view a, std::string_view b) { return a == b || CompareText(a, b) == 0; }
 
+bool SameUpperCase(std::string_view a, std::string_view b) {
+    if (!IsAscii(a) || !IsAscii(b)) return UpperCase(a) == UpperCase(b);
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (detail::AsciiSlovo<'a', 'z'>(detail::Slovo(a.data() + i)) != detail::AsciiSlovo<'a', 'z'>(detail::Slovo(b.data() + i)))
+            return false;
+    for (; i < n; ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    return true;
+}
+
+namespace {
+
+// The bytes of an upper-case text (`nahoru`: ASCII still to be upper-cased) mixed word by word.
+template <bool Nahoru>
+uint64_t HashSlov(std::string_view s) {
+    auto mix = [](uint64_t h, uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    };
+    uint64_t h = s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w = detail::Slovo(s.data() + i);
+        if constexpr (Nahoru) w = detail::AsciiSlovo<'a', 'z'>(w);
+        h = mix(h, w);
+    }
+    if (i < s.size()) {
+        uint64_t w = 0;
+        std::memcpy(&w, s.data() + i, s.size() - i);
+        if constexpr (Nahoru) w = detail::AsciiSlovo<'a', 'z'>(w);
+        h = mix(h, w);
+    }
+    return h;
+}
+
+}  // namespace
+
+uint64_t HashUpperCase(std::string_view text) {
+    return IsAscii(text) ? HashSlov<true>(text) : HashSlov<false>(UpperCase(text));
+}
+
 namespace {
 
 bool SameAsciiText(std::string_view a, std::string_view b) {
