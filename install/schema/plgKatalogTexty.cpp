@@ -212,7 +212,9 @@ std::string plgSloupceIndexu(const std::vector<Variant>& pole) {
 }
 
 bool plgStejneSeznamy(std::string_view a, std::string_view b) {
-    // Element by element in place: neither list is written out.
+    // The same bytes split alike; otherwise element by element in place:
+    // neither list is written out.
+    if (SameBytes(a, b)) return true;
     size_t i = 0, j = 0;
     while (true) {
         const size_t x = a.find(',', i);

@@ -581,28 +581,28 @@ Tx::TPrestavbaTabulky* Tx::Prestavba(std::string_view tabulka) {
 
 namespace {
 
-// The described constraints of the given kinds, sorted by key; their keys
-// go into `klice`, the entries' objects into `uloziste`.
-std::vector<PolozkaOmezeni<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d, const TplgPouziteTabulky& tabulky,
-                                                           std::initializer_list<TplgConstraint> druhy,
-                                                           std::vector<PopsaneOmezeni>& uloziste,
-                                                           TKlice& klice) {
+// The described constraints of the given kinds in table order.
+std::vector<PopsaneOmezeni> OmezeniTabulek(const TplgDefinice& d, const TplgPouziteTabulky& tabulky,
+                                           std::initializer_list<TplgConstraint> druhy) {
     unsigned maska = 0;
     for (const TplgConstraint druh : druhy) maska |= 1u << druh;
     // One walk over the definitions (thousands of tables do not stay in the
     // cache for a second one), the list sized for about one entry a table.
-    uloziste.clear();
+    std::vector<PopsaneOmezeni> uloziste;
     uloziste.reserve(tabulky.FSLTabs().size());
-    size_t znaku = 0;
     for (const auto& [jmeno, index] : tabulky.FSLTabs()) {
         const TplgTabulkaDef* t = d.Tabulka(index);
         if (!t) continue;
         for (const TplgConstraintTabulky& c : t->Constraints)
-            if (maska >> c.Typ & 1u) {
-                uloziste.push_back({&c, t});
-                znaku += c.JmenoSys.size();
-            }
+            if (maska >> c.Typ & 1u) uloziste.push_back({&c, t});
     }
+    return uloziste;
+}
+
+// The described constraints sorted by key; their keys go into `klice`.
+std::vector<PolozkaOmezeni<PopsaneOmezeni>> SerazenaOmezeni(const std::vector<PopsaneOmezeni>& uloziste, TKlice& klice) {
+    size_t znaku = 0;
+    for (const PopsaneOmezeni& p : uloziste) znaku += p.C->JmenoSys.size();
     klice.Rezervuj(uloziste.size(), znaku);
     for (const PopsaneOmezeni& p : uloziste) klice.Pridej(p.C->JmenoSys);
     std::vector<PolozkaOmezeni<PopsaneOmezeni>> seznam;
@@ -610,6 +610,87 @@ std::vector<PolozkaOmezeni<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d
     for (size_t i = 0; i < uloziste.size(); ++i) seznam.push_back({klice[i], &uloziste[i], uloziste[i].C->JmenoSys});
     SeradPodleKlice(seznam, [](const auto& p) { return p.Klic; });
     return seznam;
+}
+
+std::vector<PolozkaOmezeni<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d, const TplgPouziteTabulky& tabulky,
+                                                           std::initializer_list<TplgConstraint> druhy,
+                                                           std::vector<PopsaneOmezeni>& uloziste, TKlice& klice) {
+    uloziste = OmezeniTabulek(d, tabulky, druhy);
+    return SerazenaOmezeni(uloziste, klice);
+}
+
+// Names by their upper-case form, open-addressed: the entry of a name
+// without any upper-case text written (but for names that are not ASCII).
+class TIndexJmen {
+public:
+    void Rezervuj(size_t pocet) {
+        FJmena.clear();
+        FHashe.clear();
+        FJmena.reserve(pocet);
+        FHashe.reserve(pocet);
+        FSloty.assign(std::bit_ceil(2 * pocet + 2), 0);
+    }
+    // The entry of the name's key, the next one when the key is new (`nova`);
+    // the view must live as long as the index.
+    size_t Pridej(std::string_view jmeno, bool& nova) {
+        const uint64_t h = HashUpperCase(jmeno);
+        const size_t s = Slot(jmeno, h);
+        nova = FSloty[s] == 0;
+        if (!nova) return FSloty[s] - 1;
+        FSloty[s] = static_cast<uint32_t>(FJmena.size() + 1);
+        FJmena.push_back(jmeno);
+        FHashe.push_back(h);
+        return FJmena.size() - 1;
+    }
+    // The entry of the name's key; -1 when none.
+    int Najdi(std::string_view jmeno) const {
+        return static_cast<int>(FSloty[Slot(jmeno, HashUpperCase(jmeno))]) - 1;
+    }
+
+private:
+    size_t Slot(std::string_view jmeno, uint64_t h) const {
+        const size_t maska = FSloty.size() - 1;
+        for (size_t s = (h ^ (h >> 32)) & maska;; s = (s + 1) & maska)
+            if (FSloty[s] == 0 || (FHashe[FSloty[s] - 1] == h && SameUpperCase(FJmena[FSloty[s] - 1], jmeno))) return s;
+    }
+    std::vector<std::string_view> FJmena;
+    std::vector<uint64_t> FHashe;
+    std::vector<uint32_t> FSloty;  // entries + 1 (0: free), at most half full
+};
+
+// Sluc's common case without sorting either list: the keys unique on both
+// sides and every described constraint meeting the live one of its key as
+// `spolu` wants. Sluc then pairs them key by key with nothing missing or
+// surplus, and only the pairs that write statements have to go in key order:
+// `ucinek(p, l, false)` tells them without writing, `ucinek(p, l, true)`
+// writes. False (nothing done) when the lists are not this case.
+template <class T, class Spolu, class Ucinek>
+bool SlucBezRazeni(const std::vector<PopsaneOmezeni>& d, const TplgSeznam<T>& zive, Spolu spolu, Ucinek ucinek) {
+    if (d.size() != zive.size()) return false;
+    TIndexJmen index;
+    index.Rezervuj(zive.size());
+    for (const auto& [jmeno, objekt] : zive) {
+        bool nova;
+        index.Pridej(jmeno, nova);
+        if (!nova) return false;
+    }
+    std::vector<uint32_t> par(d.size());
+    std::vector<char> pouzity(zive.size(), 0);
+    auto polozkaD = [&](size_t i) { return PolozkaOmezeni<PopsaneOmezeni>{{}, &d[i], d[i].C->JmenoSys}; };
+    auto polozkaZ = [&](size_t i) { return PolozkaOmezeni<T>{{}, &zive[par[i]].second, zive[par[i]].first}; };
+    for (size_t i = 0; i < d.size(); ++i) {
+        const int k = index.Najdi(d[i].C->JmenoSys);
+        if (k < 0 || pouzity[static_cast<size_t>(k)]) return false;
+        pouzity[static_cast<size_t>(k)] = 1;
+        par[i] = static_cast<uint32_t>(k);
+        if (!spolu(polozkaD(i), polozkaZ(i))) return false;
+    }
+    std::vector<std::pair<std::string, size_t>> sUcinkem;
+    for (size_t i = 0; i < d.size(); ++i)
+        if (ucinek(polozkaD(i), polozkaZ(i), false)) sUcinkem.emplace_back(UpperCase(d[i].C->JmenoSys), i);
+    std::sort(sUcinkem.begin(), sUcinkem.end());
+    for (const auto& [klic, i] : sUcinkem) ucinek(polozkaD(i), polozkaZ(i), true);
+    return true;
 }
 
 template <class T>
@@ -628,20 +709,30 @@ std::vector<PolozkaOmezeni<T>> ZiveSeznam(const TplgSeznam<T>& zive, TKlice& kli
 }  // namespace
 
 void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
-    std::vector<PopsaneOmezeni> uloziste;
+    const std::vector<PopsaneOmezeni> uloziste = OmezeniTabulek(FDefinice, Tabulky(), {coPrimaryKey, coUnique});
+    auto spolu = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
+        return SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka);
+    };
+    auto ucinek = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l,
+                      bool provest) {
+        const TplgZavisly druh = p.Objekt->C->Typ == coPrimaryKey ? TplgZavisly::PrimaryKey : TplgZavisly::Unique;
+        const TplgMenenySloupec* zmena = Prekazi(p.Objekt->T->JmenoSys, druh, p.Objekt->C->Atributy);
+        if (zmena && provest)
+            Uvolni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno), *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
+        return zmena != nullptr;
+    };
+    // A table being rebuilt gets its keys from the rebuild: that case sorts.
+    if (FPrestavby.empty() && SlucBezRazeni(uloziste, zive, spolu, ucinek)) return;
     TKlice klicePopsanych, kliceZivych;
-    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coPrimaryKey, coUnique}, uloziste, klicePopsanych);
+    auto d = SerazenaOmezeni(uloziste, klicePopsanych);
     auto z = ZiveSeznam(zive, kliceZivych);
-    // A table being rebuilt gets its keys from the rebuild.
     if (!FPrestavby.empty()) {
         std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
         std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
     }
     auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
-        if (p.Klic != l.Klic || !SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
-        const TplgZavisly druh = p.Objekt->C->Typ == coPrimaryKey ? TplgZavisly::PrimaryKey : TplgZavisly::Unique;
-        if (const TplgMenenySloupec* zmena = Prekazi(p.Objekt->T->JmenoSys, druh, p.Objekt->C->Atributy))
-            Uvolni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno), *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
+        if (p.Klic != l.Klic || !spolu(p, l)) return false;
+        ucinek(p, l, true);
         return true;
     };
     auto chybi = [&](const PolozkaOmezeni<PopsaneOmezeni>& p) {
@@ -674,26 +765,17 @@ void Tx::ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& j
 }
 
 void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
-    std::vector<PopsaneOmezeni> uloziste;
-    TKlice klicePopsanych, kliceZivych;
-    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coCheck, coDefault}, uloziste, klicePopsanych);
-    auto z = ZiveSeznam(zive, kliceZivych);
-    // A table being rebuilt gets its checks and defaults from the rebuild;
-    // the live constraints whose names its new defaults take go first there.
-    if (!FPrestavby.empty()) {
-        for (const auto& l : z)
-            if (TPrestavbaTabulky* r = Prestavba(l.Objekt->FVlastniTabulka))
-                if (std::any_of(d.begin(), d.end(),
-                                [&](const auto& p) { return p.Klic == l.Klic && p.Objekt->C->Typ == coDefault; }))
-                    r->P.ZruseneOmezeni.emplace_back(l.Jmeno);
-        std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
-        std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
-    }
-    auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
-        if (p.Klic != l.Klic || !SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
+    const std::vector<PopsaneOmezeni> uloziste = OmezeniTabulek(FDefinice, Tabulky(), {coCheck, coDefault});
+    auto spolu = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
+        if (!SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
+        const TplgCastiJmenaOmezeni j = plgCastiJmenaOmezeni(p.Jmeno);
+        return j.Druh == std::string_view("DF") || j.Druh == std::string_view("CK");
+    };
+    // Whether the pair writes statements; with `provest` it writes them.
+    auto ucinek = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l,
+                      bool provest) {
         const TplgCastiJmenaOmezeni j = plgCastiJmenaOmezeni(p.Jmeno);
         const bool jeDefault = j.Druh == std::string_view("DF");
-        if (!jeDefault && j.Druh != std::string_view("CK")) return false;
         // In the way of a column change: dropped before it, the described one
         // added after it (so a changed default on a changed type comes in order).
         std::string jinak;
@@ -701,13 +783,15 @@ void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
         const TplgMenenySloupec* zmena = jeDefault ? Prekazi(j.Tabulka, TplgZavisly::Default, sloupce)
                                                    : Prekazi(j.Tabulka, TplgZavisly::Check, "", l.Objekt->FVyraz);
         if (zmena) {
-            Uvolni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno), *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
+            if (provest)
+                Uvolni(l.Objekt->FVlastniTabulka, std::string(l.Jmeno), *zmena, plgPridejOmezeni(*p.Objekt->T, *p.Objekt->C));
             return true;
         }
         const std::string& vyraz = p.Objekt->C->Vyraz;
         const std::string& zivy = l.Objekt->FVyraz;
         if (jeDefault) {
-            if (plgStejnyDefault(zivy, vyraz, VerzeSQL())) return true;
+            if (plgStejnyDefault(zivy, vyraz, VerzeSQL())) return false;
+            if (!provest) return true;
             // The names are written only for a statement.
             const std::string tabulka = plgJmenoSQL(j.Tabulka);
             const std::string jmeno = plgJmenoSQL(p.Jmeno);
@@ -724,7 +808,8 @@ void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
             return true;
         }
         const bool stejny = plgStejnyCheck(zivy, vyraz, sloupce, VerzeSQL());
-        if (stejny && l.Objekt->FBlokovano == 0) return true;
+        if (stejny && l.Objekt->FBlokovano == 0) return false;
+        if (!provest) return true;
         const std::string tabulka = plgJmenoSQL(j.Tabulka);
         const std::string jmeno = plgJmenoSQL(p.Jmeno);
         const std::string tabulkaSL(j.Tabulka), polozka(p.Jmeno);
@@ -740,6 +825,27 @@ void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
         PridejDoSL_Tab(tabulkaSL, polozka, kPridatPredKoncem,
                        Format("/* ALTER TABLE %s ADD CONSTRAINT %s CHECK (%s) */", {tabulka, jmeno, plgTextDoKomentare(zivy)}),
                        plgHlaska(150));
+        return true;
+    };
+    // A table being rebuilt gets its checks and defaults from the rebuild:
+    // that case sorts.
+    if (FPrestavby.empty() && SlucBezRazeni(uloziste, zive, spolu, ucinek)) return;
+    TKlice klicePopsanych, kliceZivych;
+    auto d = SerazenaOmezeni(uloziste, klicePopsanych);
+    auto z = ZiveSeznam(zive, kliceZivych);
+    // The live constraints whose names a rebuilt table's new defaults take go first there.
+    if (!FPrestavby.empty()) {
+        for (const auto& l : z)
+            if (TPrestavbaTabulky* r = Prestavba(l.Objekt->FVlastniTabulka))
+                if (std::any_of(d.begin(), d.end(),
+                                [&](const auto& p) { return p.Klic == l.Klic && p.Objekt->C->Typ == coDefault; }))
+                    r->P.ZruseneOmezeni.emplace_back(l.Jmeno);
+        std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
+        std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
+    }
+    auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
+        if (p.Klic != l.Klic || !spolu(p, l)) return false;
+        ucinek(p, l, true);
         return true;
     };
     auto chybi = [&](const PolozkaOmezeni<PopsaneOmezeni>& p) {
@@ -972,43 +1078,15 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
             if (c.Typ == coIndex || c.Typ == coIndexClustered) d.push_back({t, &c});
     }
     auto klic = [](const std::string& s) { return UpperCase(s); };
-    TKlice klicePopsanych, kliceZivych;
-    size_t znaku = 0;
-    for (const Popsany& p : d) znaku += p.Tabulka().size();
-    klicePopsanych.Rezervuj(d.size(), znaku);
-    for (const Popsany& p : d) klicePopsanych.Pridej(p.Tabulka());
-    std::vector<std::pair<std::string_view, const Popsany*>> ds;
-    ds.reserve(d.size());
-    for (size_t i = 0; i < d.size(); ++i) ds.emplace_back(klicePopsanych[i], &d[i]);
-    SeradPodleKlice(ds, [](const auto& p) { return p.first; });
-    znaku = 0;
-    for (const auto& [tabulka, index] : zive) znaku += tabulka.size();
-    kliceZivych.Rezervuj(zive.size(), znaku);
-    for (const auto& [tabulka, index] : zive) kliceZivych.Pridej(tabulka);
-    std::vector<std::pair<std::string_view, const TIndexKontrola*>> zs;
-    zs.reserve(zive.size());
-    for (size_t i = 0; i < zive.size(); ++i) zs.emplace_back(kliceZivych[i], &zive[i].second);
-    SeradPodleKlice(zs, [](const auto& p) { return p.first; });
-    std::vector<bool> odebrany(zs.size(), false);
-    std::erase_if(ds, [&](const auto& p) { return Prestavovana(p.second->Tabulka()); });
     std::map<std::string, std::string> uvolnene;  // table + LF + columns -> the changed column
     // A live index in the way of a column change is dropped before it; a
     // described one on its columns is then missing and comes back after.
-    for (size_t m = 0; m < zs.size(); ++m) {
-        const auto& [klicTabulky, index] = zs[m];
-        if (Prestavovana(klicTabulky)) {
-            odebrany[m] = true;
-            continue;
-        }
-        const TplgMenenySloupec* zmena = Prekazi(klicTabulky, TplgZavisly::Index, index->Atributy);
-        if (!zmena) continue;
-        odebrany[m] = true;
-        uvolnene[std::string(klicTabulky) + '\n' + SerazenySeznam(index->Atributy)] = zmena->Sloupec;
-        PridejDoSL_Tab(zmena->Tabulka, index->Jmeno, kPridatZaZacatkem,
-                       Format("DROP INDEX %s.%s", {plgJmenoSQL(zmena->Tabulka), plgJmenoSQL(index->Jmeno)}),
-                       Format(kPopisUvolneni, {zmena->Sloupec}));
-    }
-
+    auto uvolni = [&](std::string_view klicTabulky, const TIndexKontrola& index, const TplgMenenySloupec& zmena) {
+        uvolnene[std::string(klicTabulky) + '\n' + SerazenySeznam(index.Atributy)] = zmena.Sloupec;
+        PridejDoSL_Tab(zmena.Tabulka, index.Jmeno, kPridatZaZacatkem,
+                       Format("DROP INDEX %s.%s", {plgJmenoSQL(zmena.Tabulka), plgJmenoSQL(index.Jmeno)}),
+                       Format(kPopisUvolneni, {zmena.Sloupec}));
+    };
     auto vytvor = [](const std::string& uvod, const Popsany& p) {
         return Format("%s CREATE %s INDEX %s ON %s (%s)",
                       {uvod, p.Clustered() ? "CLUSTERED" : "NONCLUSTERED", plgJmenoSQL(p.Jmeno()),
@@ -1019,43 +1097,93 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
         PridejDoSL_Tab(p.Tabulka(), p.Jmeno(), kPridatPredKoncem, vytvor("", p),
                        u == uvolnene.end() ? plgHlaska(17) : Format(kPopisObnoveni, {u->second}));
     };
-    size_t k = 0, j = 0;
-    while (k < ds.size() && j < zs.size()) {
-        if (ds[k].first < zs[j].first) {
-            chybi(*ds[k].second);
-            ++k;
+    auto shoda = [&](const Popsany& p, const TIndexKontrola& z) {
+        if (!SameText(z.Jmeno, p.Jmeno()))
+            PridejDoSL_Tab(p.Tabulka(), z.Jmeno, kPridatPredKoncem,
+                           Format("EXEC sp_rename %s, %s, 'INDEX' ",
+                                  {plgQuotedStrN(plgJmenoSQL(p.Tabulka()) + "." + plgJmenoSQL(z.Jmeno)),
+                                   plgQuotedStrN(p.Jmeno())}),
+                           plgHlaska(162));
+        if (z.Clustered != p.Clustered())
+            PridejDoSL_Tab(p.Tabulka(), p.Jmeno(), kPridatPredKoncem,
+                           vytvor(Format("DROP INDEX %s.%s", {plgJmenoSQL(p.Tabulka()), plgJmenoSQL(p.Jmeno())}), p),
+                           plgHlaska(16));
+    };
+
+    // What a merge of both sides sorted by table writes, without sorting
+    // them: the live indexes grouped by table (each group in their order, as
+    // a stable sort leaves it), a described index taking the first one of its
+    // table's group not yet taken with the same columns; only what writes
+    // statements is sorted, by table and then the side's own order.
+    struct Skupina {
+        std::string Klic;  // the table upper-case
+        uint32_t Prvni = 0, Posledni = 0;  // the live indexes + 1, chained through `dalsi`
+    };
+    TIndexJmen tabulky;
+    tabulky.Rezervuj(zive.size());
+    std::vector<Skupina> skupiny;
+    std::vector<uint32_t> dalsi(zive.size(), 0), skupinaZiveho(zive.size());
+    std::vector<bool> odebrany(zive.size(), false);
+    std::vector<std::pair<std::string_view, size_t>> uvolnit;
+    for (size_t m = 0; m < zive.size(); ++m) {
+        bool nova;
+        const size_t g = tabulky.Pridej(zive[m].first, nova);
+        if (nova) skupiny.push_back({UpperCase(zive[m].first)});
+        Skupina& s = skupiny[g];
+        if (s.Posledni == 0) s.Prvni = static_cast<uint32_t>(m + 1);
+        else dalsi[s.Posledni - 1] = static_cast<uint32_t>(m + 1);
+        s.Posledni = static_cast<uint32_t>(m + 1);
+        skupinaZiveho[m] = static_cast<uint32_t>(g);
+    }
+    for (size_t m = 0; m < zive.size(); ++m) {
+        const std::string& klicTabulky = skupiny[skupinaZiveho[m]].Klic;
+        if (Prestavovana(klicTabulky)) {
+            odebrany[m] = true;
             continue;
         }
-        if (ds[k].first > zs[j].first) {
-            ++j;
-            continue;
+        if (!Prekazi(klicTabulky, TplgZavisly::Index, zive[m].second.Atributy)) continue;
+        odebrany[m] = true;
+        uvolnit.emplace_back(klicTabulky, m);
+    }
+    std::sort(uvolnit.begin(), uvolnit.end());
+    for (const auto& [klicTabulky, m] : uvolnit)
+        uvolni(klicTabulky, zive[m].second, *Prekazi(klicTabulky, TplgZavisly::Index, zive[m].second.Atributy));
+    struct Zapis {
+        std::string Klic;
+        size_t Popsany;
+        size_t Zivy;  // zive.size(): none, the index is missing
+    };
+    std::vector<Zapis> zapisy;
+    const TplgTabulkaDef* tabulka = nullptr;
+    int g = -1;
+    for (size_t k = 0; k < d.size(); ++k) {
+        const Popsany& p = d[k];
+        if (p.T != tabulka) {
+            tabulka = p.T;
+            g = Prestavovana(p.Tabulka()) ? -2 : tabulky.Najdi(p.Tabulka());
         }
-        const Popsany& p = *ds[k].second;
-        size_t nalezeny = zs.size();
-        for (size_t m = j; m < zs.size() && zs[m].first == ds[k].first; ++m)
-            if (!odebrany[m] && plgStejneSeznamy(zs[m].second->Atributy, p.Atributy())) {
-                nalezeny = m;
+        if (g == -2) continue;
+        size_t nalezeny = zive.size();
+        for (uint32_t m = g < 0 ? 0 : skupiny[static_cast<size_t>(g)].Prvni; m != 0; m = dalsi[m - 1])
+            if (!odebrany[m - 1] && plgStejneSeznamy(zive[m - 1].second.Atributy, p.Atributy())) {
+                nalezeny = m - 1;
                 break;
             }
-        if (nalezeny == zs.size()) {
-            chybi(p);
-        } else {
-            const TIndexKontrola& z = *zs[nalezeny].second;
-            if (!SameText(z.Jmeno, p.Jmeno()))
-                PridejDoSL_Tab(p.Tabulka(), z.Jmeno, kPridatPredKoncem,
-                               Format("EXEC sp_rename %s, %s, 'INDEX' ",
-                                      {plgQuotedStrN(plgJmenoSQL(p.Tabulka()) + "." + plgJmenoSQL(z.Jmeno)),
-                                       plgQuotedStrN(p.Jmeno())}),
-                               plgHlaska(162));
-            if (z.Clustered != p.Clustered())
-                PridejDoSL_Tab(p.Tabulka(), p.Jmeno(), kPridatPredKoncem,
-                               vytvor(Format("DROP INDEX %s.%s", {plgJmenoSQL(p.Tabulka()), plgJmenoSQL(p.Jmeno())}), p),
-                               plgHlaska(16));
+        if (nalezeny < zive.size()) {
             odebrany[nalezeny] = true;
+            const TIndexKontrola& z = zive[nalezeny].second;
+            if (SameText(z.Jmeno, p.Jmeno()) && z.Clustered == p.Clustered()) continue;
         }
-        ++k;
+        zapisy.push_back({g < 0 ? klic(p.Tabulka()) : skupiny[static_cast<size_t>(g)].Klic, k, nalezeny});
     }
-    for (; k < ds.size(); ++k) chybi(*ds[k].second);
+    std::sort(zapisy.begin(), zapisy.end(), [](const Zapis& x, const Zapis& y) {
+        const int c = x.Klic.compare(y.Klic);
+        return c != 0 ? c < 0 : x.Popsany < y.Popsany;
+    });
+    for (const Zapis& z : zapisy) {
+        if (z.Zivy == zive.size()) chybi(d[z.Popsany]);
+        else shoda(d[z.Popsany], zive[z.Zivy].second);
+    }
 }
 
 // ---------------------------------------------------------------- end of the block

@@ -277,6 +277,62 @@ TEST(SchemaTx, DefaultyAChecky) {
     }
 }
 
+// Statements of several tables come in the order of the constraints'
+// upper-case names whatever order and case the catalogue gives them in,
+// and the same when a surplus constraint sends the check the sorting way.
+TEST(SchemaTx, ChangedConstraintsOfSeveralTablesGoInTheOrderOfTheirNames) {
+    const std::vector<std::string> ocekavane = {
+        "0|QTabObdobiPlanu|CK__QTabObdobiPlanu__Norma|Omezení je v databází vypnuto|ALTER TABLE QTabObdobiPlanu WITH "
+        "CHECK CHECK CONSTRAINT CK__QTabObdobiPlanu__Norma",
+        "0|QTabVse|CK__QTabVse__Rozsah|Omezení je v databází vypnuto|ALTER TABLE QTabVse WITH CHECK CHECK CONSTRAINT "
+        "CK__QTabVse__Rozsah",
+        "0|QTabVse|DF__QTabVse__Platnost|Omezení tohoto názvu se v databázi změnilo|ALTER TABLE QTabVse DROP CONSTRAINT "
+        "DF__QTabVse__Platnost \rALTER TABLE QTabVse ADD CONSTRAINT DF__QTabVse__Platnost DEFAULT GETDATE() FOR Platnost",
+        "0|QTabVse|DF__QTabVse__Platnost|Omezení tohoto názvu se v databázi změnilo (kód v DB)|/* ALTER TABLE QTabVse ADD "
+        "CONSTRAINT DF__QTabVse__Platnost DEFAULT (getutcdate()) FOR Platnost */"};
+    auto zmenene = [] {
+        auto v = Omezeni();
+        Nahrad("CK__QTabVse__Rozsah", "([Cena]>=(0) AND [Stav]<>(0))", 1)(v);
+        Nahrad("DF__QTabVse__Platnost", "(getutcdate())")(v);
+        Nahrad("CK__QTabObdobiPlanu__Norma", "([Norma]>(0))", 1)(v);
+        return v;
+    };
+    // Names kept alive for the rows that point at them.
+    std::vector<std::string> mala;
+    auto malymi = [&](std::vector<std::tuple<const char*, const char*, const char*, int>> v) {
+        mala.reserve(v.size());
+        for (auto& r : v)
+            if (std::string(std::get<0>(r)) != "DF__QTabVse__Platnost") {
+                mala.push_back(LowerCase(std::get<0>(r)));
+                std::get<0>(r) = mala.back().c_str();
+            }
+        return v;
+    };
+    auto obracene = [](std::vector<std::tuple<const char*, const char*, const char*, int>> v) {
+        std::reverse(v.begin(), v.end());
+        return v;
+    };
+    auto sNavic = zmenene();
+    sNavic.push_back({"CK_Navic", "([x]>(0))", "QTabMeny", 0});
+    auto ocekavaneSNavic = ocekavane;
+    // The surplus one sorts first, but the merge writes the pair it looks ahead to before it.
+    ocekavaneSNavic.insert(ocekavaneSNavic.begin() + 1,
+                           "1|QTabMeny|CK_Navic|Omezení tohoto názvu v databázi přebývá|ALTER TABLE QTabMeny DROP "
+                           "CONSTRAINT CK_Navic");
+    const std::vector<std::tuple<const char*, std::vector<std::tuple<const char*, const char*, const char*, int>>,
+                                 std::vector<std::string>>>
+        pripady = {{"in table order", zmenene(), ocekavane},
+                   {"reversed", obracene(zmenene()), ocekavane},
+                   {"reversed in lower case", obracene(malymi(zmenene())), ocekavane},
+                   {"with a surplus constraint", obracene(sNavic), ocekavaneSNavic}};
+    for (const auto& [nazev, zive, cekane] : pripady) {
+        SCOPED_TRACE(nazev);
+        TxFixture fx;
+        fx.tx->KontrolujDefaultyChecky(Om(zive));
+        EXPECT_EQ(Zaznamy(*fx.tx), cekane);
+    }
+}
+
 TEST(SchemaTx, DefaultPridanySeSloupcemSeNepridaPodruhe) {
     TxFixture fx;
     fx.tx->SetTabulka(tVse);
@@ -390,21 +446,27 @@ TEST(SchemaTx, TriggeryAIndexy) {
                   "2|TabHost|$TRIGGER$et_TabHost_QX|Trigger v databázi chybí|CREATE TRIGGER et_TabHost_QX ON TabHost FOR "
                   "INSERT AS\rBEGIN\r  SET NOCOUNT ON\rEND"}));
 
-    TxFixture ix;
-    ix.tx->KontrolujIndex({{"QTabBezKlice", {"IX_Stare", "a, b", false}},
-                           {"QTabBezKlice", {"IC__QTabBezKlice__Cislo", "Cislo", false}},
-                           {"QTabCizi", {"IX_Cizi", "X", false}},
-                           {"QTabVse", {"IX_Vlastni", "Popis", false}}});
-    EXPECT_EQ(Zaznamy(*ix.tx),
-              (std::vector<std::string>{
-                  "0|QTabBezKlice|IC__QTabBezKlice__Cislo|Index se v databázi změnil|DROP INDEX "
-                  "QTabBezKlice.IC__QTabBezKlice__Cislo CREATE CLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)",
-                  "0|QTabBezKlice|IX_Stare|Index je v databázi přejmenován|EXEC sp_rename N'QTabBezKlice.IX_Stare', "
-                  "N'IX__QTabBezKlice__A__B', 'INDEX' ",
-                  "0|QTabVse|IX__QTabVse__Platnost|Index v databázi chybí| CREATE NONCLUSTERED INDEX IX__QTabVse__Platnost "
-                  "ON QTabVse (Platnost)",
-                  "0|QTabVse|IX__QTabVse__Stav__Kod|Index v databázi chybí| CREATE NONCLUSTERED INDEX "
-                  "IX__QTabVse__Stav__Kod ON QTabVse (Stav,Kod)"}));
+    // The indexes' statements go by table name, whatever the catalogue's order and case.
+    const TSeznamIndexu indexy = {{"QTabBezKlice", {"IX_Stare", "a, b", false}},
+                                  {"QTabBezKlice", {"IC__QTabBezKlice__Cislo", "Cislo", false}},
+                                  {"QTabCizi", {"IX_Cizi", "X", false}},
+                                  {"QTabVse", {"IX_Vlastni", "Popis", false}}};
+    TSeznamIndexu obracene(indexy.rbegin(), indexy.rend());
+    for (auto& [tabulka, index] : obracene) tabulka = UpperCase(tabulka);
+    for (const TSeznamIndexu& zive : {indexy, obracene}) {
+        TxFixture ix;
+        ix.tx->KontrolujIndex(zive);
+        EXPECT_EQ(Zaznamy(*ix.tx),
+                  (std::vector<std::string>{
+                      "0|QTabBezKlice|IC__QTabBezKlice__Cislo|Index se v databázi změnil|DROP INDEX "
+                      "QTabBezKlice.IC__QTabBezKlice__Cislo CREATE CLUSTERED INDEX IC__QTabBezKlice__Cislo ON QTabBezKlice (Cislo)",
+                      "0|QTabBezKlice|IX_Stare|Index je v databázi přejmenován|EXEC sp_rename N'QTabBezKlice.IX_Stare', "
+                      "N'IX__QTabBezKlice__A__B', 'INDEX' ",
+                      "0|QTabVse|IX__QTabVse__Platnost|Index v databázi chybí| CREATE NONCLUSTERED INDEX IX__QTabVse__Platnost "
+                      "ON QTabVse (Platnost)",
+                      "0|QTabVse|IX__QTabVse__Stav__Kod|Index v databázi chybí| CREATE NONCLUSTERED INDEX "
+                      "IX__QTabVse__Stav__Kod ON QTabVse (Stav,Kod)"}));
+    }
 }
 
 // Names beyond ASCII come only from the catalogue: the index of a dropped
