@@ -270,24 +270,30 @@ bool HashJmena(std::string_view jmeno, uint32_t skupina, uint64_t& hash) {
 
 }  // namespace
 
-size_t Tx::TIndexKlicu::Slot(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const {
-    const bool ascii = HashJmena<true>(jmeno, skupina, hash);
-    if (!ascii) {
-        FVelke.clear();
-        AppendUpperCase(FVelke, jmeno);
-        HashJmena<false>(FVelke, skupina, hash);
-    }
+template <class Shoda>
+size_t Tx::TIndexKlicu::Sonda(uint64_t hash, uint32_t skupina, Shoda shoda) const {
     const uint32_t kontrola = static_cast<uint32_t>(hash >> 32);
     const size_t maska = FSloty.size() - 1;
     size_t s = hash & maska;
     for (; FSloty[s].Polozka != 0; s = (s + 1) & maska) {
         if (FSloty[s].Kontrola != kontrola) continue;
         const TPolozka& p = FPolozky[FSloty[s].Polozka - 1];
-        if (p.Skupina != skupina) continue;
-        const std::string_view klic = std::string_view(FKlice).substr(p.Od, p.Delka);
-        if (ascii ? IsAsciiUpperOf(jmeno, klic) : klic == FVelke) break;
+        if (p.Skupina == skupina && shoda(std::string_view(FKlice).substr(p.Od, p.Delka))) break;
     }
     return s;
+}
+
+inline size_t Tx::TIndexKlicu::Slot(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const {
+    if (HashJmena<true>(jmeno, skupina, hash))
+        return Sonda(hash, skupina, [&](std::string_view klic) { return IsAsciiUpperOf(jmeno, klic); });
+    return SlotVelkymi(jmeno, skupina, hash);
+}
+
+size_t Tx::TIndexKlicu::SlotVelkymi(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const {
+    FVelke.clear();
+    AppendUpperCase(FVelke, jmeno);
+    HashJmena<false>(FVelke, skupina, hash);
+    return Sonda(hash, skupina, [&](std::string_view klic) { return klic == FVelke; });
 }
 
 uint32_t Tx::TIndexKlicu::Najdi(std::string_view jmeno, uint32_t skupina) const {
@@ -573,10 +579,23 @@ void Tx::ZmenaTypu(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const T
                       .Zivy = {UpperCase(s.Typ), s.Prec, s.Nullable},
                       .Popsany = {GplgDefTypu[a.Typ].T, a.Delka, a.NULL_ == nNULL}});
     // An identity column keeps the property through the ALTER, which must not name it.
-    std::string prikaz = Format("ALTER TABLE %s ALTER COLUMN %s %s",
-                                {plgJmenoSQL(t.JmenoSys), plgJmenoSQL(a.JmenoSys),
-                                 s.Identita ? StringReplaceAll(popsany, " IDENTITY(1,1)", "") : popsany});
-    if (!doplneni.empty()) prikaz = doplneni + "\r" + prikaz;
+    // The statement is written in one buffer, the filling of NULLs first.
+    const std::string tabulka = plgJmenoSQL(t.JmenoSys), sloupec = plgJmenoSQL(a.JmenoSys);
+    const std::string bezIdentity = s.Identita ? StringReplaceAll(popsany, " IDENTITY(1,1)", "") : std::string();
+    const std::string_view typ = s.Identita ? std::string_view(bezIdentity) : popsany;
+    constexpr std::string_view kAlter = "ALTER TABLE ", kColumn = " ALTER COLUMN ";
+    std::string prikaz;
+    prikaz.reserve(doplneni.size() + 1 + kAlter.size() + tabulka.size() + kColumn.size() + sloupec.size() + 1 + typ.size());
+    if (!doplneni.empty()) {
+        prikaz += doplneni;
+        prikaz += '\r';
+    }
+    prikaz += kAlter;
+    prikaz += tabulka;
+    prikaz += kColumn;
+    prikaz += sloupec;
+    prikaz += ' ';
+    prikaz += typ;
     PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatPredKoncem, std::move(prikaz), std::move(popis));
 }
 
@@ -608,7 +627,7 @@ void Tx::ZaregistrujZmenu(TplgMenenySloupec zmena) {
         if (sloupec < z.Sloupec) break;
     }
     const uint32_t nova = static_cast<uint32_t>(FZmeny.size());
-    FZmeny.push_back({std::move(sloupec), std::move(zmena), i});
+    FZmeny.emplace_back(std::move(sloupec), std::move(zmena), i);
     (pred == TIndexKlicu::kNic ? FPrvniZmeny[t] : FZmeny[pred].Dalsi) = nova;
 }
 

@@ -172,6 +172,9 @@ private:
         };
         // The slot of the name, or the free one where it goes; `hash` its hash.
         size_t Slot(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const;
+        [[gnu::noinline]] size_t SlotVelkymi(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const;
+        template <class Shoda>
+        size_t Sonda(uint64_t hash, uint32_t skupina, Shoda shoda) const;
         void Rozsir();
         std::string FKlice;
         std::vector<TPolozka> FPolozky;

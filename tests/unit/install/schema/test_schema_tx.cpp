@@ -584,6 +584,9 @@ TEST(SchemaTx, VyrazPouzivaSloupecVZavorkach) {
         {"(Stav>(0))", "Stav", false},                  {"([Cena]>[Stav", "Stav", false},
         {"[Stav]", "STAV", true},                       {"([Částka]>(0))", "částka", true},
         {"([Částka]>(0))", "Castka", false},            {"([Cena]>(0) AND [Poznámka]<>'')", "Cena", true},
+        // Longer names, compared eight bytes at a time: a difference in either word counts.
+        {"([PoznamkaInterni]<>'')", "POZNAMKAinterni", true}, {"([PoznamkaInterni]<>'')", "PoznamkyInterni", false},
+        {"([PoznamkaInterni]<>'')", "PoznamkaInterny", false},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(std::string(p.Text) + " | " + p.Sloupec);
