@@ -231,6 +231,18 @@ std::string Tx::Zabal(std::string prikaz) const {
 
 namespace {
 
+// Whether the upper-case forms of the two names are equal; ASCII ones are
+// compared in place.
+bool StejneVelkymi(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+        return true;
+    }
+    return UpperCase(a) == UpperCase(b);
+}
+
 // The hash of an upper-case name: its eight-byte words (the last one
 // overlapping, a short name's in two overlapping halves) mixed in with its
 // length and group. `Velka` upper-cases an ASCII word's letters first, so an
@@ -265,6 +277,20 @@ bool HashJmena(std::string_view jmeno, uint32_t skupina, uint64_t& hash) {
     // A product's upper bits depend on all of its factor's: they come down.
     h *= 0xC2B2AE3D27D4EB4Full;
     hash = h ^ (h >> 32);
+    return true;
+}
+
+// The bit of an ASCII name of eight bytes or more among `bitu` (a power of
+// two), as of its upper-case form; false for any other name.
+bool BitJmena(std::string_view jmeno, size_t bitu, size_t& bit) {
+    const size_t n = jmeno.size();
+    if (n < 8) return false;
+    const uint64_t a = detail::Slovo(jmeno.data()), b = detail::Slovo(jmeno.data() + n - 8);
+    if ((a | b) & 0x8080808080808080ull) return false;
+    const uint64_t h = ((detail::AsciiSlovo<'a', 'z'>(a) * 0x9E3779B97F4A7C15ull) ^ detail::AsciiSlovo<'a', 'z'>(b) ^ n) *
+                       0xC2B2AE3D27D4EB4Full;
+    // A product's top bits depend on all of its factor's.
+    bit = h >> (64 - std::bit_width(bitu - 1));
     return true;
 }
 
@@ -325,6 +351,15 @@ void Tx::TIndexKlicu::Rozsir() {
     }
 }
 
+Tx::TTabulkaBloku& Tx::TabulkaBloku(std::string_view tabulka) {
+    if (FPosledniTabulkaBloku == TIndexKlicu::kNic || !SameBytes(FPosledniTabulka, tabulka)) {
+        FPosledniTabulkaBloku = FIndexTabulek.Zarad(tabulka, static_cast<uint32_t>(FTabulkyBloku.size()));
+        if (FPosledniTabulkaBloku == FTabulkyBloku.size()) FTabulkyBloku.emplace_back();
+        FPosledniTabulka = tabulka;
+    }
+    return FTabulkyBloku[FPosledniTabulkaBloku];
+}
+
 void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, std::string prikaz,
                         std::string popis) {
     if (FOdkladat) {
@@ -348,15 +383,26 @@ void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, 
     // names are found through indexes kept here instead, to the same effect
     // (equal upper-case names). The statement and description go into the
     // tree alone: the record of the addition points there.
-    uint32_t t = FPosledniUzel;
-    if (t == TIndexKlicu::kNic || !SameBytes(FStromTabulek.Tabulky[t].Nazev, tabulka)) {
-        t = FIndexTabulek.Zarad(tabulka, static_cast<uint32_t>(FStromTabulek.Tabulky.size()));
-        if (t == FStromTabulek.Tabulky.size()) FStromTabulek.Tabulky.push_back({tabulka, {}});
-        FPosledniUzel = t;
+    TTabulkaBloku& tb = TabulkaBloku(tabulka);
+    if (tb.Uzel == TIndexKlicu::kNic) {
+        tb.Uzel = static_cast<uint32_t>(FStromTabulek.Tabulky.size());
+        FStromTabulek.Tabulky.push_back({tabulka, {}});
     }
+    const uint32_t t = tb.Uzel;
     TsqTabulkaZmen& uzel = FStromTabulek.Tabulky[t];
-    const uint32_t p = FIndexPolozek.Zarad(polozka, static_cast<uint32_t>(uzel.Polozky.size()), t);
-    if (p == uzel.Polozky.size()) uzel.Polozky.push_back({polozka, {}});
+    uint32_t p;
+    if (uzel.Polozky.size() < kPolozekBezIndexu) {
+        p = 0;
+        while (p < uzel.Polozky.size() && !StejneVelkymi(uzel.Polozky[p].Nazev, polozka)) ++p;
+        if (p == uzel.Polozky.size()) {
+            uzel.Polozky.push_back({polozka, {}});
+            if (uzel.Polozky.size() == kPolozekBezIndexu)
+                for (uint32_t i = 0; i < kPolozekBezIndexu; ++i) FIndexPolozek.Zarad(uzel.Polozky[i].Nazev, i, t);
+        }
+    } else {
+        p = FIndexPolozek.Zarad(polozka, static_cast<uint32_t>(uzel.Polozky.size()), t);
+        if (p == uzel.Polozky.size()) uzel.Polozky.push_back({polozka, {}});
+    }
     TsqPolozkaTabulky& pol = uzel.Polozky[p];
     TPridani zaznam{pridat, t, p, static_cast<uint32_t>(pol.Zmeny.size())};
     if (!SameBytes(uzel.Nazev, tabulka) || !SameBytes(pol.Nazev, polozka)) {
@@ -432,7 +478,8 @@ void Tx::ZavriTabulku() {
     FOdlozene.clear();
     // The rebuild makes every column as described: what the columns asked
     // for goes, and nothing of the table has to make way for a change.
-    if (const uint32_t z = FIndexZmen.Najdi(t->JmenoSys); z != TIndexKlicu::kNic) FPrvniZmeny[z] = TIndexKlicu::kNic;
+    if (const uint32_t z = FIndexTabulek.Najdi(t->JmenoSys); z != TIndexKlicu::kNic)
+        FTabulkyBloku[z].PrvniZmena = TIndexKlicu::kNic;
     TPrestavbaTabulky p{FTabulka, FTestDB, FSloupecPrestavby, FPopisPrestavby, {}};
     for (const size_t i : FKopirovane) p.P.Kopirovane.push_back(t->Atributy[i].JmenoSys);
     p.P.Doplneni = std::move(FDoplneni);
@@ -613,11 +660,14 @@ std::string Tx::KontrolaNotNull(const TplgTabulkaDef& t, const TplgAtributTabulk
 // ---------------------------------------------------------------- what makes way for a column change
 
 void Tx::ZaregistrujZmenu(TplgMenenySloupec zmena) {
-    const uint32_t t = FIndexZmen.Zarad(zmena.Tabulka, static_cast<uint32_t>(FPrvniZmeny.size()));
-    if (t == FPrvniZmeny.size()) FPrvniZmeny.push_back(TIndexKlicu::kNic);
+    TTabulkaBloku& tb = TabulkaBloku(zmena.Tabulka);
+    size_t bit;
+    if (BitJmena(zmena.Tabulka, FTabulkyZmen.size(), bit) ||
+        (!IsAscii(zmena.Tabulka) && BitJmena(UpperCase(zmena.Tabulka), FTabulkyZmen.size(), bit)))
+        FTabulkyZmen.set(bit);
     std::string sloupec = UpperCase(zmena.Sloupec);
     // Linked in before the first column that sorts after it; the same column's change is replaced.
-    uint32_t pred = TIndexKlicu::kNic, i = FPrvniZmeny[t];
+    uint32_t pred = TIndexKlicu::kNic, i = tb.PrvniZmena;
     for (; i != TIndexKlicu::kNic; pred = i, i = FZmeny[i].Dalsi) {
         TZmenaSloupce& z = FZmeny[i];
         if (z.Sloupec == sloupec) {
@@ -628,17 +678,18 @@ void Tx::ZaregistrujZmenu(TplgMenenySloupec zmena) {
     }
     const uint32_t nova = static_cast<uint32_t>(FZmeny.size());
     FZmeny.emplace_back(std::move(sloupec), std::move(zmena), i);
-    (pred == TIndexKlicu::kNic ? FPrvniZmeny[t] : FZmeny[pred].Dalsi) = nova;
+    (pred == TIndexKlicu::kNic ? tb.PrvniZmena : FZmeny[pred].Dalsi) = nova;
 }
 
 const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh, std::string_view sloupce,
                                      std::string_view vyraz) const {
     if (FZmeny.empty()) return nullptr;
     // Most tables have no changed column: that is told from the table's name
-    // hashed upper-cased in place.
-    const uint32_t t = FIndexZmen.Najdi(tabulka);
+    // upper-cased in place.
+    if (size_t bit; BitJmena(tabulka, FTabulkyZmen.size(), bit) && !FTabulkyZmen.test(bit)) return nullptr;
+    const uint32_t t = FIndexTabulek.Najdi(tabulka);
     if (t == TIndexKlicu::kNic) return nullptr;
-    const uint32_t prvni = FPrvniZmeny[t];
+    const uint32_t prvni = FTabulkyBloku[t].PrvniZmena;
     if (prvni == TIndexKlicu::kNic) return nullptr;
     if (vyraz.empty()) {
         // The first listed column that changes; the table's few changes are

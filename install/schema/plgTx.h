@@ -5,6 +5,7 @@
 // live schema in line, each with a readable description. It changes nothing
 // itself; `Konec` hands the collection to the change review dialog.
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -189,9 +190,24 @@ private:
         TplgMenenySloupec Zmena;
         uint32_t Dalsi = TIndexKlicu::kNic;
     };
-    TIndexKlicu FIndexZmen;                // upper-case table -> FPrvniZmeny
-    std::vector<uint32_t> FPrvniZmeny;     // -> FZmeny, kNic when none
     std::vector<TZmenaSloupce> FZmeny;
+    // What the block has of a table: its node in the tree and its first
+    // changed column, found by its upper-case name in FIndexTabulek.
+    struct TTabulkaBloku {
+        uint32_t Uzel = TIndexKlicu::kNic;
+        uint32_t PrvniZmena = TIndexKlicu::kNic;  // -> FZmeny
+    };
+    std::vector<TTabulkaBloku> FTabulkyBloku;
+    // A bit for each ASCII upper-case table name of eight bytes or more that
+    // has had a change, by its first and last eight bytes: Prekazi tells most
+    // tables no change touches from it without a look-up.
+    std::bitset<16384> FTabulkyZmen;
+    TIndexKlicu FIndexTabulek;  // upper-case table -> FTabulkyBloku
+    // The table looked up last, by its spelling: a table's changes and
+    // statements come one after another.
+    std::string FPosledniTabulka;
+    uint32_t FPosledniTabulkaBloku = TIndexKlicu::kNic;
+    TTabulkaBloku& TabulkaBloku(std::string_view tabulka);
     std::vector<TPrestavbaTabulky> FPrestavby;
     bool FUzavreno = false;
 
@@ -201,9 +217,10 @@ private:
     int FIndexZacatek = 0;
     int FIndexKonec = 0;
     TsqStromTabulek FStromTabulek;
-    TIndexKlicu FIndexTabulek;  // upper-case table -> node
-    TIndexKlicu FIndexPolozek;  // upper-case item in the group of its node -> item in the node
-    uint32_t FPosledniUzel = TIndexKlicu::kNic;  // the node added to last: the next addition mostly goes there too
+    // A node's items are compared one by one while they are few, then
+    // indexed: upper-case item in the group of its node -> item in the node.
+    static constexpr size_t kPolozekBezIndexu = 8;
+    TIndexKlicu FIndexPolozek;
     TsqSeznamPolozek FStromRutin;
     std::vector<std::string> PridavaneDefaultySL;
     std::unordered_set<std::string> FPridavaneDefaulty;  // upper-case

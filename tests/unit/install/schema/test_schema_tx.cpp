@@ -472,6 +472,25 @@ TEST(SchemaTx, AnotherCaseOfATableOrItemJoinsItsFirstSpellingInTheTreeWhileEachR
         ASSERT_EQ(t.Polozky.size(), 1u);
         EXPECT_EQ(t.Polozky[0].Zmeny.size(), 2u);
     }
+    // A table of many items: they are found again in another case, also
+    // those after the first few.
+    TSeznamObjektu mala, velka;
+    for (int i = 0; i < 12; ++i) {
+        mala.push_back(trigger("QTabMnoho", Format("tr%.2d", {i}).c_str()));
+        velka.push_back(trigger("QTabMnoho", Format("TR%.2d", {i}).c_str()));
+    }
+    fx.tx->KontrolujTriggers(mala, {});
+    fx.tx->KontrolujTriggers(velka, {});
+    const TsqTabulkaZmen& mnoho = fx.tx->FSL_Tab().Tabulky.back();
+    EXPECT_EQ(mnoho.Nazev, "QTabMnoho");
+    ASSERT_EQ(mnoho.Polozky.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const TsqPolozkaTabulky& p = mnoho.Polozky[static_cast<size_t>(i)];
+        EXPECT_EQ(p.Nazev, Format("$TRIGGER$tr%.2d", {i}));
+        EXPECT_EQ(p.Zmeny, (std::vector<TsqZmena>{{"Trigger v databázi přebývá", Format("DROP TRIGGER dbo.tr%.2d", {i})},
+                                                  {"Trigger v databázi přebývá", Format("DROP TRIGGER dbo.TR%.2d", {i})}}));
+    }
 }
 
 // A change makes way only for what is on its own table, named in any case:
