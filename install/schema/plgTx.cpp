@@ -570,7 +570,7 @@ void Tx::Kontrola(const TplgSloupecDB& s) {
 }
 
 void Tx::ZmenaChybejiciho(const TplgTabulkaDef& t, const TplgSloupecDB& s) {
-    ZaregistrujZmenu({.Tabulka = t.JmenoSys, .Sloupec = std::string(s.Jmeno), .Smazani = true});
+    ZaregistrujZmenu(t.JmenoSys, s.Jmeno).Smazani = true;
     PridejDoSL_Tab(t.JmenoSys, std::string(s.Jmeno), s.Pocitany.empty() ? kPridatZaZacatkem : kPridatNaZacatek,
                    Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t.JmenoSys), plgJmenoSQL(s.Jmeno)}),
                    plgHlaska(146));
@@ -621,10 +621,9 @@ void Tx::ZmenaTypu(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const T
         if (!doplneni.empty()) FDoplneni.push_back(doplneni);
         return;
     }
-    ZaregistrujZmenu({.Tabulka = t.JmenoSys,
-                      .Sloupec = a.JmenoSys,
-                      .Zivy = {UpperCase(s.Typ), s.Prec, s.Nullable},
-                      .Popsany = {GplgDefTypu[a.Typ].T, a.Delka, a.NULL_ == nNULL}});
+    TplgMenenySloupec& zmena = ZaregistrujZmenu(t.JmenoSys, a.JmenoSys);
+    zmena.Zivy = {UpperCase(s.Typ), s.Prec, s.Nullable};
+    zmena.Popsany = {GplgDefTypu[a.Typ].T, a.Delka, a.NULL_ == nNULL};
     // An identity column keeps the property through the ALTER, which must not name it.
     // The statement is written in one buffer, the filling of NULLs first.
     const std::string tabulka = plgJmenoSQL(t.JmenoSys), sloupec = plgJmenoSQL(a.JmenoSys);
@@ -659,31 +658,37 @@ std::string Tx::KontrolaNotNull(const TplgTabulkaDef& t, const TplgAtributTabulk
 
 // ---------------------------------------------------------------- what makes way for a column change
 
-void Tx::ZaregistrujZmenu(TplgMenenySloupec zmena) {
-    TTabulkaBloku& tb = TabulkaBloku(zmena.Tabulka);
+TplgMenenySloupec& Tx::ZaregistrujZmenu(std::string_view tabulka, std::string_view sloupec) {
+    TTabulkaBloku& tb = TabulkaBloku(tabulka);
     size_t bit;
-    if (BitJmena(zmena.Tabulka, FTabulkyZmen.size(), bit) ||
-        (!IsAscii(zmena.Tabulka) && BitJmena(UpperCase(zmena.Tabulka), FTabulkyZmen.size(), bit)))
+    if (BitJmena(tabulka, FTabulkyZmen.size(), bit) ||
+        (!IsAscii(tabulka) && BitJmena(UpperCase(tabulka), FTabulkyZmen.size(), bit)))
         FTabulkyZmen.set(bit);
-    std::string sloupec = UpperCase(zmena.Sloupec);
+    std::string velky = UpperCase(sloupec);
     // Linked in before the first column that sorts after it; the same column's change is replaced.
     uint32_t pred = TIndexKlicu::kNic, i = tb.PrvniZmena;
-    for (; i != TIndexKlicu::kNic; pred = i, i = FZmeny[i].Dalsi) {
-        TZmenaSloupce& z = FZmeny[i];
-        if (z.Sloupec == sloupec) {
-            z.Zmena = std::move(zmena);
-            return;
+    for (; i != TIndexKlicu::kNic; pred = i, i = Zmena(i).Dalsi) {
+        TZmenaSloupce& z = Zmena(i);
+        if (z.Sloupec == velky) {
+            z.Zmena = {.Tabulka = std::string(tabulka), .Sloupec = std::string(sloupec)};
+            return z.Zmena;
         }
-        if (sloupec < z.Sloupec) break;
+        if (velky < z.Sloupec) break;
     }
-    const uint32_t nova = static_cast<uint32_t>(FZmeny.size());
-    FZmeny.emplace_back(std::move(sloupec), std::move(zmena), i);
-    (pred == TIndexKlicu::kNic ? tb.PrvniZmena : FZmeny[pred].Dalsi) = nova;
+    const uint32_t nova = FPocetZmen++;
+    if (nova % kZmenVBloku == 0) FBlokyZmen.push_back(std::make_unique<TZmenaSloupce[]>(kZmenVBloku));
+    TZmenaSloupce& z = Zmena(nova);
+    z.Sloupec = std::move(velky);
+    z.Zmena.Tabulka = tabulka;
+    z.Zmena.Sloupec = sloupec;
+    z.Dalsi = i;
+    (pred == TIndexKlicu::kNic ? tb.PrvniZmena : Zmena(pred).Dalsi) = nova;
+    return z.Zmena;
 }
 
 const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh, std::string_view sloupce,
                                      std::string_view vyraz) const {
-    if (FZmeny.empty()) return nullptr;
+    if (FPocetZmen == 0) return nullptr;
     // Most tables have no changed column: that is told from the table's name
     // upper-cased in place.
     if (size_t bit; BitJmena(tabulka, FTabulkyZmen.size(), bit) && !FTabulkyZmen.test(bit)) return nullptr;
@@ -698,18 +703,18 @@ const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh,
         while (true) {
             const size_t carka = sloupce.find(',', od);
             const std::string_view s = TrimView(sloupce.substr(od, carka == std::string_view::npos ? carka : carka - od));
-            for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = FZmeny[i].Dalsi)
-                if (JeVelkymi(FZmeny[i].Sloupec, s)) {
-                    if (plgZavislyBrani(druh, FZmeny[i].Zmena)) return &FZmeny[i].Zmena;
+            for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = Zmena(i).Dalsi)
+                if (JeVelkymi(Zmena(i).Sloupec, s)) {
+                    if (plgZavislyBrani(druh, Zmena(i).Zmena)) return &Zmena(i).Zmena;
                     break;
                 }
             if (carka == std::string_view::npos) return nullptr;
             od = carka + 1;
         }
     }
-    for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = FZmeny[i].Dalsi)
-        if (plgVyrazPouzivaSloupec(vyraz, FZmeny[i].Zmena.Sloupec) && plgZavislyBrani(druh, FZmeny[i].Zmena))
-            return &FZmeny[i].Zmena;
+    for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = Zmena(i).Dalsi)
+        if (plgVyrazPouzivaSloupec(vyraz, Zmena(i).Zmena.Sloupec) && plgZavislyBrani(druh, Zmena(i).Zmena))
+            return &Zmena(i).Zmena;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -114,7 +115,9 @@ private:
     bool JePridavanyDefault(const std::string& jmeno) const;
 
     // ---- column changes and what stands in their way ----
-    void ZaregistrujZmenu(TplgMenenySloupec zmena);
+    // The change of the column, made anew (one already there is replaced) with
+    // the table and column set, for the caller to fill in.
+    TplgMenenySloupec& ZaregistrujZmenu(std::string_view tabulka, std::string_view sloupec);
     // The first changed column of the table that an object of that kind
     // using the given columns (or, with `vyraz`, the stored expression) must
     // make way for; null when none.
@@ -190,12 +193,18 @@ private:
         TplgMenenySloupec Zmena;
         uint32_t Dalsi = TIndexKlicu::kNic;
     };
-    std::vector<TZmenaSloupce> FZmeny;
+    // The changes in blocks of a fixed size: a change stays where it was put
+    // as more come, and is not moved.
+    static constexpr uint32_t kZmenVBloku = 64;
+    std::vector<std::unique_ptr<TZmenaSloupce[]>> FBlokyZmen;
+    uint32_t FPocetZmen = 0;
+    TZmenaSloupce& Zmena(uint32_t i) { return FBlokyZmen[i / kZmenVBloku][i % kZmenVBloku]; }
+    const TZmenaSloupce& Zmena(uint32_t i) const { return FBlokyZmen[i / kZmenVBloku][i % kZmenVBloku]; }
     // What the block has of a table: its node in the tree and its first
     // changed column, found by its upper-case name in FIndexTabulek.
     struct TTabulkaBloku {
         uint32_t Uzel = TIndexKlicu::kNic;
-        uint32_t PrvniZmena = TIndexKlicu::kNic;  // -> FZmeny
+        uint32_t PrvniZmena = TIndexKlicu::kNic;  // -> Zmena()
     };
     std::vector<TTabulkaBloku> FTabulkyBloku;
     // A bit for each ASCII upper-case table name of eight bytes or more that

@@ -516,6 +516,36 @@ TEST(SchemaTx, OnlyTheIndexesOfTheChangedTableInAnyCaseMakeWayForItsChange) {
                   "1|QTabMeny|IX_B|Zrušení před změnou atributu Nazev|DROP INDEX QTabMeny.IX_B"}));
 }
 
+// More changed columns than the changes' first block holds: the index of
+// each still makes way for it, the last one's too.
+TEST(SchemaTx, EveryOneOfManyChangedColumnsMakesItsIndexGiveWay) {
+    constexpr int kTabulek = 150;
+    TxFixture fx([](TplgDefinice& d) {
+        for (int i = 0; i < kTabulek; ++i)
+            d.Tabulky.push_back(TplgTabulkaDef{.SelfIdent = static_cast<TplgTabulka>(d.Tabulky.size()),
+                                                .JmenoSys = Format("QTabHodne%.3d", {i}),
+                                                .Jmeno = "Hodně",
+                                                .Atributy = {{.JmenoSys = "Kod", .Typ = taNVarChar, .Delka = 20, .NULL_ = nNULL}},
+                                                .Constraints = {{.Typ = coIndex, .Atributy = "Kod"}},
+                                                .DalsiVlastnosti = dtBezID});
+    });
+    const int prvni = static_cast<int>(fx.d.Tabulky.size()) - kTabulek;
+    TSeznamIndexu zive;
+    for (int i = 0; i < kTabulek; ++i) {
+        fx.tx->SetTabulka(prvni + i);
+        fx.tx->Kontrola(S("Kod", "nvarchar", 30, true));  // shortened to 20: the index is in the way
+        zive.push_back({Format("QTabHodne%.3d", {i}), {Format("IX__QTabHodne%.3d__Kod", {i}), "Kod", false}});
+    }
+    fx.tx->SetTabulka(0);
+    fx.tx->KontrolujIndex(zive);
+    std::vector<std::string> uvolnene;
+    for (const Tx::TZaznam& z : fx.tx->Zaznamy())
+        if (z.Popis == "Zrušení před změnou atributu Kod") uvolnene.push_back(z.Prikaz);
+    ASSERT_EQ(uvolnene.size(), static_cast<size_t>(kTabulek));
+    EXPECT_EQ(uvolnene.front(), "DROP INDEX QTabHodne000.IX__QTabHodne000__Kod");
+    EXPECT_EQ(uvolnene.back(), "DROP INDEX QTabHodne149.IX__QTabHodne149__Kod");
+}
+
 TEST(SchemaTx, TriggerSKomentaremNaZacatku) {
     const std::string hlava = "/* Trigger na zmenu */\r";
     const std::string telo = "CREATE TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND";
