@@ -666,28 +666,27 @@ TplgMenenySloupec& Tx::ZaregistrujZmenu(std::string_view tabulka, std::string_vi
     std::string velky = UpperCase(sloupec);
     // Linked in before the first column that sorts after it; the same column's change is replaced.
     uint32_t pred = TIndexKlicu::kNic, i = tb.PrvniZmena;
-    for (; i != TIndexKlicu::kNic; pred = i, i = Zmena(i).Dalsi) {
-        TZmenaSloupce& z = Zmena(i);
+    for (; i != TIndexKlicu::kNic; pred = i, i = FZmeny[i].Dalsi) {
+        TZmenaSloupce& z = FZmeny[i];
         if (z.Sloupec == velky) {
             z.Zmena = {.Tabulka = std::string(tabulka), .Sloupec = std::string(sloupec)};
             return z.Zmena;
         }
         if (velky < z.Sloupec) break;
     }
-    const uint32_t nova = FPocetZmen++;
-    if (nova % kZmenVBloku == 0) FBlokyZmen.push_back(std::make_unique<TZmenaSloupce[]>(kZmenVBloku));
-    TZmenaSloupce& z = Zmena(nova);
+    const uint32_t nova = static_cast<uint32_t>(FZmeny.size());
+    TZmenaSloupce& z = FZmeny.emplace_back();
     z.Sloupec = std::move(velky);
     z.Zmena.Tabulka = tabulka;
     z.Zmena.Sloupec = sloupec;
     z.Dalsi = i;
-    (pred == TIndexKlicu::kNic ? tb.PrvniZmena : Zmena(pred).Dalsi) = nova;
+    (pred == TIndexKlicu::kNic ? tb.PrvniZmena : FZmeny[pred].Dalsi) = nova;
     return z.Zmena;
 }
 
 const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh, std::string_view sloupce,
                                      std::string_view vyraz) const {
-    if (FPocetZmen == 0) return nullptr;
+    if (FZmeny.empty()) return nullptr;
     // Most tables have no changed column: that is told from the table's name
     // upper-cased in place.
     if (size_t bit; BitJmena(tabulka, FTabulkyZmen.size(), bit) && !FTabulkyZmen.test(bit)) return nullptr;
@@ -702,18 +701,18 @@ const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh,
         while (true) {
             const size_t carka = sloupce.find(',', od);
             const std::string_view s = TrimView(sloupce.substr(od, carka == std::string_view::npos ? carka : carka - od));
-            for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = Zmena(i).Dalsi)
-                if (JeVelkymi(Zmena(i).Sloupec, s)) {
-                    if (plgZavislyBrani(druh, Zmena(i).Zmena)) return &Zmena(i).Zmena;
+            for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = FZmeny[i].Dalsi)
+                if (JeVelkymi(FZmeny[i].Sloupec, s)) {
+                    if (plgZavislyBrani(druh, FZmeny[i].Zmena)) return &FZmeny[i].Zmena;
                     break;
                 }
             if (carka == std::string_view::npos) return nullptr;
             od = carka + 1;
         }
     }
-    for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = Zmena(i).Dalsi)
-        if (plgVyrazPouzivaSloupec(vyraz, Zmena(i).Zmena.Sloupec) && plgZavislyBrani(druh, Zmena(i).Zmena))
-            return &Zmena(i).Zmena;
+    for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = FZmeny[i].Dalsi)
+        if (plgVyrazPouzivaSloupec(vyraz, FZmeny[i].Zmena.Sloupec) && plgZavislyBrani(druh, FZmeny[i].Zmena))
+            return &FZmeny[i].Zmena;
     return nullptr;
 }
 

@@ -7,7 +7,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -193,18 +192,12 @@ private:
         TplgMenenySloupec Zmena;
         uint32_t Dalsi = TIndexKlicu::kNic;
     };
-    // The changes in blocks of a fixed size: a change stays where it was put
-    // as more come, and is not moved.
-    static constexpr uint32_t kZmenVBloku = 64;
-    std::vector<std::unique_ptr<TZmenaSloupce[]>> FBlokyZmen;
-    uint32_t FPocetZmen = 0;
-    TZmenaSloupce& Zmena(uint32_t i) { return FBlokyZmen[i / kZmenVBloku][i % kZmenVBloku]; }
-    const TZmenaSloupce& Zmena(uint32_t i) const { return FBlokyZmen[i / kZmenVBloku][i % kZmenVBloku]; }
+    std::vector<TZmenaSloupce> FZmeny;
     // What the block has of a table: its node in the tree and its first
     // changed column, found by its upper-case name in FIndexTabulek.
     struct TTabulkaBloku {
         uint32_t Uzel = TIndexKlicu::kNic;
-        uint32_t PrvniZmena = TIndexKlicu::kNic;  // -> Zmena()
+        uint32_t PrvniZmena = TIndexKlicu::kNic;  // -> FZmeny
     };
     std::vector<TTabulkaBloku> FTabulkyBloku;
     // A bit for each ASCII upper-case table name of eight bytes or more that

@@ -516,8 +516,8 @@ TEST(SchemaTx, OnlyTheIndexesOfTheChangedTableInAnyCaseMakeWayForItsChange) {
                   "1|QTabMeny|IX_B|Zrušení před změnou atributu Nazev|DROP INDEX QTabMeny.IX_B"}));
 }
 
-// More changed columns than the changes' first block holds: the index of
-// each still makes way for it, the last one's too.
+// Many changed columns, their list growing meanwhile: the index of each
+// still makes way for it, the last one's too.
 TEST(SchemaTx, EveryOneOfManyChangedColumnsMakesItsIndexGiveWay) {
     constexpr int kTabulek = 150;
     TxFixture fx([](TplgDefinice& d) {
