@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 #include "base/plgFormat.h"
 #include "base/plgSql.h"
@@ -227,6 +228,137 @@ std::string Tx::Zabal(std::string prikaz) const {
     return Format("%s\rEXEC(%s)", {use, plgQuotedStrN(prikaz)});
 }
 
+namespace {
+
+// Whether the upper-case forms of the two names are equal; ASCII ones are
+// compared in place.
+bool StejneVelkymi(std::string_view a, std::string_view b) {
+    if (IsAscii(a) && IsAscii(b)) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+        return true;
+    }
+    return UpperCase(a) == UpperCase(b);
+}
+
+// The hash of an upper-case name: its eight-byte words (the last one
+// overlapping, a short name's in two overlapping halves) mixed in with its
+// length and group. `Velka` upper-cases an ASCII word's letters first, so an
+// ASCII name hashes as its upper-case form would; a word with a byte that is
+// not ASCII makes it give up (false).
+template <bool Velka>
+bool HashJmena(std::string_view jmeno, uint32_t skupina, uint64_t& hash) {
+    constexpr uint64_t kNasobek = 0x9E3779B97F4A7C15ull;
+    uint64_t h = (jmeno.size() + (uint64_t{skupina} << 32)) * kNasobek;
+    auto pridej = [&](uint64_t w) {
+        if constexpr (Velka) {
+            if (w & 0x8080808080808080ull) return false;
+            w = detail::AsciiSlovo<'a', 'z'>(w);
+        }
+        h = (h ^ w) * kNasobek;
+        h ^= h >> 32;
+        return true;
+    };
+    const char* p = jmeno.data();
+    const size_t n = jmeno.size();
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (!pridej(detail::Slovo(p + i))) return false;
+        if (!pridej(detail::Slovo(p + n - 8))) return false;
+    } else if (n >= 4) {
+        if (!pridej(detail::Pulslovo(p) | uint64_t{detail::Pulslovo(p + n - 4)} << 32)) return false;
+    } else {
+        uint64_t w = 0;
+        for (size_t i = 0; i < n; ++i) w = w << 8 | static_cast<unsigned char>(p[i]);
+        if (!pridej(w)) return false;
+    }
+    // A product's upper bits depend on all of its factor's: they come down.
+    h *= 0xC2B2AE3D27D4EB4Full;
+    hash = h ^ (h >> 32);
+    return true;
+}
+
+// The bit of an ASCII name of eight bytes or more among `bitu` (a power of
+// two), as of its upper-case form; false for any other name.
+bool BitJmena(std::string_view jmeno, size_t bitu, size_t& bit) {
+    const size_t n = jmeno.size();
+    if (n < 8) return false;
+    const uint64_t a = detail::Slovo(jmeno.data()), b = detail::Slovo(jmeno.data() + n - 8);
+    if ((a | b) & 0x8080808080808080ull) return false;
+    const uint64_t h = ((detail::AsciiSlovo<'a', 'z'>(a) * 0x9E3779B97F4A7C15ull) ^ detail::AsciiSlovo<'a', 'z'>(b) ^ n) *
+                       0xC2B2AE3D27D4EB4Full;
+    // A product's top bits depend on all of its factor's.
+    bit = h >> (64 - std::bit_width(bitu - 1));
+    return true;
+}
+
+}  // namespace
+
+template <class Shoda>
+size_t Tx::TIndexKlicu::Sonda(uint64_t hash, uint32_t skupina, Shoda shoda) const {
+    const uint32_t kontrola = static_cast<uint32_t>(hash >> 32);
+    const size_t maska = FSloty.size() - 1;
+    size_t s = hash & maska;
+    for (; FSloty[s].Polozka != 0; s = (s + 1) & maska) {
+        if (FSloty[s].Kontrola != kontrola) continue;
+        const TPolozka& p = FPolozky[FSloty[s].Polozka - 1];
+        if (p.Skupina == skupina && shoda(std::string_view(FKlice).substr(p.Od, p.Delka))) break;
+    }
+    return s;
+}
+
+inline size_t Tx::TIndexKlicu::Slot(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const {
+    if (HashJmena<true>(jmeno, skupina, hash))
+        return Sonda(hash, skupina, [&](std::string_view klic) { return IsAsciiUpperOf(jmeno, klic); });
+    return SlotVelkymi(jmeno, skupina, hash);
+}
+
+size_t Tx::TIndexKlicu::SlotVelkymi(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const {
+    FVelke.clear();
+    AppendUpperCase(FVelke, jmeno);
+    HashJmena<false>(FVelke, skupina, hash);
+    return Sonda(hash, skupina, [&](std::string_view klic) { return klic == FVelke; });
+}
+
+uint32_t Tx::TIndexKlicu::Najdi(std::string_view jmeno, uint32_t skupina) const {
+    if (FSloty.empty()) return kNic;
+    uint64_t hash;
+    const size_t s = Slot(jmeno, skupina, hash);
+    return FSloty[s].Polozka != 0 ? FPolozky[FSloty[s].Polozka - 1].Hodnota : kNic;
+}
+
+uint32_t Tx::TIndexKlicu::Zarad(std::string_view jmeno, uint32_t hodnota, uint32_t skupina) {
+    if (2 * (FPolozky.size() + 1) > FSloty.size()) Rozsir();
+    uint64_t hash;
+    const size_t s = Slot(jmeno, skupina, hash);
+    if (FSloty[s].Polozka != 0) return FPolozky[FSloty[s].Polozka - 1].Hodnota;
+    const size_t od = FKlice.size();
+    AppendUpperCase(FKlice, jmeno);
+    FPolozky.push_back({static_cast<uint32_t>(od), static_cast<uint32_t>(FKlice.size() - od), skupina, hodnota, hash});
+    FSloty[s] = {static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(FPolozky.size())};
+    return hodnota;
+}
+
+void Tx::TIndexKlicu::Rozsir() {
+    FSloty.assign(std::max<size_t>(64, FSloty.size() * 2), TSlot{});
+    const size_t maska = FSloty.size() - 1;
+    for (size_t i = 0; i < FPolozky.size(); ++i) {
+        size_t s = FPolozky[i].Hash & maska;
+        while (FSloty[s].Polozka != 0) s = (s + 1) & maska;
+        FSloty[s] = {static_cast<uint32_t>(FPolozky[i].Hash >> 32), static_cast<uint32_t>(i + 1)};
+    }
+}
+
+Tx::TTabulkaBloku& Tx::TabulkaBloku(std::string_view tabulka) {
+    if (FPosledniTabulkaBloku == TIndexKlicu::kNic || !SameBytes(FPosledniTabulka, tabulka)) {
+        FPosledniTabulkaBloku = FIndexTabulek.Zarad(tabulka, static_cast<uint32_t>(FTabulkyBloku.size()));
+        if (FPosledniTabulkaBloku == FTabulkyBloku.size()) FTabulkyBloku.emplace_back();
+        FPosledniTabulka = tabulka;
+    }
+    return FTabulkyBloku[FPosledniTabulkaBloku];
+}
+
 void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, std::string prikaz,
                         std::string popis) {
     if (FOdkladat) {
@@ -247,34 +379,63 @@ void Tx::PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, 
         default: FXSL.insert(FXSL.end() - FIndexKonec, s); break;
     }
     // The tree's own look-up walks every table; with thousands of tables the
-    // names are found through indexes kept here instead, to the same effect.
-    // The keys are written into a buffer kept for them and looked up before
-    // a node is made: most additions go to a table and item already there.
-    std::string& klic = FKlicIndexu;
-    klic.clear();
-    AppendUpperCase(klic, tabulka);
-    auto t = FIndexTabulek.find(klic);
-    if (t == FIndexTabulek.end()) {
-        t = FIndexTabulek.emplace(klic, FStromTabulek.Tabulky.size()).first;
+    // names are found through indexes kept here instead, to the same effect
+    // (equal upper-case names). The statement and description go into the
+    // tree alone: the record of the addition points there.
+    TTabulkaBloku& tb = TabulkaBloku(tabulka);
+    if (tb.Uzel == TIndexKlicu::kNic) {
+        tb.Uzel = static_cast<uint32_t>(FStromTabulek.Tabulky.size());
         FStromTabulek.Tabulky.push_back({tabulka, {}});
     }
-    TsqTabulkaZmen& uzel = FStromTabulek.Tabulky[t->second];
-    klic += '\n';
-    AppendUpperCase(klic, polozka);
-    auto p = FIndexPolozek.find(klic);
-    if (p == FIndexPolozek.end()) {
-        p = FIndexPolozek.emplace(klic, uzel.Polozky.size()).first;
-        uzel.Polozky.push_back({polozka, {}});
+    const uint32_t t = tb.Uzel;
+    TsqTabulkaZmen& uzel = FStromTabulek.Tabulky[t];
+    uint32_t p;
+    if (uzel.Polozky.size() < kPolozekBezIndexu) {
+        p = 0;
+        while (p < uzel.Polozky.size() && !StejneVelkymi(uzel.Polozky[p].Nazev, polozka)) ++p;
+        if (p == uzel.Polozky.size()) {
+            uzel.Polozky.push_back({polozka, {}});
+            if (uzel.Polozky.size() == kPolozekBezIndexu)
+                for (uint32_t i = 0; i < kPolozekBezIndexu; ++i) FIndexPolozek.Zarad(uzel.Polozky[i].Nazev, i, t);
+        }
+    } else {
+        p = FIndexPolozek.Zarad(polozka, static_cast<uint32_t>(uzel.Polozky.size()), t);
+        if (p == uzel.Polozky.size()) uzel.Polozky.push_back({polozka, {}});
     }
-    uzel.Polozky[p->second].Zmeny.push_back({popis, s});
-    FZaznamy.push_back({pridat, tabulka, polozka, std::move(popis), std::move(s)});
+    TsqPolozkaTabulky& pol = uzel.Polozky[p];
+    TPridani zaznam{pridat, t, p, static_cast<uint32_t>(pol.Zmeny.size())};
+    if (!SameBytes(uzel.Nazev, tabulka) || !SameBytes(pol.Nazev, polozka)) {
+        zaznam.Jmena = static_cast<uint32_t>(FJinaJmena.size());
+        FJinaJmena.emplace_back(tabulka, polozka);
+    }
+    FPridani.push_back(zaznam);
+    pol.Zmeny.push_back({std::move(popis), std::move(s)});
 }
 
 void Tx::PridejDoSL_UProc(const std::string& rutina, const std::string& popis, const std::string& prikaz) {
     const std::string s = Zabal(prikaz);
     FXSL.push_back(s);
     FStromRutin.Pridej(rutina, popis, s);
-    FZaznamy.push_back({kPridatRutina, rutina, "", popis, s});
+    FPridani.push_back({kPridatRutina, static_cast<uint32_t>(FZaznamyRutin.size()), 0, 0});
+    FZaznamyRutin.push_back({kPridatRutina, rutina, "", popis, s});
+}
+
+const std::vector<Tx::TZaznam>& Tx::Zaznamy() const {
+    for (size_t i = FZaznamy.size(); i < FPridani.size(); ++i) {
+        const TPridani& p = FPridani[i];
+        if (p.Pozice == kPridatRutina) {
+            FZaznamy.push_back(FZaznamyRutin[p.Tabulka]);
+            continue;
+        }
+        const TsqTabulkaZmen& t = FStromTabulek.Tabulky[p.Tabulka];
+        const TsqPolozkaTabulky& pol = t.Polozky[p.Polozka];
+        const TsqZmena& z = pol.Zmeny[p.Zmena];
+        if (p.Jmena == TIndexKlicu::kNic)
+            FZaznamy.push_back({p.Pozice, t.Nazev, pol.Nazev, z.Popis, z.Prikaz});
+        else
+            FZaznamy.push_back({p.Pozice, FJinaJmena[p.Jmena].first, FJinaJmena[p.Jmena].second, z.Popis, z.Prikaz});
+    }
+    return FZaznamy;
 }
 
 bool Tx::JePridavanyDefault(const std::string& jmeno) const { return FPridavaneDefaulty.count(UpperCase(jmeno)) > 0; }
@@ -304,20 +465,20 @@ void Tx::ZavriTabulku() {
         PridejDoSL_Tab(t->JmenoSys, a.JmenoSys, kPridatPredKoncem, prikaz, plgHlaska(142));
     }
     FOdkladat = false;
-    std::vector<TOdlozene> odlozene = std::move(FOdlozene);
-    FOdlozene.clear();
+    // Nothing is put off while the list is walked; it keeps its buffer for the next table.
     if (!FPrestavit) {
-        for (TOdlozene& o : odlozene)
+        for (TOdlozene& o : FOdlozene)
             PridejDoSL_Tab(t->JmenoSys, o.Polozka, o.Pridat, std::move(o.Prikaz), std::move(o.Popis));
+        FOdlozene.clear();
         FKopirovane.clear();
         FDoplneni.clear();
         return;
     }
+    FOdlozene.clear();
     // The rebuild makes every column as described: what the columns asked
     // for goes, and nothing of the table has to make way for a change.
-    const std::string klic = UpperCase(t->JmenoSys) + '\n';
-    for (auto it = FMenene.lower_bound(klic); it != FMenene.end() && it->first.compare(0, klic.size(), klic) == 0;)
-        it = FMenene.erase(it);
+    if (const uint32_t z = FIndexTabulek.Najdi(t->JmenoSys); z != TIndexKlicu::kNic)
+        FTabulkyBloku[z].PrvniZmena = TIndexKlicu::kNic;
     TPrestavbaTabulky p{FTabulka, FTestDB, FSloupecPrestavby, FPopisPrestavby, {}};
     for (const size_t i : FKopirovane) p.P.Kopirovane.push_back(t->Atributy[i].JmenoSys);
     p.P.Doplneni = std::move(FDoplneni);
@@ -425,7 +586,7 @@ void Tx::Kontrola(const TplgSloupecDB& s) {
 }
 
 void Tx::ZmenaChybejiciho(const TplgTabulkaDef& t, const TplgSloupecDB& s) {
-    ZaregistrujZmenu({.Tabulka = t.JmenoSys, .Sloupec = std::string(s.Jmeno), .Smazani = true});
+    ZaregistrujZmenu(t.JmenoSys, s.Jmeno).Smazani = true;
     PridejDoSL_Tab(t.JmenoSys, std::string(s.Jmeno), s.Pocitany.empty() ? kPridatZaZacatkem : kPridatNaZacatek,
                    Format("ALTER TABLE %s DROP COLUMN %s", {plgJmenoSQL(t.JmenoSys), plgJmenoSQL(s.Jmeno)}),
                    plgHlaska(146));
@@ -476,15 +637,27 @@ void Tx::ZmenaTypu(const TplgTabulkaDef& t, const TplgAtributTabulky& a, const T
         if (!doplneni.empty()) FDoplneni.push_back(doplneni);
         return;
     }
-    ZaregistrujZmenu({.Tabulka = t.JmenoSys,
-                      .Sloupec = a.JmenoSys,
-                      .Zivy = {UpperCase(s.Typ), s.Prec, s.Nullable},
-                      .Popsany = {GplgDefTypu[a.Typ].T, a.Delka, a.NULL_ == nNULL}});
+    TplgMenenySloupec& zmena = ZaregistrujZmenu(t.JmenoSys, a.JmenoSys);
+    zmena.Zivy = {UpperCase(s.Typ), s.Prec, s.Nullable};
+    zmena.Popsany = {GplgDefTypu[a.Typ].T, a.Delka, a.NULL_ == nNULL};
     // An identity column keeps the property through the ALTER, which must not name it.
-    std::string prikaz = Format("ALTER TABLE %s ALTER COLUMN %s %s",
-                                {plgJmenoSQL(t.JmenoSys), plgJmenoSQL(a.JmenoSys),
-                                 s.Identita ? StringReplaceAll(popsany, " IDENTITY(1,1)", "") : popsany});
-    if (!doplneni.empty()) prikaz = doplneni + "\r" + prikaz;
+    // The statement is written in one buffer, the filling of NULLs first.
+    const std::string tabulka = plgJmenoSQL(t.JmenoSys), sloupec = plgJmenoSQL(a.JmenoSys);
+    const std::string bezIdentity = s.Identita ? StringReplaceAll(popsany, " IDENTITY(1,1)", "") : std::string();
+    const std::string_view typ = s.Identita ? std::string_view(bezIdentity) : popsany;
+    constexpr std::string_view kAlter = "ALTER TABLE ", kColumn = " ALTER COLUMN ";
+    std::string prikaz;
+    prikaz.reserve(doplneni.size() + 1 + kAlter.size() + tabulka.size() + kColumn.size() + sloupec.size() + 1 + typ.size());
+    if (!doplneni.empty()) {
+        prikaz += doplneni;
+        prikaz += '\r';
+    }
+    prikaz += kAlter;
+    prikaz += tabulka;
+    prikaz += kColumn;
+    prikaz += sloupec;
+    prikaz += ' ';
+    prikaz += typ;
     PridejDoSL_Tab(t.JmenoSys, a.JmenoSys, kPridatPredKoncem, std::move(prikaz), std::move(popis));
 }
 
@@ -501,38 +674,43 @@ std::string Tx::KontrolaNotNull(const TplgTabulkaDef& t, const TplgAtributTabulk
 
 // ---------------------------------------------------------------- what makes way for a column change
 
-namespace {
-
-// The bit of an upper-case table name among `bitu` (Tx::FTabulkyZmen).
-size_t BitTabulky(std::string_view velka, size_t bitu) {
-    uint32_t h = 2166136261u;
-    for (const char c : velka) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h % bitu;
-}
-
-}  // namespace
-
-void Tx::ZaregistrujZmenu(TplgMenenySloupec zmena) {
-    std::string klic = UpperCase(zmena.Tabulka);
-    FTabulkyZmen.set(BitTabulky(klic, FTabulkyZmen.size()));
-    klic += '\n';
-    AppendUpperCase(klic, zmena.Sloupec);
-    FMenene.insert_or_assign(std::move(klic), std::move(zmena));
+TplgMenenySloupec& Tx::ZaregistrujZmenu(std::string_view tabulka, std::string_view sloupec) {
+    TTabulkaBloku& tb = TabulkaBloku(tabulka);
+    size_t bit;
+    if (BitJmena(tabulka, FTabulkyZmen.size(), bit) ||
+        (!IsAscii(tabulka) && BitJmena(UpperCase(tabulka), FTabulkyZmen.size(), bit)))
+        FTabulkyZmen.set(bit);
+    std::string velky = UpperCase(sloupec);
+    // Linked in before the first column that sorts after it; the same column's change is replaced.
+    uint32_t pred = TIndexKlicu::kNic, i = tb.PrvniZmena;
+    for (; i != TIndexKlicu::kNic; pred = i, i = FZmeny[i].Dalsi) {
+        TZmenaSloupce& z = FZmeny[i];
+        if (z.Sloupec == velky) {
+            z.Zmena = {.Tabulka = std::string(tabulka), .Sloupec = std::string(sloupec)};
+            return z.Zmena;
+        }
+        if (velky < z.Sloupec) break;
+    }
+    const uint32_t nova = static_cast<uint32_t>(FZmeny.size());
+    TZmenaSloupce& z = FZmeny.emplace_back();
+    z.Sloupec = std::move(velky);
+    z.Zmena.Tabulka = tabulka;
+    z.Zmena.Sloupec = sloupec;
+    z.Dalsi = i;
+    (pred == TIndexKlicu::kNic ? tb.PrvniZmena : FZmeny[pred].Dalsi) = nova;
+    return z.Zmena;
 }
 
 const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh, std::string_view sloupce,
                                      std::string_view vyraz) const {
-    if (FMenene.empty()) return nullptr;
-    // Most tables have no changed column: that is told from the table's
-    // upper-case name (a short one fits the string's own buffer).
-    std::string predpona;
-    AppendUpperCase(predpona, tabulka);
-    if (!FTabulkyZmen.test(BitTabulky(predpona, FTabulkyZmen.size()))) return nullptr;
-    predpona += '\n';
-    const auto prvni = FMenene.lower_bound(predpona);
-    auto konec = prvni;
-    while (konec != FMenene.end() && konec->first.starts_with(predpona)) ++konec;
-    if (prvni == konec) return nullptr;
+    if (FZmeny.empty()) return nullptr;
+    // Most tables have no changed column: that is told from the table's name
+    // upper-cased in place.
+    if (size_t bit; BitJmena(tabulka, FTabulkyZmen.size(), bit) && !FTabulkyZmen.test(bit)) return nullptr;
+    const uint32_t t = FIndexTabulek.Najdi(tabulka);
+    if (t == TIndexKlicu::kNic) return nullptr;
+    const uint32_t prvni = FTabulkyBloku[t].PrvniZmena;
+    if (prvni == TIndexKlicu::kNic) return nullptr;
     if (vyraz.empty()) {
         // The first listed column that changes; the table's few changes are
         // tried against each, a column's key being its upper-case name.
@@ -540,17 +718,18 @@ const TplgMenenySloupec* Tx::Prekazi(std::string_view tabulka, TplgZavisly druh,
         while (true) {
             const size_t carka = sloupce.find(',', od);
             const std::string_view s = TrimView(sloupce.substr(od, carka == std::string_view::npos ? carka : carka - od));
-            for (auto it = prvni; it != konec; ++it)
-                if (JeVelkymi(std::string_view(it->first).substr(predpona.size()), s)) {
-                    if (plgZavislyBrani(druh, it->second)) return &it->second;
+            for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = FZmeny[i].Dalsi)
+                if (JeVelkymi(FZmeny[i].Sloupec, s)) {
+                    if (plgZavislyBrani(druh, FZmeny[i].Zmena)) return &FZmeny[i].Zmena;
                     break;
                 }
             if (carka == std::string_view::npos) return nullptr;
             od = carka + 1;
         }
     }
-    for (auto it = prvni; it != konec; ++it)
-        if (plgVyrazPouzivaSloupec(vyraz, it->second.Sloupec) && plgZavislyBrani(druh, it->second)) return &it->second;
+    for (uint32_t i = prvni; i != TIndexKlicu::kNic; i = FZmeny[i].Dalsi)
+        if (plgVyrazPouzivaSloupec(vyraz, FZmeny[i].Zmena.Sloupec) && plgZavislyBrani(druh, FZmeny[i].Zmena))
+            return &FZmeny[i].Zmena;
     return nullptr;
 }
 

@@ -7,7 +7,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,7 +71,9 @@ public:
     bool Prazdny() const { return FXSL.empty(); }
 
     // Every addition in the order made: position, table (or routine), item,
-    // description and the statement as it went into XSL.
+    // description and the statement as it went into XSL. Written out from
+    // the trees when asked for: a list taken before later additions does not
+    // show them until Zaznamy is called again.
     struct TZaznam {
         int Pozice;
         std::string Tabulka;
@@ -80,7 +81,7 @@ public:
         std::string Popis;
         std::string Prikaz;
     };
-    const std::vector<TZaznam>& Zaznamy() const { return FZaznamy; }
+    const std::vector<TZaznam>& Zaznamy() const;
     // Live columns compared so far.
     uint64_t PocetPorovnaniSloupcu() const { return FPocetPorovnani; }
 
@@ -113,7 +114,9 @@ private:
     bool JePridavanyDefault(const std::string& jmeno) const;
 
     // ---- column changes and what stands in their way ----
-    void ZaregistrujZmenu(TplgMenenySloupec zmena);
+    // The change of the column, made anew (one already there is replaced) with
+    // the table and column set, for the caller to fill in.
+    TplgMenenySloupec& ZaregistrujZmenu(std::string_view tabulka, std::string_view sloupec);
     // The first changed column of the table that an object of that kind
     // using the given columns (or, with `vyraz`, the stored expression) must
     // make way for; null when none.
@@ -146,10 +149,67 @@ private:
     std::string FSloupecPrestavby, FPopisPrestavby;
     std::vector<size_t> FKopirovane;  // attributes a rebuild copies, in the catalogue's order
     std::vector<std::string> FDoplneni;
-    std::map<std::string, TplgMenenySloupec, std::less<>> FMenene;  // upper-case table + LF + column
-    // A bit for each upper-case table name FMenene has held, by hash: most
-    // tables no change touches are told apart without a look-up in FMenene.
+
+    // Names found by their upper-case form, each within a group (0 when the
+    // index has no groups), without a heap block of their own: the upper-case
+    // keys one after another in one text, their slots a power of two in
+    // number. An ASCII name is hashed and compared upper-cased in place.
+    class TIndexKlicu {
+    public:
+        static constexpr uint32_t kNic = UINT32_MAX;
+        // The value under the name; kNic when none.
+        uint32_t Najdi(std::string_view jmeno, uint32_t skupina = 0) const;
+        // The value under the name; when none, `hodnota` is put there and given back.
+        uint32_t Zarad(std::string_view jmeno, uint32_t hodnota, uint32_t skupina = 0);
+
+    private:
+        struct TSlot {
+            uint32_t Kontrola = 0;  // the hash's upper half
+            uint32_t Polozka = 0;   // 1 + index into FPolozky, 0 free
+        };
+        struct TPolozka {
+            uint32_t Od, Delka;  // in FKlice
+            uint32_t Skupina;
+            uint32_t Hodnota;
+            uint64_t Hash;
+        };
+        // The slot of the name, or the free one where it goes; `hash` its hash.
+        size_t Slot(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const;
+        [[gnu::noinline]] size_t SlotVelkymi(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const;
+        template <class Shoda>
+        size_t Sonda(uint64_t hash, uint32_t skupina, Shoda shoda) const;
+        void Rozsir();
+        std::string FKlice;
+        std::vector<TPolozka> FPolozky;
+        std::vector<TSlot> FSloty;
+        mutable std::string FVelke;  // a name that is not ASCII, upper-cased
+    };
+
+    // The changed columns by upper-case table: each table's changes linked in
+    // the order of their upper-case columns; a rebuilt table's are unlinked.
+    struct TZmenaSloupce {
+        std::string Sloupec;  // upper-case
+        TplgMenenySloupec Zmena;
+        uint32_t Dalsi = TIndexKlicu::kNic;
+    };
+    std::vector<TZmenaSloupce> FZmeny;
+    // What the block has of a table: its node in the tree and its first
+    // changed column, found by its upper-case name in FIndexTabulek.
+    struct TTabulkaBloku {
+        uint32_t Uzel = TIndexKlicu::kNic;
+        uint32_t PrvniZmena = TIndexKlicu::kNic;  // -> FZmeny
+    };
+    std::vector<TTabulkaBloku> FTabulkyBloku;
+    // A bit for each ASCII upper-case table name of eight bytes or more that
+    // has had a change, by its first and last eight bytes: Prekazi tells most
+    // tables no change touches from it without a look-up.
     std::bitset<16384> FTabulkyZmen;
+    TIndexKlicu FIndexTabulek;  // upper-case table -> FTabulkyBloku
+    // The table looked up last, by its spelling: a table's changes and
+    // statements come one after another.
+    std::string FPosledniTabulka;
+    uint32_t FPosledniTabulkaBloku = TIndexKlicu::kNic;
+    TTabulkaBloku& TabulkaBloku(std::string_view tabulka);
     std::vector<TPrestavbaTabulky> FPrestavby;
     bool FUzavreno = false;
 
@@ -159,13 +219,23 @@ private:
     int FIndexZacatek = 0;
     int FIndexKonec = 0;
     TsqStromTabulek FStromTabulek;
-    std::unordered_map<std::string, size_t> FIndexTabulek;   // upper-case table -> node
-    std::unordered_map<std::string, size_t> FIndexPolozek;   // table + LF + item -> node in its table
-    std::string FKlicIndexu;  // PridejDoSL_Tab's look-up key, its buffer kept
+    // A node's items are compared one by one while they are few, then
+    // indexed: upper-case item in the group of its node -> item in the node.
+    static constexpr size_t kPolozekBezIndexu = 8;
+    TIndexKlicu FIndexPolozek;
     TsqSeznamPolozek FStromRutin;
     std::vector<std::string> PridavaneDefaultySL;
     std::unordered_set<std::string> FPridavaneDefaulty;  // upper-case
-    std::vector<TZaznam> FZaznamy;
+    // The additions as indexes into the trees; Zaznamy writes them out.
+    struct TPridani {
+        int Pozice;
+        uint32_t Tabulka, Polozka, Zmena;  // a routine's: Tabulka into FZaznamyRutin
+        uint32_t Jmena = TIndexKlicu::kNic;  // into FJinaJmena when not spelt as in the tree
+    };
+    std::vector<TPridani> FPridani;
+    std::vector<std::pair<std::string, std::string>> FJinaJmena;  // table, item
+    std::vector<TZaznam> FZaznamyRutin;
+    mutable std::vector<TZaznam> FZaznamy;
 
     int FTabulka = 0;
     const TplgTabulkaDef* FDefTabulky = nullptr;  // of FTabulka

@@ -19,6 +19,18 @@ int64_t Delka(int delka) { return delka == -1 ? INT64_MAX : delka; }
 
 std::string Sloupce(std::string_view seznam) { return plgSeznamJmenSQL(seznam); }
 
+// SameText of two ASCII texts of one length, eight bytes at a time.
+bool StejneAscii(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (detail::AsciiSlovo<'a', 'z'>(detail::Slovo(a.data() + i)) != detail::AsciiSlovo<'a', 'z'>(detail::Slovo(b.data() + i)))
+            return false;
+    for (; i < n; ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 bool plgZavislyBrani(TplgZavisly druh, const TplgMenenySloupec& z) {
@@ -44,7 +56,7 @@ bool plgVyrazPouzivaSloupec(std::string_view ulozenyText, std::string_view sloup
     // ASCII: each "[" is tried in place, without upper-casing the text.
     for (size_t p = ulozenyText.find('['); p != std::string_view::npos; p = ulozenyText.find('[', p + 1))
         if (p + sloupec.size() + 1 < ulozenyText.size() && ulozenyText[p + sloupec.size() + 1] == ']' &&
-            SameText(ulozenyText.substr(p + 1, sloupec.size()), sloupec))
+            StejneAscii(ulozenyText.substr(p + 1, sloupec.size()), sloupec))
             return true;
     return false;
 }

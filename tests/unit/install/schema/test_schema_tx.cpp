@@ -488,6 +488,126 @@ TEST(SchemaTx, IndexSloupceSDiakritikouUstoupiJehoZruseni) {
                            "1|QTabMeny|IX_Poznámka|Zrušení před změnou atributu Poznámka|DROP INDEX QTabMeny.[IX_Poznámka]"}));
 }
 
+// The tree keeps a table or an item under the spelling it first came with,
+// whatever the case of later additions (beyond ASCII too); each record keeps
+// its own, also those added after the records were first read.
+TEST(SchemaTx, AnotherCaseOfATableOrItemJoinsItsFirstSpellingInTheTreeWhileEachRecordKeepsItsOwn) {
+    TxFixture fx;
+    auto trigger = [](const std::string& tabulka, const char* jmeno) {
+        return ZivyTrigger(tabulka.c_str(), jmeno, "CREATE TRIGGER x");
+    };
+    fx.tx->KontrolujTriggers({trigger("QTabČíslo", "tr"), trigger("qtabčÍSLO", "TR"), trigger("QTabCislo", "tr")}, {});
+    EXPECT_EQ(Zaznamy(*fx.tx), (std::vector<std::string>{
+                                   "1|QTabCislo|$TRIGGER$tr|Trigger v databázi přebývá|DROP TRIGGER dbo.tr",
+                                   "1|QTabČíslo|$TRIGGER$tr|Trigger v databázi přebývá|DROP TRIGGER dbo.tr",
+                                   "1|qtabčÍSLO|$TRIGGER$TR|Trigger v databázi přebývá|DROP TRIGGER dbo.TR"}));
+    {
+        const TsqStromTabulek& strom = fx.tx->FSL_Tab();
+        ASSERT_EQ(strom.Tabulky.size(), 2u);
+        EXPECT_EQ(strom.Tabulky[0].Nazev, "QTabCislo");
+        EXPECT_EQ(strom.Tabulky[1].Nazev, "QTabČíslo");
+        ASSERT_EQ(strom.Tabulky[1].Polozky.size(), 1u);
+        EXPECT_EQ(strom.Tabulky[1].Polozky[0].Nazev, "$TRIGGER$tr");
+        EXPECT_EQ(strom.Tabulky[1].Polozky[0].Zmeny,
+                  (std::vector<TsqZmena>{{"Trigger v databázi přebývá", "DROP TRIGGER dbo.tr"},
+                                         {"Trigger v databázi přebývá", "DROP TRIGGER dbo.TR"}}));
+    }
+    // A hundred more tables, each twice, the second time in lower case.
+    TSeznamObjektu dalsi;
+    for (int i = 0; i < 100; ++i) {
+        const std::string cislo = Format("%.3d", {i});
+        dalsi.push_back(trigger("QTabT" + cislo, "tr"));
+        dalsi.push_back(trigger("qtabt" + cislo, "tr"));
+    }
+    fx.tx->KontrolujTriggers(dalsi, {});
+    const std::vector<Tx::TZaznam>& zaznamy = fx.tx->Zaznamy();
+    ASSERT_EQ(zaznamy.size(), 3u + 200u);
+    const TsqStromTabulek& strom = fx.tx->FSL_Tab();
+    ASSERT_EQ(strom.Tabulky.size(), 2u + 100u);
+    for (int i = 0; i < 100; ++i) {
+        const std::string cislo = Format("%.3d", {i});
+        SCOPED_TRACE(cislo);
+        EXPECT_EQ(zaznamy[3 + 2 * i].Tabulka, "QTabT" + cislo);
+        EXPECT_EQ(zaznamy[4 + 2 * i].Tabulka, "qtabt" + cislo);
+        const TsqTabulkaZmen& t = strom.Tabulky[2 + static_cast<size_t>(i)];
+        EXPECT_EQ(t.Nazev, "QTabT" + cislo);
+        ASSERT_EQ(t.Polozky.size(), 1u);
+        EXPECT_EQ(t.Polozky[0].Zmeny.size(), 2u);
+    }
+    // A table of many items: they are found again in another case, also
+    // those after the first few.
+    TSeznamObjektu mala, velka;
+    for (int i = 0; i < 12; ++i) {
+        mala.push_back(trigger("QTabMnoho", Format("tr%.2d", {i}).c_str()));
+        velka.push_back(trigger("QTabMnoho", Format("TR%.2d", {i}).c_str()));
+    }
+    fx.tx->KontrolujTriggers(mala, {});
+    fx.tx->KontrolujTriggers(velka, {});
+    const TsqTabulkaZmen& mnoho = fx.tx->FSL_Tab().Tabulky.back();
+    EXPECT_EQ(mnoho.Nazev, "QTabMnoho");
+    ASSERT_EQ(mnoho.Polozky.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const TsqPolozkaTabulky& p = mnoho.Polozky[static_cast<size_t>(i)];
+        EXPECT_EQ(p.Nazev, Format("$TRIGGER$tr%.2d", {i}));
+        EXPECT_EQ(p.Zmeny, (std::vector<TsqZmena>{{"Trigger v databázi přebývá", Format("DROP TRIGGER dbo.tr%.2d", {i})},
+                                                  {"Trigger v databázi přebývá", Format("DROP TRIGGER dbo.TR%.2d", {i})}}));
+    }
+}
+
+// A change makes way only for what is on its own table, named in any case:
+// not on a table whose name begins or is begun by the changed one's.
+TEST(SchemaTx, OnlyTheIndexesOfTheChangedTableInAnyCaseMakeWayForItsChange) {
+    TxFixture fx;
+    fx.tx->SetTabulka(tMeny);
+    fx.tx->Kontrola(S("Kod", "nvarchar", 3, false));
+    fx.tx->Kontrola(S("Nazev", "nvarchar", 60, true));  // shortened to 40: an index on it is in the way
+    fx.tx->SetTabulka(0);
+    fx.tx->KontrolujIndex({{"QTabMeny", {"IX_A", "Kod, Nazev", false}},
+                           {"qtabMENY", {"IX_B", "nazev", false}},
+                           {"QTabMeny", {"IX_C", "Kod", false}},
+                           {"QTabMen", {"IX_D", "Nazev", false}},
+                           {"QTabMenyX", {"IX_E", "Nazev", false}}});
+    std::vector<std::string> zaznamy = Zaznamy(*fx.tx);
+    std::erase_if(zaznamy, [](const std::string& z) { return z.find("|Index v databázi chybí|") != std::string::npos; });
+    EXPECT_EQ(zaznamy,
+              (std::vector<std::string>{
+                  "0|QTabMeny|Nazev|NVARCHAR(60) NULL -> NVARCHAR(40) NULL|ALTER TABLE QTabMeny ALTER COLUMN Nazev "
+                  "NVARCHAR(40) NULL",
+                  "1|QTabMeny|IX_A|Zrušení před změnou atributu Nazev|DROP INDEX QTabMeny.IX_A",
+                  "1|QTabMeny|IX_B|Zrušení před změnou atributu Nazev|DROP INDEX QTabMeny.IX_B"}));
+}
+
+// Many changed columns, their list growing meanwhile: the index of each
+// still makes way for it, the last one's too.
+TEST(SchemaTx, EveryOneOfManyChangedColumnsMakesItsIndexGiveWay) {
+    constexpr int kTabulek = 150;
+    TxFixture fx([](TplgDefinice& d) {
+        for (int i = 0; i < kTabulek; ++i)
+            d.Tabulky.push_back(TplgTabulkaDef{.SelfIdent = static_cast<TplgTabulka>(d.Tabulky.size()),
+                                                .JmenoSys = Format("QTabHodne%.3d", {i}),
+                                                .Jmeno = "Hodně",
+                                                .Atributy = {{.JmenoSys = "Kod", .Typ = taNVarChar, .Delka = 20, .NULL_ = nNULL}},
+                                                .Constraints = {{.Typ = coIndex, .Atributy = "Kod"}},
+                                                .DalsiVlastnosti = dtBezID});
+    });
+    const int prvni = static_cast<int>(fx.d.Tabulky.size()) - kTabulek;
+    TSeznamIndexu zive;
+    for (int i = 0; i < kTabulek; ++i) {
+        fx.tx->SetTabulka(prvni + i);
+        fx.tx->Kontrola(S("Kod", "nvarchar", 30, true));  // shortened to 20: the index is in the way
+        zive.push_back({Format("QTabHodne%.3d", {i}), {Format("IX__QTabHodne%.3d__Kod", {i}), "Kod", false}});
+    }
+    fx.tx->SetTabulka(0);
+    fx.tx->KontrolujIndex(zive);
+    std::vector<std::string> uvolnene;
+    for (const Tx::TZaznam& z : fx.tx->Zaznamy())
+        if (z.Popis == "Zrušení před změnou atributu Kod") uvolnene.push_back(z.Prikaz);
+    ASSERT_EQ(uvolnene.size(), static_cast<size_t>(kTabulek));
+    EXPECT_EQ(uvolnene.front(), "DROP INDEX QTabHodne000.IX__QTabHodne000__Kod");
+    EXPECT_EQ(uvolnene.back(), "DROP INDEX QTabHodne149.IX__QTabHodne149__Kod");
+}
+
 TEST(SchemaTx, TriggerSKomentaremNaZacatku) {
     const std::string hlava = "/* Trigger na zmenu */\r";
     const std::string telo = "CREATE TRIGGER dbo.tr_QTabVse_Zmena ON QTabVse FOR UPDATE AS\rBEGIN\r  SET NOCOUNT ON\rEND";
@@ -575,6 +695,9 @@ TEST(SchemaTx, VyrazPouzivaSloupecVZavorkach) {
         {"(Stav>(0))", "Stav", false},                  {"([Cena]>[Stav", "Stav", false},
         {"[Stav]", "STAV", true},                       {"([Částka]>(0))", "částka", true},
         {"([Částka]>(0))", "Castka", false},            {"([Cena]>(0) AND [Poznámka]<>'')", "Cena", true},
+        // Longer names, compared eight bytes at a time: a difference in either word counts.
+        {"([PoznamkaInterni]<>'')", "POZNAMKAinterni", true}, {"([PoznamkaInterni]<>'')", "PoznamkyInterni", false},
+        {"([PoznamkaInterni]<>'')", "PoznamkaInterny", false},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(std::string(p.Text) + " | " + p.Sloupec);
