@@ -761,6 +761,33 @@ Tx::TPrestavbaTabulky* Tx::Prestavba(std::string_view tabulka) {
 namespace {
 
 // The described constraints of the given kinds in table order.
+// Every described constraint of the applicable tables in table order, with
+// its table. Each step reads thousands of table and constraint records once,
+// mostly out of the cache by then: they are asked for ahead in stages, each
+// reading only what an earlier one brought in (the table's record, then its
+// constraints' records, then their names' texts).
+template <class Dal>
+void ProjdiOmezeni(const TplgDefinice& d, const TplgPouziteTabulky& tabulky, Dal dal) {
+    constexpr size_t kTabulkaNapred = 12, kOmezeniNapred = 8, kJmenaNapred = 4;
+    const auto& seznam = tabulky.FSLTabs();
+    auto tabulka = [&](size_t i) { return i < seznam.size() ? d.Tabulka(seznam[i].second) : nullptr; };
+    for (size_t i = 0; i < seznam.size(); ++i) {
+        if (i + kTabulkaNapred < seznam.size()) {
+            const size_t dalsi = static_cast<size_t>(seznam[i + kTabulkaNapred].second);
+            if (dalsi < d.Tabulky.size()) {
+                const char* zaznam = reinterpret_cast<const char*>(&d.Tabulky[dalsi]);
+                for (size_t od = 0; od < sizeof(d.Tabulky[dalsi]); od += 64) __builtin_prefetch(zaznam + od);
+            }
+        }
+        if (const TplgTabulkaDef* t = tabulka(i + kOmezeniNapred))
+            for (const TplgConstraintTabulky& c : t->Constraints) __builtin_prefetch(&c);
+        if (const TplgTabulkaDef* t = tabulka(i + kJmenaNapred))
+            for (const TplgConstraintTabulky& c : t->Constraints) __builtin_prefetch(c.JmenoSys.data());
+        if (const TplgTabulkaDef* t = tabulka(i))
+            for (const TplgConstraintTabulky& c : t->Constraints) dal(*t, c);
+    }
+}
+
 std::vector<PopsaneOmezeni> OmezeniTabulek(const TplgDefinice& d, const TplgPouziteTabulky& tabulky,
                                            std::initializer_list<TplgConstraint> druhy) {
     unsigned maska = 0;
@@ -769,12 +796,9 @@ std::vector<PopsaneOmezeni> OmezeniTabulek(const TplgDefinice& d, const TplgPouz
     // cache for a second one), the list sized for about one entry a table.
     std::vector<PopsaneOmezeni> uloziste;
     uloziste.reserve(tabulky.FSLTabs().size());
-    for (const auto& [jmeno, index] : tabulky.FSLTabs()) {
-        const TplgTabulkaDef* t = d.Tabulka(index);
-        if (!t) continue;
-        for (const TplgConstraintTabulky& c : t->Constraints)
-            if (maska >> c.Typ & 1u) uloziste.push_back({&c, t});
-    }
+    ProjdiOmezeni(d, tabulky, [&](const TplgTabulkaDef& t, const TplgConstraintTabulky& c) {
+        if (maska >> c.Typ & 1u) uloziste.push_back({&c, &t});
+    });
     return uloziste;
 }
 
@@ -1250,12 +1274,9 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
         bool Clustered() const { return C->Typ == coIndexClustered; }
     };
     std::vector<Popsany> d;
-    for (const auto& [jmeno, index] : Tabulky().FSLTabs()) {
-        const TplgTabulkaDef* t = FDefinice.Tabulka(index);
-        if (!t) continue;
-        for (const TplgConstraintTabulky& c : t->Constraints)
-            if (c.Typ == coIndex || c.Typ == coIndexClustered) d.push_back({t, &c});
-    }
+    ProjdiOmezeni(FDefinice, Tabulky(), [&](const TplgTabulkaDef& t, const TplgConstraintTabulky& c) {
+        if (c.Typ == coIndex || c.Typ == coIndexClustered) d.push_back({&t, &c});
+    });
     auto klic = [](const std::string& s) { return UpperCase(s); };
     std::map<std::string, std::string> uvolnene;  // table + LF + columns -> the changed column
     // A live index in the way of a column change is dropped before it; a
