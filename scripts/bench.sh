@@ -13,8 +13,10 @@ scripts/setup-debian.sh
 cmake --preset linux-release >/dev/null
 cmake --build build/linux-release -j"$jobs" --target plg_benchmarks >/dev/null
 
-# Console output: the benchmarks' counters differ, which the CSV writer refuses.
-report=build/linux-release/benchmarks.txt
+# JSON, read field by field: the console rounds a time to three significant
+# digits (a whole reconciliation of 4,000 tables to 1 ms of its 16 ms engine
+# share), and the CSV writer refuses benchmarks whose counters differ.
+report=build/linux-release/benchmarks.json
 # The catalogue model's result tables are megabytes. With glibc's moving mmap
 # threshold, whether they are mapped afresh (and page-faulted, which counts as
 # CPU time) depends on what the process allocated before: the model alone
@@ -22,24 +24,21 @@ report=build/linux-release/benchmarks.txt
 # all in the engine, which runs only while the benchmark sets up. Fixed
 # thresholds keep both sides of a share alike.
 GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824 \
-build/linux-release/plg_benchmarks --benchmark_color=false --benchmark_repetitions=5 \
+build/linux-release/plg_benchmarks --benchmark_format=json --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true "$@" 2>/dev/null >"$report"
 
 awk '
-    $1 ~ /_median$/ {
-        name = $1; sub(/_median$/, "", name)
-        t = $4; unit = $5
-        counters = ""
-        for (f = 7; f <= NF; f++) {
-            if ($f ~ /^host_calls/) counters = counters " " $f
-            if ($f ~ /^columns_per_run=/) {
-                c = $f; sub(/^columns_per_run=/, "", c)
-                k = 1; if (c ~ /k$/) k = 1e3; else if (c ~ /M$/) k = 1e6
-                sub(/[kM]$/, "", c); columns[name] = c * k
-            }
-        }
+    function zahod(v) { sub(/,$/, "", v); gsub(/"/, "", v); return v }
+    /^ *"name": / { v = $0; sub(/^ *"name": "/, "", v); sub(/",?$/, "", v); nm = v; t = ""; unit = ""; counters = ""; cols = "" }
+    /^ *"cpu_time": / { t = zahod($2) + 0 }
+    /^ *"time_unit": / { unit = zahod($2) }
+    /^ *"host_calls[a-z_]*": / { k = zahod($1); sub(/:$/, "", k); counters = counters sprintf(" %s=%d", k, zahod($2) + 0) }
+    /^ *"columns_per_run": / { cols = zahod($2) + 0 }
+    /^ *}/ && nm ~ /_median$/ {
+        name = nm; sub(/_median$/, "", name); nm = ""
         if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
         ms[name] = t; order[++n] = name; extra[name] = counters
+        if (cols != "") columns[name] = cols
     }
     END {
         printf "%-44s %12s\n", "benchmark (median of 5)", "CPU ms"
