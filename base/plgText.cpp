@@ -284,57 +284,6 @@ bool SameText(std::string_view a, std::string_view b) { return a == b || Compare
 
 namespace {
 
-// Bytes [i, i + 8) of s as a word, the bytes past its end 0.
-inline uint64_t SlovoOd(std::string_view s, size_t i) {
-    if (i + 8 <= s.size()) return detail::Slovo(s.data() + i);
-    uint64_t w = 0;
-    std::memcpy(&w, s.data() + i, s.size() - i);
-    return w;
-}
-
-constexpr uint64_t kHorniBity = 0x8080808080808080ull;
-
-}  // namespace
-
-bool SameUpperCase(std::string_view a, std::string_view b) {
-    // ASCII word by word; a byte above it on either side sends both through UpperCase.
-    if (a.size() != b.size()) return !(IsAscii(a) && IsAscii(b)) && UpperCase(a) == UpperCase(b);
-    for (size_t i = 0; i < a.size(); i += 8) {
-        const uint64_t x = SlovoOd(a, i), y = SlovoOd(b, i);
-        if ((x | y) & kHorniBity) return UpperCase(a) == UpperCase(b);
-        if (detail::AsciiSlovo<'a', 'z'>(x) != detail::AsciiSlovo<'a', 'z'>(y)) return false;
-    }
-    return true;
-}
-
-namespace {
-
-inline uint64_t Zamichej(uint64_t h, uint64_t w) {
-    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 29);
-}
-
-}  // namespace
-
-uint64_t HashUpperCase(std::string_view text) {
-    // The words of the upper-case form mixed in turn: ASCII upper-cased in
-    // place, a text with any other byte written out first.
-    uint64_t h = text.size();
-    for (size_t i = 0; i < text.size(); i += 8) {
-        const uint64_t w = SlovoOd(text, i);
-        if (w & kHorniBity) {
-            const std::string velke = UpperCase(text);
-            h = velke.size();
-            for (size_t j = 0; j < velke.size(); j += 8) h = Zamichej(h, SlovoOd(velke, j));
-            return h;
-        }
-        h = Zamichej(h, detail::AsciiSlovo<'a', 'z'>(w));
-    }
-    return h;
-}
-
-namespace {
-
 bool SameAsciiText(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;

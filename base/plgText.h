@@ -113,12 +113,6 @@ inline bool IsAsciiUpperOf(std::string_view text, std::string_view upper) {
     return true;
 }
 
-// UpperCase(a) == UpperCase(b), without writing out a text that is ASCII.
-bool SameUpperCase(std::string_view a, std::string_view b);
-// A hash of UpperCase(text) (equal upper-case forms, equal hashes), ASCII
-// read eight bytes at a time and nothing else written out.
-uint64_t HashUpperCase(std::string_view text);
-
 bool SameText(std::string_view a, std::string_view b);
 bool StartsText(std::string_view prefix, std::string_view text);
 bool EndsText(std::string_view suffix, std::string_view text);

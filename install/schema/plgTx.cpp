@@ -296,7 +296,7 @@ bool BitJmena(std::string_view jmeno, size_t bitu, size_t& bit) {
 }  // namespace
 
 template <class Shoda>
-size_t Tx::TIndexKlicu::Sonda(uint64_t hash, uint32_t skupina, Shoda shoda) const {
+size_t TIndexKlicu::Sonda(uint64_t hash, uint32_t skupina, Shoda shoda) const {
     const uint32_t kontrola = static_cast<uint32_t>(hash >> 32);
     const size_t maska = FSloty.size() - 1;
     size_t s = hash & maska;
@@ -308,27 +308,27 @@ size_t Tx::TIndexKlicu::Sonda(uint64_t hash, uint32_t skupina, Shoda shoda) cons
     return s;
 }
 
-inline size_t Tx::TIndexKlicu::Slot(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const {
+inline size_t TIndexKlicu::Slot(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const {
     if (HashJmena<true>(jmeno, skupina, hash))
         return Sonda(hash, skupina, [&](std::string_view klic) { return IsAsciiUpperOf(jmeno, klic); });
     return SlotVelkymi(jmeno, skupina, hash);
 }
 
-size_t Tx::TIndexKlicu::SlotVelkymi(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const {
+size_t TIndexKlicu::SlotVelkymi(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const {
     FVelke.clear();
     AppendUpperCase(FVelke, jmeno);
     HashJmena<false>(FVelke, skupina, hash);
     return Sonda(hash, skupina, [&](std::string_view klic) { return klic == FVelke; });
 }
 
-uint32_t Tx::TIndexKlicu::Najdi(std::string_view jmeno, uint32_t skupina) const {
+uint32_t TIndexKlicu::Najdi(std::string_view jmeno, uint32_t skupina) const {
     if (FSloty.empty()) return kNic;
     uint64_t hash;
     const size_t s = Slot(jmeno, skupina, hash);
     return FSloty[s].Polozka != 0 ? FPolozky[FSloty[s].Polozka - 1].Hodnota : kNic;
 }
 
-uint32_t Tx::TIndexKlicu::Zarad(std::string_view jmeno, uint32_t hodnota, uint32_t skupina) {
+uint32_t TIndexKlicu::Zarad(std::string_view jmeno, uint32_t hodnota, uint32_t skupina) {
     if (2 * (FPolozky.size() + 1) > FSloty.size()) Rozsir();
     uint64_t hash;
     const size_t s = Slot(jmeno, skupina, hash);
@@ -340,7 +340,7 @@ uint32_t Tx::TIndexKlicu::Zarad(std::string_view jmeno, uint32_t hodnota, uint32
     return hodnota;
 }
 
-void Tx::TIndexKlicu::Rozsir() {
+void TIndexKlicu::Rozsir() {
     FSloty.assign(std::max<size_t>(64, FSloty.size() * 2), TSlot{});
     const size_t maska = FSloty.size() - 1;
     for (size_t i = 0; i < FPolozky.size(); ++i) {
@@ -822,45 +822,6 @@ std::vector<PolozkaOmezeni<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d
     return SerazenaOmezeni(uloziste, klice);
 }
 
-// Names by their upper-case form, open-addressed: the entry of a name
-// without any upper-case text written (but for names that are not ASCII).
-class TIndexJmen {
-public:
-    void Rezervuj(size_t pocet) {
-        FJmena.clear();
-        FHashe.clear();
-        FJmena.reserve(pocet);
-        FHashe.reserve(pocet);
-        FSloty.assign(std::bit_ceil(2 * pocet + 2), 0);
-    }
-    // The entry of the name's key, the next one when the key is new (`nova`);
-    // the view must live as long as the index.
-    size_t Pridej(std::string_view jmeno, bool& nova) {
-        const uint64_t h = HashUpperCase(jmeno);
-        const size_t s = Slot(jmeno, h);
-        nova = FSloty[s] == 0;
-        if (!nova) return FSloty[s] - 1;
-        FSloty[s] = static_cast<uint32_t>(FJmena.size() + 1);
-        FJmena.push_back(jmeno);
-        FHashe.push_back(h);
-        return FJmena.size() - 1;
-    }
-    // The entry of the name's key; -1 when none.
-    int Najdi(std::string_view jmeno) const {
-        return static_cast<int>(FSloty[Slot(jmeno, HashUpperCase(jmeno))]) - 1;
-    }
-
-private:
-    size_t Slot(std::string_view jmeno, uint64_t h) const {
-        const size_t maska = FSloty.size() - 1;
-        for (size_t s = (h ^ (h >> 32)) & maska;; s = (s + 1) & maska)
-            if (FSloty[s] == 0 || (FHashe[FSloty[s] - 1] == h && SameUpperCase(FJmena[FSloty[s] - 1], jmeno))) return s;
-    }
-    std::vector<std::string_view> FJmena;
-    std::vector<uint64_t> FHashe;
-    std::vector<uint32_t> FSloty;  // entries + 1 (0: free), at most half full
-};
-
 // Sluc's common case without sorting either list: the keys unique on both
 // sides and every described constraint meeting the live one of its key as
 // `spolu` wants. Sluc then pairs them key by key with nothing missing or
@@ -870,22 +831,18 @@ private:
 template <class T, class Spolu, class Ucinek>
 bool SlucBezRazeni(const std::vector<PopsaneOmezeni>& d, const TplgSeznam<T>& zive, Spolu spolu, Ucinek ucinek) {
     if (d.size() != zive.size()) return false;
-    TIndexJmen index;
-    index.Rezervuj(zive.size());
-    for (const auto& [jmeno, objekt] : zive) {
-        bool nova;
-        index.Pridej(jmeno, nova);
-        if (!nova) return false;
-    }
+    TIndexKlicu index;
+    for (size_t m = 0; m < zive.size(); ++m)
+        if (index.Zarad(zive[m].first, static_cast<uint32_t>(m)) != m) return false;
     std::vector<uint32_t> par(d.size());
     std::vector<char> pouzity(zive.size(), 0);
     auto polozkaD = [&](size_t i) { return PolozkaOmezeni<PopsaneOmezeni>{{}, &d[i], d[i].C->JmenoSys}; };
     auto polozkaZ = [&](size_t i) { return PolozkaOmezeni<T>{{}, &zive[par[i]].second, zive[par[i]].first}; };
     for (size_t i = 0; i < d.size(); ++i) {
-        const int k = index.Najdi(d[i].C->JmenoSys);
-        if (k < 0 || pouzity[static_cast<size_t>(k)]) return false;
-        pouzity[static_cast<size_t>(k)] = 1;
-        par[i] = static_cast<uint32_t>(k);
+        const uint32_t k = index.Najdi(d[i].C->JmenoSys);
+        if (k == TIndexKlicu::kNic || pouzity[k]) return false;
+        pouzity[k] = 1;
+        par[i] = k;
         if (!spolu(polozkaD(i), polozkaZ(i))) return false;
     }
     std::vector<std::pair<std::string, size_t>> sUcinkem;
@@ -1319,16 +1276,14 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
         std::string Klic;  // the table upper-case
         uint32_t Prvni = 0, Posledni = 0;  // the live indexes + 1, chained through `dalsi`
     };
-    TIndexJmen tabulky;
-    tabulky.Rezervuj(zive.size());
+    TIndexKlicu tabulky;
     std::vector<Skupina> skupiny;
     std::vector<uint32_t> dalsi(zive.size(), 0), skupinaZiveho(zive.size());
     std::vector<bool> odebrany(zive.size(), false);
     std::vector<std::pair<std::string_view, size_t>> uvolnit;
     for (size_t m = 0; m < zive.size(); ++m) {
-        bool nova;
-        const size_t g = tabulky.Pridej(zive[m].first, nova);
-        if (nova) skupiny.push_back({UpperCase(zive[m].first)});
+        const size_t g = tabulky.Zarad(zive[m].first, static_cast<uint32_t>(skupiny.size()));
+        if (g == skupiny.size()) skupiny.push_back({UpperCase(zive[m].first)});
         Skupina& s = skupiny[g];
         if (s.Posledni == 0) s.Prvni = static_cast<uint32_t>(m + 1);
         else dalsi[s.Posledni - 1] = static_cast<uint32_t>(m + 1);

@@ -32,6 +32,41 @@ enum : int {
     kPridatRutina = -1         // routines: appended, the blocks untouched
 };
 
+// Names found by their upper-case form, each within a group (0 when the
+// index has no groups), without a heap block of their own: the upper-case
+// keys one after another in one text, their slots a power of two in
+// number. An ASCII name is hashed and compared upper-cased in place.
+class TIndexKlicu {
+public:
+    static constexpr uint32_t kNic = UINT32_MAX;
+    // The value under the name; kNic when none.
+    uint32_t Najdi(std::string_view jmeno, uint32_t skupina = 0) const;
+    // The value under the name; when none, `hodnota` is put there and given back.
+    uint32_t Zarad(std::string_view jmeno, uint32_t hodnota, uint32_t skupina = 0);
+
+private:
+    struct TSlot {
+        uint32_t Kontrola = 0;  // the hash's upper half
+        uint32_t Polozka = 0;   // 1 + index into FPolozky, 0 free
+    };
+    struct TPolozka {
+        uint32_t Od, Delka;  // in FKlice
+        uint32_t Skupina;
+        uint32_t Hodnota;
+        uint64_t Hash;
+    };
+    // The slot of the name, or the free one where it goes; `hash` its hash.
+    size_t Slot(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const;
+    [[gnu::noinline]] size_t SlotVelkymi(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const;
+    template <class Shoda>
+    size_t Sonda(uint64_t hash, uint32_t skupina, Shoda shoda) const;
+    void Rozsir();
+    std::string FKlice;
+    std::vector<TPolozka> FPolozky;
+    std::vector<TSlot> FSloty;
+    mutable std::string FVelke;  // a name that is not ASCII, upper-cased
+};
+
 class Tx : public IplgPrijemceSloupcu {
 public:
     // One object per wizard block; the definition set must outlive it.
@@ -149,41 +184,6 @@ private:
     std::string FSloupecPrestavby, FPopisPrestavby;
     std::vector<size_t> FKopirovane;  // attributes a rebuild copies, in the catalogue's order
     std::vector<std::string> FDoplneni;
-
-    // Names found by their upper-case form, each within a group (0 when the
-    // index has no groups), without a heap block of their own: the upper-case
-    // keys one after another in one text, their slots a power of two in
-    // number. An ASCII name is hashed and compared upper-cased in place.
-    class TIndexKlicu {
-    public:
-        static constexpr uint32_t kNic = UINT32_MAX;
-        // The value under the name; kNic when none.
-        uint32_t Najdi(std::string_view jmeno, uint32_t skupina = 0) const;
-        // The value under the name; when none, `hodnota` is put there and given back.
-        uint32_t Zarad(std::string_view jmeno, uint32_t hodnota, uint32_t skupina = 0);
-
-    private:
-        struct TSlot {
-            uint32_t Kontrola = 0;  // the hash's upper half
-            uint32_t Polozka = 0;   // 1 + index into FPolozky, 0 free
-        };
-        struct TPolozka {
-            uint32_t Od, Delka;  // in FKlice
-            uint32_t Skupina;
-            uint32_t Hodnota;
-            uint64_t Hash;
-        };
-        // The slot of the name, or the free one where it goes; `hash` its hash.
-        size_t Slot(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const;
-        [[gnu::noinline]] size_t SlotVelkymi(std::string_view jmeno, uint32_t skupina, uint64_t& hash) const;
-        template <class Shoda>
-        size_t Sonda(uint64_t hash, uint32_t skupina, Shoda shoda) const;
-        void Rozsir();
-        std::string FKlice;
-        std::vector<TPolozka> FPolozky;
-        std::vector<TSlot> FSloty;
-        mutable std::string FVelke;  // a name that is not ASCII, upper-cased
-    };
 
     // The changed columns by upper-case table: each table's changes linked in
     // the order of their upper-case columns; a rebuilt table's are unlinked.

@@ -216,56 +216,6 @@ TEST(Text, WordWiseComparisonsGiveWhatTheByteLoopGives) {
     EXPECT_FALSE(plg::IsAsciiUpperOf("\xC4\xB1nt", "INT"));
 }
 
-// The key helpers stand for UpperCase(a) == UpperCase(b) and a hash of
-// UpperCase: ASCII word by word (lengths across the eight-byte words, bytes
-// next to the letter ranges), the rest through UpperCase.
-TEST(Text, SameUpperCaseAndItsHashFollowUpperCase) {
-    const std::vector<std::pair<std::string, std::string>> dvojice = {
-        {"", ""},
-        {"a", "A"},
-        {"a", "b"},
-        {"DF__QTabGen1__Sloupec20", "df__qtabgen1__SLOUPEC20"},
-        {"DF__QTabGen1__Sloupec20", "DF__QTabGen1__Sloupec21"},
-        {"DF__QTabGen1__Sloupec2", "DF__QTabGen1__Sloupec20"},
-        {"abcdefgh", "ABCDEFGH"},
-        {"abcdefgh", "ABCDEFGI"},
-        {"abcdefghi", "ABCDEFGHI"},
-        {"abcdefghi", "ABCDEFGHJ"},
-        {"abcdefghijklmnop", "ABCDEFGHIJKLMNOP"},
-        {"abcdefghijklmnopq", "ABCDEFGHIJKLMNOPQ"},
-        {"@[`{", "@[`{"},
-        {"@[`{", "`{@["},
-        {"a@z[", "A`Z{"},
-        {"QTabČíselník", "QTABČÍSELNÍK"},
-        {"QTabČíselník", "qtabčíselník"},
-        {"QTabČíselník", "QTabCiselnik"},
-        {"IX_Poznámka", "IX_POZNÁMKA"},
-        {"Ωμέγα", "ΩΜΈΓΑ"},
-        {"Привет", "ПРИВЕТ"},
-        {"Привет", "Прибет"},
-        {"\xC4\xB1nt", "INT"},
-        {"x\xFFy", "X\xFFY"},
-        {"x\xFFy", "x\xFEy"},
-    };
-    for (const auto& [a, b] : dvojice) {
-        const bool stejne = plg::UpperCase(a) == plg::UpperCase(b);
-        EXPECT_EQ(plg::SameUpperCase(a, b), stejne) << a << " | " << b;
-        EXPECT_EQ(plg::SameUpperCase(b, a), stejne) << b << " | " << a;
-        if (stejne) {
-            EXPECT_EQ(plg::HashUpperCase(a), plg::HashUpperCase(b)) << a << " | " << b;
-        }
-        EXPECT_EQ(plg::HashUpperCase(a), plg::HashUpperCase(plg::UpperCase(a))) << a;
-    }
-    // Every byte counts, the last one of a word and of a part word included.
-    for (const size_t n : {1u, 7u, 8u, 9u, 15u, 16u, 17u}) {
-        const std::string a(n, 'k');
-        std::string b = a;
-        b.back() = 'm';
-        EXPECT_NE(plg::HashUpperCase(a), plg::HashUpperCase(b)) << n;
-        EXPECT_NE(plg::HashUpperCase(a), plg::HashUpperCase(a + "k")) << n;
-    }
-}
-
 TEST(Text, CodePointToUtf8AppendsToTheBuffer) {
     std::string out = "x";
     for (char32_t c : {U'a', U'\u00E1', U'\u20AC', U'\U0001F600'}) plg::CodePointToUtf8(c, out);

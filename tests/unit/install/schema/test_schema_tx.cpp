@@ -821,4 +821,60 @@ TEST(SchemaTx, KonecUkazeDialogAOdpoviJakDopadl) {
 }
 
 }  // namespace
+// The name index finds a name under another exactly when their UpperCase
+// forms are equal: ASCII word by word (lengths across the eight-byte words,
+// bytes next to the letter ranges), the rest through UpperCase.
+TEST(NameIndex, FindsANameUnderAnotherExactlyWhenTheirUpperCaseFormsAreEqual) {
+    const std::vector<std::pair<std::string, std::string>> dvojice = {
+        {"", ""},
+        {"a", "A"},
+        {"a", "b"},
+        {"DF__QTabGen1__Sloupec20", "df__qtabgen1__SLOUPEC20"},
+        {"DF__QTabGen1__Sloupec20", "DF__QTabGen1__Sloupec21"},
+        {"DF__QTabGen1__Sloupec2", "DF__QTabGen1__Sloupec20"},
+        {"abcdefgh", "ABCDEFGH"},
+        {"abcdefgh", "ABCDEFGI"},
+        {"abcdefghi", "ABCDEFGHI"},
+        {"abcdefghi", "ABCDEFGHJ"},
+        {"abcdefghijklmnop", "ABCDEFGHIJKLMNOP"},
+        {"abcdefghijklmnopq", "ABCDEFGHIJKLMNOPQ"},
+        {"@[`{", "@[`{"},
+        {"@[`{", "`{@["},
+        {"a@z[", "A`Z{"},
+        {"QTabČíselník", "QTABČÍSELNÍK"},
+        {"QTabČíselník", "qtabčíselník"},
+        {"QTabČíselník", "QTabCiselnik"},
+        {"IX_Poznámka", "IX_POZNÁMKA"},
+        {"Ωμέγα", "ΩΜΈΓΑ"},
+        {"Привет", "ПРИВЕТ"},
+        {"Привет", "Прибет"},
+        {"\xC4\xB1nt", "INT"},
+        {"x\xFFy", "X\xFFY"},
+        {"x\xFFy", "x\xFEy"},
+    };
+    for (const auto& [a, b] : dvojice) {
+        const bool stejne = plg::UpperCase(a) == plg::UpperCase(b);
+        plg::TIndexKlicu index;
+        EXPECT_EQ(index.Zarad(a, 7), 7u);
+        EXPECT_EQ(index.Najdi(b), stejne ? 7u : plg::TIndexKlicu::kNic) << a << " | " << b;
+        EXPECT_EQ(index.Zarad(b, 8), stejne ? 7u : 8u) << a << " | " << b;
+        EXPECT_EQ(index.Najdi(a, 1), plg::TIndexKlicu::kNic) << "another group";
+    }
+    // Every byte counts, the last one of a word and of a part word included;
+    // enough names that the slots grow while they are added.
+    plg::TIndexKlicu index;
+    for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(index.Zarad("Sloupec" + std::to_string(i), i), i);
+    for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(index.Najdi("SLOUPEC" + std::to_string(i)), i);
+    for (const size_t n : {1u, 7u, 8u, 9u, 15u, 16u, 17u}) {
+        const std::string a(n, 'k');
+        std::string b = a;
+        b.back() = 'm';
+        plg::TIndexKlicu jedno;
+        jedno.Zarad(a, 1);
+        EXPECT_EQ(jedno.Najdi(b), plg::TIndexKlicu::kNic) << n;
+        EXPECT_EQ(jedno.Najdi(a + "k"), plg::TIndexKlicu::kNic) << n;
+        EXPECT_EQ(jedno.Najdi(std::string(n, 'K')), 1u) << n;
+    }
+}
+
 }  // namespace plg
