@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <numeric>
 #include <optional>
 
 #include "base/plgError.h"
@@ -59,6 +60,20 @@ int TplgPouziteTabulky::Index(std::string_view jmeno) const {
     if (FSloty.empty()) return 0;
     const uint32_t k = FSloty[Slot(UpperCase(jmeno))];
     return k == 0 ? 0 : FSeznam[k - 1].second;
+}
+
+int TplgPouziteTabulky::DalsiPodleJmena(int index) const {
+    if (FDalsi.empty() && !FSeznam.empty()) {
+        std::vector<uint32_t> poradi(FSeznam.size());
+        std::iota(poradi.begin(), poradi.end(), 0u);
+        std::sort(poradi.begin(), poradi.end(), [&](uint32_t a, uint32_t b) { return VelkeJmeno(a) < VelkeJmeno(b); });
+        int nejvetsi = 0;
+        for (const auto& [jmeno, i] : FSeznam) nejvetsi = std::max(nejvetsi, i);
+        FDalsi.assign(static_cast<size_t>(nejvetsi) + 1, 0);
+        for (size_t k = 0; k + 1 < poradi.size(); ++k)
+            FDalsi[static_cast<size_t>(FSeznam[poradi[k]].second)] = FSeznam[poradi[k + 1]].second;
+    }
+    return index >= 0 && static_cast<size_t>(index) < FDalsi.size() ? FDalsi[static_cast<size_t>(index)] : 0;
 }
 
 // ---------------------------------------------------------------- statements

@@ -35,6 +35,11 @@ public:
     const std::string& FTabWhere() const { return FWhere; }
     // The index of a listed table by name (without regard to case); 0 when not listed.
     int Index(std::string_view jmeno) const;
+    // The listed table whose name comes next in the order of the upper-case
+    // names, which is mostly the order a catalogue sorted by name lists them
+    // in; 0 after the last one and for a table not listed. Worked out on the
+    // first call.
+    int DalsiPodleJmena(int index) const;
 
 private:
     // The slot of an upper-case name: the position of its entry in FSeznam,
@@ -50,6 +55,7 @@ private:
     std::string FVelka;
     std::vector<uint32_t> FOd;
     std::vector<uint32_t> FSloty;
+    mutable std::vector<int> FDalsi;  // by table index
 };
 
 // ---- what the rows become ----

@@ -517,6 +517,19 @@ void Tx::SetTabulka(int tabulka) {
     if (!t) return;
     for (size_t i = 0; i < kAtributuNapred && i < t->Atributy.size(); ++i) PripravAtribut(t->Atributy[i]);
     FOdkladat = true;
+    // The table the catalogue most likely lists next is asked for ahead, in
+    // stages: the record of the one after it now, the next one's first
+    // attributes from its record, asked for at the previous table.
+    const TplgPouziteTabulky& tabulky = Tabulky();
+    const int dalsi = tabulky.DalsiPodleJmena(tabulka);
+    if (dalsi == 0) return;
+    if (const size_t obDalsi = static_cast<size_t>(tabulky.DalsiPodleJmena(dalsi));
+        obDalsi > 0 && obDalsi < FDefinice.Tabulky.size()) {
+        const char* zaznam = reinterpret_cast<const char*>(&FDefinice.Tabulky[obDalsi]);
+        for (size_t od = 0; od < sizeof(FDefinice.Tabulky[obDalsi]); od += 64) __builtin_prefetch(zaznam + od);
+    }
+    if (const TplgTabulkaDef* d = FDefinice.Tabulka(dalsi))
+        for (size_t i = 0; i < kAtributuNapred && i < d->Atributy.size(); ++i) PripravAtribut(d->Atributy[i]);
 }
 
 [[gnu::always_inline]] inline int Tx::NajdiAtribut(const TplgTabulkaDef& t, std::string_view sloupec) {
