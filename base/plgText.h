@@ -108,7 +108,21 @@ inline bool IsAsciiUpperOf(std::string_view text, std::string_view upper) {
             return (detail::AsciiSlovo<'a', 'z'>(a) ^
                     (detail::Pulslovo(upper.data()) | uint64_t{detail::Pulslovo(upper.data() + n - 4)} << 32)) == 0;
     }
-    for (size_t i = 0; i < n; ++i)
+    size_t i = 0;
+    if (n > 16) {
+        // A word at a time (a constraint's name is often twice as long), the
+        // last one overlapping; from a word with a byte above ASCII on, byte by byte.
+        for (; i + 8 < n; i += 8) {
+            const uint64_t a = detail::Slovo(text.data() + i);
+            if (a & 0x8080808080808080ull) break;
+            if (detail::AsciiSlovo<'a', 'z'>(a) != detail::Slovo(upper.data() + i)) return false;
+        }
+        if (i + 8 >= n) {
+            const uint64_t a = detail::Slovo(text.data() + n - 8);
+            if ((a & 0x8080808080808080ull) == 0) return detail::AsciiSlovo<'a', 'z'>(a) == detail::Slovo(upper.data() + n - 8);
+        }
+    }
+    for (; i < n; ++i)
         if (AsciiUpper(text[i]) != upper[i]) return false;
     return true;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
-#include <numeric>
 #include <optional>
 
 #include "base/plgError.h"
@@ -64,14 +63,33 @@ int TplgPouziteTabulky::Index(std::string_view jmeno) const {
 
 int TplgPouziteTabulky::DalsiPodleJmena(int index) const {
     if (FDalsi.empty() && !FSeznam.empty()) {
-        std::vector<uint32_t> poradi(FSeznam.size());
-        std::iota(poradi.begin(), poradi.end(), 0u);
-        std::sort(poradi.begin(), poradi.end(), [&](uint32_t a, uint32_t b) { return VelkeJmeno(a) < VelkeJmeno(b); });
+        // The names mostly share a beginning (the tables' prefix): they are
+        // sorted by the eight bytes after it as one number (zeros past a
+        // name's end put it before its longer namesakes), whole only on a tie.
+        std::string_view spolecny = VelkeJmeno(0);
+        for (size_t i = 1; i < FSeznam.size(); ++i) {
+            const std::string_view j = VelkeJmeno(i);
+            const size_t n = std::min(spolecny.size(), j.size());
+            size_t k = 0;
+            while (k < n && spolecny[k] == j[k]) ++k;
+            spolecny = spolecny.substr(0, k);
+        }
+        std::vector<std::pair<uint64_t, uint32_t>> poradi(FSeznam.size());
+        for (size_t i = 0; i < FSeznam.size(); ++i) {
+            const std::string_view zbytek = VelkeJmeno(i).substr(spolecny.size());
+            uint64_t klic = 0;
+            for (size_t k = 0; k < 8; ++k)
+                klic = klic << 8 | (k < zbytek.size() ? static_cast<unsigned char>(zbytek[k]) : 0u);
+            poradi[i] = {klic, static_cast<uint32_t>(i)};
+        }
+        std::sort(poradi.begin(), poradi.end(), [&](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : VelkeJmeno(a.second) < VelkeJmeno(b.second);
+        });
         int nejvetsi = 0;
         for (const auto& [jmeno, i] : FSeznam) nejvetsi = std::max(nejvetsi, i);
         FDalsi.assign(static_cast<size_t>(nejvetsi) + 1, 0);
         for (size_t k = 0; k + 1 < poradi.size(); ++k)
-            FDalsi[static_cast<size_t>(FSeznam[poradi[k]].second)] = FSeznam[poradi[k + 1]].second;
+            FDalsi[static_cast<size_t>(FSeznam[poradi[k].second].second)] = FSeznam[poradi[k + 1].second].second;
     }
     return index >= 0 && static_cast<size_t>(index) < FDalsi.size() ? FDalsi[static_cast<size_t>(index)] : 0;
 }

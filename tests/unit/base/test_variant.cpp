@@ -181,7 +181,7 @@ TEST(Text, CaseFunctionsGiveWhatTheUnicodePathGives) {
 }
 
 // The comparisons read whole words (the first and last four or eight bytes
-// overlapping): every length up to past two words, a difference at every
+// overlapping): every length up to past five words, a difference at every
 // position, and bytes next to the letter ranges and above ASCII.
 TEST(Text, WordWiseComparisonsGiveWhatTheByteLoopGives) {
     const auto bajtyStejne = [](std::string_view a, std::string_view b) { return a == b; };
@@ -191,25 +191,26 @@ TEST(Text, WordWiseComparisonsGiveWhatTheByteLoopGives) {
             if (plg::AsciiUpper(text[i]) != upper[i]) return false;
         return true;
     };
-    const std::string vzor = "aZ_9`{@[\x80Q\xC3\xA1mn.-";
-    for (size_t n = 0; n <= 18; ++n) {
-        std::string a;
-        for (size_t i = 0; i < n; ++i) a += vzor[i % vzor.size()];
-        const std::string velka = plg::UpperCase(a).size() == a.size() ? plg::UpperCase(a) : a;
-        std::vector<std::pair<std::string, std::string>> dvojice = {{a, a}, {a, velka}, {velka, a}, {a, a + "x"}};
-        for (size_t i = 0; i < n; ++i)
-            for (const char jiny : {'\x01', '\x20', '\x7F', '\x80'}) {
-                std::string b = a;
-                b[i] = static_cast<char>(b[i] ^ jiny);
-                dvojice.push_back({a, b});
-                dvojice.push_back({velka, b});
+    // Bytes above ASCII in every second word, and none.
+    for (const std::string vzor : {"aZ_9`{@[\x80Q\xC3\xA1mn.-", "aZ_9`{@[Qmn.-z{A"})
+        for (size_t n = 0; n <= 41; ++n) {
+            std::string a;
+            for (size_t i = 0; i < n; ++i) a += vzor[i % vzor.size()];
+            const std::string velka = plg::UpperCase(a).size() == a.size() ? plg::UpperCase(a) : a;
+            std::vector<std::pair<std::string, std::string>> dvojice = {{a, a}, {a, velka}, {velka, a}, {a, a + "x"}};
+            for (size_t i = 0; i < n; ++i)
+                for (const char jiny : {'\x01', '\x20', '\x7F', '\x80'}) {
+                    std::string b = a;
+                    b[i] = static_cast<char>(b[i] ^ jiny);
+                    dvojice.push_back({a, b});
+                    dvojice.push_back({velka, b});
+                }
+            for (const auto& [x, y] : dvojice) {
+                EXPECT_EQ(plg::SameBytes(x, y), bajtyStejne(x, y)) << n << ": " << x << " | " << y;
+                EXPECT_EQ(plg::IsAsciiUpperOf(x, y), velkaZ(x, y)) << n << ": " << x << " | " << y;
+                EXPECT_EQ(plg::IsAsciiUpperOf(y, x), velkaZ(y, x)) << n << ": " << y << " | " << x;
             }
-        for (const auto& [x, y] : dvojice) {
-            EXPECT_EQ(plg::SameBytes(x, y), bajtyStejne(x, y)) << n << ": " << x << " | " << y;
-            EXPECT_EQ(plg::IsAsciiUpperOf(x, y), velkaZ(x, y)) << n << ": " << x << " | " << y;
-            EXPECT_EQ(plg::IsAsciiUpperOf(y, x), velkaZ(y, x)) << n << ": " << y << " | " << x;
         }
-    }
     EXPECT_TRUE(plg::IsAsciiUpperOf("nvarchar", "NVARCHAR"));
     EXPECT_TRUE(plg::IsAsciiUpperOf("numeric", "NUMERIC"));
     EXPECT_FALSE(plg::IsAsciiUpperOf("NUMERIC", "numeric"));

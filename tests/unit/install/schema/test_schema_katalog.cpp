@@ -217,16 +217,18 @@ TEST(SchemaKatalog, ApplicableTablesAreFoundByNameWithoutRegardToCase) {
 }
 
 // The table expected next is the one of the next upper-case name, whatever
-// the definition order and case; the last, an unlisted table (a duplicate
-// name, an index out of range) and an empty list give 0.
+// the definition order and case, names alike far past their common
+// beginning included; the last, an unlisted table (a duplicate name, an
+// index out of range) and an empty list give 0.
 TEST(SchemaKatalog, TheTableExpectedNextIsTheOneOfTheNextUpperCaseName) {
     TplgDefinice d;
-    for (const char* jmeno : {"", "QTabGen2", "qtabgen10", "QTabGen1", "QTABA", "QTabGen1", "QTabB_X", "QTabČára"})
+    for (const char* jmeno : {"", "QTabGen2", "qtabgen10", "QTabGen1", "QTABA", "QTabGen1", "QTabB_X", "QTabČára",
+                              "QTabDlouhyNazevB", "qtabdlouhynazevA"})
         d.Tabulky.push_back(TplgTabulkaDef{.JmenoSys = jmeno});
     const TplgPouziteTabulky tabulky(d, 0, "Helios", "Helios");
-    // QTABA, QTABB_X, QTABGEN1, QTABGEN10, QTABGEN2, QTABČÁRA
-    const std::vector<std::pair<int, int>> pripady = {{4, 6}, {6, 3}, {3, 2},  {2, 1}, {1, 7},
-                                                      {7, 0}, {5, 0}, {0, 0}, {8, 0}, {-1, 0}};
+    // QTABA, QTABB_X, QTABDLOUHYNAZEVA, QTABDLOUHYNAZEVB, QTABGEN1, QTABGEN10, QTABGEN2, QTABČÁRA
+    const std::vector<std::pair<int, int>> pripady = {{4, 6}, {6, 9}, {9, 8}, {8, 3}, {3, 2},  {2, 1},
+                                                      {1, 7}, {7, 0}, {5, 0}, {0, 0}, {10, 0}, {-1, 0}};
     for (const auto& [index, dalsi] : pripady) EXPECT_EQ(tabulky.DalsiPodleJmena(index), dalsi) << index;
     EXPECT_EQ(TplgPouziteTabulky().DalsiPodleJmena(1), 0);
 }
