@@ -226,6 +226,16 @@ void AppendMapCase(std::string& out, std::string_view text) {
         x = detail::AsciiSlovo<Od, Az>(x);
         std::memcpy(cil + i, &x, 8);
     }
+    if (i < text.size() && text.size() >= 8 && i + 8 > text.size()) {
+        // The rest of an ASCII text as the last word, overlapping what is mapped.
+        uint64_t x;
+        std::memcpy(&x, text.data() + text.size() - 8, 8);
+        if (!(x & 0x8080808080808080ull)) {
+            x = detail::AsciiSlovo<Od, Az>(x);
+            std::memcpy(cil + text.size() - 8, &x, 8);
+            return;
+        }
+    }
     for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) cil[i] = Ascii(text[i]);
     if (i == text.size()) return;
     out.resize(od + i);

@@ -340,6 +340,13 @@ uint32_t TIndexKlicu::Zarad(std::string_view jmeno, uint32_t hodnota, uint32_t s
     return hodnota;
 }
 
+void TIndexKlicu::Rezervuj(size_t polozek, size_t znaku) {
+    if (!FPolozky.empty()) return;
+    FSloty.assign(std::max<size_t>(64, std::bit_ceil(2 * (polozek + 1))), TSlot{});
+    FPolozky.reserve(polozek);
+    FKlice.reserve(znaku);
+}
+
 void TIndexKlicu::Rozsir() {
     FSloty.assign(std::max<size_t>(64, FSloty.size() * 2), TSlot{});
     const size_t maska = FSloty.size() - 1;
@@ -845,6 +852,9 @@ template <class T, class Spolu, class Ucinek>
 bool SlucBezRazeni(const std::vector<PopsaneOmezeni>& d, const TplgSeznam<T>& zive, Spolu spolu, Ucinek ucinek) {
     if (d.size() != zive.size()) return false;
     TIndexKlicu index;
+    size_t znaku = 0;
+    for (const auto& [jmeno, objekt] : zive) znaku += jmeno.size();
+    index.Rezervuj(zive.size(), znaku);
     for (size_t m = 0; m < zive.size(); ++m)
         if (index.Zarad(zive[m].first, static_cast<uint32_t>(m)) != m) return false;
     std::vector<uint32_t> par(d.size());

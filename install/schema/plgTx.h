@@ -43,6 +43,8 @@ public:
     uint32_t Najdi(std::string_view jmeno, uint32_t skupina = 0) const;
     // The value under the name; when none, `hodnota` is put there and given back.
     uint32_t Zarad(std::string_view jmeno, uint32_t hodnota, uint32_t skupina = 0);
+    // Room for `polozek` names of `znaku` bytes in all, before the first is put in.
+    void Rezervuj(size_t polozek, size_t znaku);
 
 private:
     struct TSlot {

@@ -181,8 +181,9 @@ TEST(Text, CaseFunctionsGiveWhatTheUnicodePathGives) {
 }
 
 // The comparisons read whole words (the first and last four or eight bytes
-// overlapping): every length up to past five words, a difference at every
-// position, and bytes next to the letter ranges and above ASCII.
+// overlapping), and so does the case mapping: every length up to past five
+// words, a difference at every position, and bytes next to the letter ranges
+// and above ASCII.
 TEST(Text, WordWiseComparisonsGiveWhatTheByteLoopGives) {
     const auto bajtyStejne = [](std::string_view a, std::string_view b) { return a == b; };
     const auto velkaZ = [](std::string_view text, std::string_view upper) {
@@ -209,6 +210,8 @@ TEST(Text, WordWiseComparisonsGiveWhatTheByteLoopGives) {
                 EXPECT_EQ(plg::SameBytes(x, y), bajtyStejne(x, y)) << n << ": " << x << " | " << y;
                 EXPECT_EQ(plg::IsAsciiUpperOf(x, y), velkaZ(x, y)) << n << ": " << x << " | " << y;
                 EXPECT_EQ(plg::IsAsciiUpperOf(y, x), velkaZ(y, x)) << n << ": " << y << " | " << x;
+                EXPECT_EQ(plg::UpperCase(y), plg::test::ReferenceUpper(y)) << n << ": " << y;
+                EXPECT_EQ(plg::LowerCase(y), plg::test::ReferenceLower(y)) << n << ": " << y;
             }
         }
     EXPECT_TRUE(plg::IsAsciiUpperOf("nvarchar", "NVARCHAR"));

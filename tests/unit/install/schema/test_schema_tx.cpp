@@ -862,9 +862,15 @@ TEST(NameIndex, FindsANameUnderAnotherExactlyWhenTheirUpperCaseFormsAreEqual) {
     }
     // Every byte counts, the last one of a word and of a part word included;
     // enough names that the slots grow while they are added.
-    plg::TIndexKlicu index;
-    for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(index.Zarad("Sloupec" + std::to_string(i), i), i);
-    for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(index.Najdi("SLOUPEC" + std::to_string(i)), i);
+    // The same in an index given room for all of them beforehand (and for
+    // fewer: it still grows).
+    for (const size_t mista : {0u, 300u, 20u}) {
+        plg::TIndexKlicu index;
+        index.Rezervuj(mista, 10 * mista);
+        for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(index.Zarad("Sloupec" + std::to_string(i), i), i) << mista;
+        for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(index.Najdi("SLOUPEC" + std::to_string(i)), i) << mista;
+        EXPECT_EQ(index.Najdi("SLOUPEC300"), plg::TIndexKlicu::kNic) << mista;
+    }
     for (const size_t n : {1u, 7u, 8u, 9u, 15u, 16u, 17u}) {
         const std::string a(n, 'k');
         std::string b = a;
