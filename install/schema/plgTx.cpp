@@ -187,11 +187,7 @@ std::string_view SloupceJmena(const TplgCastiJmenaOmezeni& j, std::string& jinak
     return jinak;
 }
 
-// The described constraint of one table.
-struct PopsaneOmezeni {
-    const TplgConstraintTabulky* C;
-    const TplgTabulkaDef* T;
-};
+using PopsaneOmezeni = TPopsaneOmezeni;
 
 }  // namespace
 
@@ -210,6 +206,7 @@ const TplgPouziteTabulky& Tx::Tabulky() {
         FTabulky = TplgPouziteTabulky(FDefinice, FLegislativa, FAktDB, FTestDB);
         FTabulkyProDB = FTestDB;
         FMamTabulky = true;
+        FMamOmezeni = false;
     }
     return FTabulky;
 }
@@ -780,9 +777,8 @@ Tx::TPrestavbaTabulky* Tx::Prestavba(std::string_view tabulka) {
 
 namespace {
 
-// The described constraints of the given kinds in table order.
 // Every described constraint of the applicable tables in table order, with
-// its table. Each step reads thousands of table and constraint records once,
+// its table. The walk reads thousands of table and constraint records once,
 // mostly out of the cache by then: they are asked for ahead in stages, each
 // reading only what an earlier one brought in (the table's record, then its
 // constraints' records, then their names' texts).
@@ -808,17 +804,26 @@ void ProjdiOmezeni(const TplgDefinice& d, const TplgPouziteTabulky& tabulky, Dal
     }
 }
 
-std::vector<PopsaneOmezeni> OmezeniTabulek(const TplgDefinice& d, const TplgPouziteTabulky& tabulky,
+// A step's loop over its described constraints meets their records first
+// since the walk, steps ago: the record of the one eight on is asked for
+// ahead, and its name four on.
+template <class P>
+void PripravPopsane(const std::vector<P>& d, size_t i) {
+    if (i + 8 < d.size()) {
+        __builtin_prefetch(d[i + 8].C);
+        __builtin_prefetch(reinterpret_cast<const char*>(d[i + 8].C) + 64);
+    }
+    if (i + 4 < d.size()) __builtin_prefetch(d[i + 4].C->JmenoSys.data());
+}
+
+// The described constraints of the given kinds, in table order.
+std::vector<PopsaneOmezeni> OmezeniTabulek(const std::vector<PopsaneOmezeni>& vsechna,
                                            std::initializer_list<TplgConstraint> druhy) {
     unsigned maska = 0;
     for (const TplgConstraint druh : druhy) maska |= 1u << druh;
-    // One walk over the definitions (thousands of tables do not stay in the
-    // cache for a second one), the list sized for about one entry a table.
     std::vector<PopsaneOmezeni> uloziste;
-    uloziste.reserve(tabulky.FSLTabs().size());
-    ProjdiOmezeni(d, tabulky, [&](const TplgTabulkaDef& t, const TplgConstraintTabulky& c) {
-        if (maska >> c.Typ & 1u) uloziste.push_back({&c, &t});
-    });
+    for (const PopsaneOmezeni& p : vsechna)
+        if (maska >> p.Typ & 1u) uloziste.push_back(p);
     return uloziste;
 }
 
@@ -835,10 +840,10 @@ std::vector<PolozkaOmezeni<PopsaneOmezeni>> SerazenaOmezeni(const std::vector<Po
     return seznam;
 }
 
-std::vector<PolozkaOmezeni<PopsaneOmezeni>> PopsanaOmezeni(const TplgDefinice& d, const TplgPouziteTabulky& tabulky,
-                                                           std::initializer_list<TplgConstraint> druhy,
-                                                           std::vector<PopsaneOmezeni>& uloziste, TKlice& klice) {
-    uloziste = OmezeniTabulek(d, tabulky, druhy);
+std::vector<PolozkaOmezeni<PopsaneOmezeni>> SerazenaOmezeni(const std::vector<PopsaneOmezeni>& vsechna,
+                                                            std::initializer_list<TplgConstraint> druhy,
+                                                            std::vector<PopsaneOmezeni>& uloziste, TKlice& klice) {
+    uloziste = OmezeniTabulek(vsechna, druhy);
     return SerazenaOmezeni(uloziste, klice);
 }
 
@@ -862,6 +867,7 @@ bool SlucBezRazeni(const std::vector<PopsaneOmezeni>& d, const TplgSeznam<T>& zi
     auto polozkaD = [&](size_t i) { return PolozkaOmezeni<PopsaneOmezeni>{{}, &d[i], d[i].C->JmenoSys}; };
     auto polozkaZ = [&](size_t i) { return PolozkaOmezeni<T>{{}, &zive[par[i]].second, zive[par[i]].first}; };
     for (size_t i = 0; i < d.size(); ++i) {
+        PripravPopsane(d, i);
         const uint32_t k = index.Najdi(d[i].C->JmenoSys);
         if (k == TIndexKlicu::kNic || pouzity[k]) return false;
         pouzity[k] = 1;
@@ -891,8 +897,22 @@ std::vector<PolozkaOmezeni<T>> ZiveSeznam(const TplgSeznam<T>& zive, TKlice& kli
 
 }  // namespace
 
+const std::vector<TPopsaneOmezeni>& Tx::PopsanaOmezeni() {
+    const TplgPouziteTabulky& tabulky = Tabulky();
+    if (!FMamOmezeni) {
+        // Sized for about one entry a table.
+        FPopsanaOmezeni.clear();
+        FPopsanaOmezeni.reserve(tabulky.FSLTabs().size());
+        ProjdiOmezeni(FDefinice, tabulky, [&](const TplgTabulkaDef& t, const TplgConstraintTabulky& c) {
+            FPopsanaOmezeni.push_back({&c, &t, c.Typ});
+        });
+        FMamOmezeni = true;
+    }
+    return FPopsanaOmezeni;
+}
+
 void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
-    const std::vector<PopsaneOmezeni> uloziste = OmezeniTabulek(FDefinice, Tabulky(), {coPrimaryKey, coUnique});
+    const std::vector<PopsaneOmezeni> uloziste = OmezeniTabulek(PopsanaOmezeni(), {coPrimaryKey, coUnique});
     auto spolu = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         return SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka);
     };
@@ -948,7 +968,7 @@ void Tx::ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& j
 }
 
 void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
-    const std::vector<PopsaneOmezeni> uloziste = OmezeniTabulek(FDefinice, Tabulky(), {coCheck, coDefault});
+    const std::vector<PopsaneOmezeni> uloziste = OmezeniTabulek(PopsanaOmezeni(), {coCheck, coDefault});
     auto spolu = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         if (!SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
         const TplgCastiJmenaOmezeni j = plgCastiJmenaOmezeni(p.Jmeno);
@@ -1054,7 +1074,7 @@ void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
 void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
     std::vector<PopsaneOmezeni> uloziste;
     TKlice klicePopsanych, kliceZivych;
-    auto d = PopsanaOmezeni(FDefinice, Tabulky(), {coForeignKey}, uloziste, klicePopsanych);
+    auto d = SerazenaOmezeni(PopsanaOmezeni(), {coForeignKey}, uloziste, klicePopsanych);
     auto z = ZiveSeznam(zive, kliceZivych);
     // A rebuilt table makes its own keys; the keys of other tables that
     // reference it go and come back inside its rebuild.
@@ -1254,9 +1274,8 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
         bool Clustered() const { return C->Typ == coIndexClustered; }
     };
     std::vector<Popsany> d;
-    ProjdiOmezeni(FDefinice, Tabulky(), [&](const TplgTabulkaDef& t, const TplgConstraintTabulky& c) {
-        if (c.Typ == coIndex || c.Typ == coIndexClustered) d.push_back({&t, &c});
-    });
+    for (const PopsaneOmezeni& p : PopsanaOmezeni())
+        if (p.Typ == coIndex || p.Typ == coIndexClustered) d.push_back({p.T, p.C});
     auto klic = [](const std::string& s) { return UpperCase(s); };
     std::map<std::string, std::string> uvolnene;  // table + LF + columns -> the changed column
     // A live index in the way of a column change is dropped before it; a
@@ -1335,6 +1354,7 @@ void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
     const TplgTabulkaDef* tabulka = nullptr;
     int g = -1;
     for (size_t k = 0; k < d.size(); ++k) {
+        PripravPopsane(d, k);
         const Popsany& p = d[k];
         if (p.T != tabulka) {
             tabulka = p.T;

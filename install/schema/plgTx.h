@@ -69,6 +69,13 @@ private:
     mutable std::string FVelke;  // a name that is not ASCII, upper-cased
 };
 
+// A described constraint of an applicable table, its kind read with it.
+struct TPopsaneOmezeni {
+    const TplgConstraintTabulky* C;
+    const TplgTabulkaDef* T;
+    TplgConstraint Typ;
+};
+
 class Tx : public IplgPrijemceSloupcu {
 public:
     // One object per wizard block; the definition set must outlive it.
@@ -126,6 +133,10 @@ public:
     int Legislativa() const { return FLegislativa; }
     // The applicable tables of the target database (built when FTestDB changes).
     const TplgPouziteTabulky& Tabulky();
+    // Every described constraint of the applicable tables in table order:
+    // the constraint steps each take their kinds from one walk over the
+    // definitions (built when the applicable tables are).
+    const std::vector<TPopsaneOmezeni>& PopsanaOmezeni();
 
 private:
     void PridejDoSL_Tab(const std::string& tabulka, const std::string& polozka, int pridat, std::string prikaz,
@@ -250,6 +261,8 @@ private:
     TplgPouziteTabulky FTabulky;
     std::string FTabulkyProDB;
     bool FMamTabulky = false;
+    std::vector<TPopsaneOmezeni> FPopsanaOmezeni;
+    bool FMamOmezeni = false;  // for FTabulky
 };
 
 }  // namespace plg

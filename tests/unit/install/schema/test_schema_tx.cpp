@@ -12,6 +12,7 @@
 #include "base/plgText.h"
 #include "core/plgAplikace.h"
 #include "install/schema/plgNormalizace.h"
+#include "install/schema/plgSchemaKroky.h"
 #include "tests/support/DefPomoc.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/HeadlessDriver.h"
@@ -759,6 +760,33 @@ TEST(SchemaTx, VicDatabaziObaluje) {
     tx.SetTabulka(0);
     EXPECT_EQ(tx.XSL(), (std::vector<std::string>{"USE [Druhá]]DB]\rEXEC(N'ALTER TABLE QTabMeny DROP COLUMN [Jmeno''s]')"}));
     EXPECT_EQ(tx.FSL_Tab().Tabulky[0].Polozky[0].Zmeny[0].Prikaz, tx.XSL()[0]);
+}
+
+// One Tx checking the keys of two databases in turn: each database's
+// described keys are those of its own tables, not those of the one checked
+// before it.
+TEST(SchemaTx, EachDatabaseOfOneTxHasTheKeysOfItsOwnTables) {
+    TxFixture fx([](TplgDefinice& d) {
+        for (auto& t : d.Tabulky)
+            if (t && t->JmenoSys == "QTabMeny") t->Databaze = "Archiv";
+    });
+    plgKrokKlice(*fx.tx);
+    const std::vector<std::string> helios = {
+        "ALTER TABLE QTabObdobiPlanu ADD CONSTRAINT PK__QTabObdobiPlanu__ID PRIMARY KEY (ID)",
+        "ALTER TABLE QTabPlanPracConfig ADD CONSTRAINT PK__QTabPlanPracConfig__ID PRIMARY KEY (ID)",
+        "ALTER TABLE QTabPlanPrace ADD CONSTRAINT PK__QTabPlanPrace__ID PRIMARY KEY (ID)",
+        "ALTER TABLE QTabVse ADD CONSTRAINT PK__QTabVse__ID PRIMARY KEY (ID)",
+        "ALTER TABLE QTabPlanPrace ADD CONSTRAINT UQ__QTabPlanPrace__IDObdobi__IDZam__IDPrikaz__Doklad__Alt UNIQUE "
+        "(IDObdobi,IDZam,IDPrikaz,Doklad,Alt)",
+        "ALTER TABLE QTabVse ADD CONSTRAINT UQ__QTabVse__Kod UNIQUE (Kod)"};
+    EXPECT_EQ(fx.tx->XSL(), helios);
+    fx.tx->FTestDB = "Archiv";
+    plgKrokKlice(*fx.tx);
+    std::vector<std::string> oba = helios, xsl = fx.tx->XSL();
+    oba.push_back("ALTER TABLE QTabMeny ADD CONSTRAINT PK__QTabMeny__Kod PRIMARY KEY (Kod)");
+    std::sort(oba.begin(), oba.end());
+    std::sort(xsl.begin(), xsl.end());
+    EXPECT_EQ(xsl, oba);
 }
 
 // A rebuild is written when the block closes, for the database its table
