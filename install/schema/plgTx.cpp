@@ -452,7 +452,9 @@ void Tx::ZavriTabulku() {
         FOdkladat = false;
         return;
     }
-    for (size_t i = 0; i < t->Atributy.size() && i < FPole.size(); ++i) {
+    // Every attribute found live (the common case) leaves none to add.
+    const size_t doplnit = FNalezeno < t->Atributy.size() ? std::min(t->Atributy.size(), FPole.size()) : 0;
+    for (size_t i = 0; i < doplnit; ++i) {
         const TplgAtributTabulky& a = t->Atributy[i];
         if (FPole[i] || !plgJeSloupecTabulky(a)) continue;
         FPole[i] = true;
@@ -518,6 +520,7 @@ void Tx::SetTabulka(int tabulka) {
     FDalsiAtribut = 0;
     const TplgTabulkaDef* t = FDefTabulky = FDefinice.Tabulka(tabulka);
     FPole.assign(t ? t->Atributy.size() : 0, false);
+    FNalezeno = 0;
     if (!t) return;
     for (size_t i = 0; i < kAtributuNapred && i < t->Atributy.size(); ++i) PripravAtribut(t->Atributy[i]);
     FOdkladat = true;
@@ -595,6 +598,7 @@ void Tx::Kontrola(const TplgSloupecDB& s) {
     const TplgAtributTabulky& a = t->Atributy[static_cast<size_t>(index)];
     if (static_cast<size_t>(index) + kAtributuNapred < t->Atributy.size())
         PripravAtribut(t->Atributy[static_cast<size_t>(index) + kAtributuNapred]);
+    FNalezeno += !FPole[static_cast<size_t>(index)];
     FPole[static_cast<size_t>(index)] = true;
     if (!(s.Pocitany.empty() && a.Pocitany.empty()) && !KontrolaPocitaneho(*t, a, s.Pocitany)) return;
     FKopirovane.push_back(static_cast<size_t>(index));
@@ -1391,6 +1395,7 @@ void Tx::Uzavri() {
     FTabulka = 0;
     FDefTabulky = nullptr;
     FPole.clear();
+    FNalezeno = 0;
     if (FUzavreno) return;
     FUzavreno = true;
     // The rebuilds come last among the table changes, in their own databases,

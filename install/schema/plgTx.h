@@ -253,6 +253,7 @@ private:
     int FTabulka = 0;
     const TplgTabulkaDef* FDefTabulky = nullptr;  // of FTabulka
     std::vector<char> FPole;  // attributes of the table found live (a byte each: set per column)
+    size_t FNalezeno = 0;     // how many of them are set
     size_t FDalsiAtribut = 0;
     std::unordered_map<int, std::unordered_map<std::string, int>> FAtributyTabulek;  // table -> upper-case name -> index
     uint64_t FPocetPorovnani = 0;

@@ -817,6 +817,18 @@ TEST(SchemaTx, PrestavbaVeSveDatabaziSeSvymiPravy) {
     EXPECT_EQ(fx.host->OpenTexts(), std::vector<std::string>{plgSqlPravaTabulky("QTabBezKlice")});
 }
 
+// A server of a case-sensitive collation can list a column twice under
+// names equal but for case: both meet the one described column, and the
+// described column that no live one met is still added.
+TEST(SchemaTx, AColumnListedTwiceInAnotherCaseLeavesTheMissingOneToBeAdded) {
+    TxFixture fx;
+    fx.tx->SetTabulka(tMeny);
+    fx.tx->Kontrola(S("Kod", "nvarchar", 3, false));
+    fx.tx->Kontrola(S("KOD", "nvarchar", 3, false));
+    fx.tx->SetTabulka(0);
+    EXPECT_EQ(fx.tx->XSL(), std::vector<std::string>{"ALTER TABLE QTabMeny ADD Nazev NVARCHAR(40) NULL"});
+}
+
 TEST(SchemaTx, KonecBezZmenNeukazeDialog) {
     TxFixture fx;
     fx.tx->SetTabulka(tMeny);
