@@ -63,6 +63,16 @@ inline uint32_t Pulslovo(const char* p) {
     std::memcpy(&x, p, 4);
     return x;
 }
+// The bytes of a text of at most eight as one word: from four bytes on its
+// first and last four (overlapping), below that one by one. Texts of one
+// length are equal exactly when their words are.
+inline uint64_t KratkeSlovo(std::string_view t) {
+    const size_t n = t.size();
+    if (n >= 4) return Pulslovo(t.data()) | uint64_t{Pulslovo(t.data() + n - 4)} << 32;
+    uint64_t w = 0;
+    for (size_t i = 0; i < n; ++i) w = w << 8 | static_cast<unsigned char>(t[i]);
+    return w;
+}
 // Eight ASCII bytes at a time: the bytes from `od` to `az` get their 0x20
 // bit turned (upper or lower case). No sum carries into the next byte while
 // every byte is below 0x80.

@@ -157,8 +157,8 @@ std::array<TplgPopsanyTyp, kPocetTypuAtributu> plgPopsaneTypy() {
     for (size_t i = 0; i < t.size(); ++i) {
         const std::string_view n = GplgDefTypu[i].T ? GplgDefTypu[i].T : "";
         const bool horni = std::all_of(n.begin(), n.end(), [](char c) { return ZnakProstehoNazvu(c) == c; });
-        t[i] = {n, horni && ProstyNazev(n), DruhTypu(n), GplgDefTypu[i].P, GplgDefTypu[i].S,
-                GplgDefTypu[i].X == ptaIdentity};
+        t[i] = {n, n.size() <= 8 ? detail::KratkeSlovo(n) : 0, horni && ProstyNazev(n), DruhTypu(n),
+                GplgDefTypu[i].P, GplgDefTypu[i].S, GplgDefTypu[i].X == ptaIdentity};
     }
     return t;
 }

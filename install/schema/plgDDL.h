@@ -76,6 +76,7 @@ inline bool plgStejnaPole(TDruhTypu druh, const TplgTypPorovnani& a, bool nullab
 // its text carries.
 struct TplgPopsanyTyp {
     std::string_view Nazev;
+    uint64_t Slovo = 0;  // detail::KratkeSlovo(Nazev), for a name of at most eight bytes
     bool Prosty = false;
     TDruhTypu Druh = TDruhTypu::Jiny;
     int Presnost = 0, Scale = 0;
@@ -91,11 +92,19 @@ inline const TplgPopsanyTyp& plgPopsanyTyp(TplgTypAtributu t) {
 // checked: a live name that upper-cases into the plain described one is
 // decided here, any other by the general comparison.
 bool plgStejnyTypAtributuJinak(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a);
-inline bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a) {
+[[gnu::always_inline]] inline bool plgStejnyTypAtributu(const TplgTypPorovnani& zivy, const TplgAtributTabulky& a) {
     // Upper-cased into a plain name, the live name was plain itself.
     const TplgPopsanyTyp& p = plgPopsanyTyp(a.Typ);
-    if (p.Prosty && IsAsciiUpperOf(zivy.Nazev, p.Nazev))
-        return plgStejnaPole(p.Druh, zivy, a.NULL_ == nNULL, a.Delka, p.Presnost, p.Scale, p.Identita);
+    bool velkymi;
+    if (p.Prosty && p.Nazev.size() <= 8) {
+        // Most type names are short: the live name upper-cased as one word.
+        const uint64_t w = detail::KratkeSlovo(zivy.Nazev);
+        velkymi = zivy.Nazev.size() == p.Nazev.size() && !(w & 0x8080808080808080ull) &&
+                  detail::AsciiSlovo<'a', 'z'>(w) == p.Slovo;
+    } else {
+        velkymi = p.Prosty && IsAsciiUpperOf(zivy.Nazev, p.Nazev);
+    }
+    if (velkymi) return plgStejnaPole(p.Druh, zivy, a.NULL_ == nNULL, a.Delka, p.Presnost, p.Scale, p.Identita);
     return plgStejnyTypAtributuJinak(zivy, a);
 }
 std::string plgTextTypu(const TplgTypPorovnani& t);

@@ -202,6 +202,10 @@ TEST(SchemaDDL, TypAtributuSePorovnavaJakoTexty) {
         plgTypSloupce("nvarchar(40) NULL --", false, 1, true, 0, 0),
         plgTypSloupce("ınt", false, 10, false, 0, 10),      plgTypSloupce("čárka", false, 3, true, 0, 0),
         plgTypSloupce("intx", false, 10, false, 0, 10),     plgTypSloupce("in_t", false, 10, false, 0, 10),
+        plgTypSloupce("iNt", false, 10, false, 0, 10),      plgTypSloupce("in", false, 10, false, 0, 10),
+        plgTypSloupce("DateTime", false, 23, true, 3, 23),  plgTypSloupce("datetime2", false, 27, true, 7, 27),
+        plgTypSloupce("nchar", false, 2, true, 0, 0),       plgTypSloupce("Char", false, 2, false, 0, 0),
+        plgTypSloupce("numerić", false, 19, false, 6, 19),
     };
     for (int typ = 0; typ < kPocetTypuAtributu; ++typ)
         for (const int delka : {0, 8, 20, 40, -1})
