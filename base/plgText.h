@@ -129,7 +129,8 @@ inline bool IsAsciiUpperOf(std::string_view text, std::string_view upper) {
         }
         if (i + 8 >= n) {
             const uint64_t a = detail::Slovo(text.data() + n - 8);
-            if ((a & 0x8080808080808080ull) == 0) return detail::AsciiSlovo<'a', 'z'>(a) == detail::Slovo(upper.data() + n - 8);
+            if ((a & 0x8080808080808080ull) == 0)
+                return detail::AsciiSlovo<'a', 'z'>(a) == detail::Slovo(upper.data() + n - 8);
         }
     }
     for (; i < n; ++i)

@@ -187,8 +187,6 @@ std::string_view SloupceJmena(const TplgCastiJmenaOmezeni& j, std::string& jinak
     return jinak;
 }
 
-using PopsaneOmezeni = TPopsaneOmezeni;
-
 }  // namespace
 
 Tx::Tx(IHelios& helios, bool prepinat, std::string aktDB, TplgDefinice& definice, int legislativa)
@@ -821,32 +819,33 @@ void PripravPopsane(const std::vector<P>& d, size_t i) {
 }
 
 // The described constraints of the given kinds, in table order.
-std::vector<PopsaneOmezeni> OmezeniTabulek(const std::vector<PopsaneOmezeni>& vsechna,
+std::vector<TPopsaneOmezeni> OmezeniTabulek(const std::vector<TPopsaneOmezeni>& vsechna,
                                            std::initializer_list<TplgConstraint> druhy) {
     unsigned maska = 0;
     for (const TplgConstraint druh : druhy) maska |= 1u << druh;
-    std::vector<PopsaneOmezeni> uloziste;
-    for (const PopsaneOmezeni& p : vsechna)
+    std::vector<TPopsaneOmezeni> uloziste;
+    for (const TPopsaneOmezeni& p : vsechna)
         if (maska >> p.Typ & 1u) uloziste.push_back(p);
     return uloziste;
 }
 
 // The described constraints sorted by key; their keys go into `klice`.
-std::vector<PolozkaOmezeni<PopsaneOmezeni>> SerazenaOmezeni(const std::vector<PopsaneOmezeni>& uloziste, TKlice& klice) {
+std::vector<PolozkaOmezeni<TPopsaneOmezeni>> SerazenaOmezeni(const std::vector<TPopsaneOmezeni>& uloziste,
+                                                            TKlice& klice) {
     size_t znaku = 0;
-    for (const PopsaneOmezeni& p : uloziste) znaku += p.C->JmenoSys.size();
+    for (const TPopsaneOmezeni& p : uloziste) znaku += p.C->JmenoSys.size();
     klice.Rezervuj(uloziste.size(), znaku);
-    for (const PopsaneOmezeni& p : uloziste) klice.Pridej(p.C->JmenoSys);
-    std::vector<PolozkaOmezeni<PopsaneOmezeni>> seznam;
+    for (const TPopsaneOmezeni& p : uloziste) klice.Pridej(p.C->JmenoSys);
+    std::vector<PolozkaOmezeni<TPopsaneOmezeni>> seznam;
     seznam.reserve(uloziste.size());
     for (size_t i = 0; i < uloziste.size(); ++i) seznam.push_back({klice[i], &uloziste[i], uloziste[i].C->JmenoSys});
     SeradPodleKlice(seznam, [](const auto& p) { return p.Klic; });
     return seznam;
 }
 
-std::vector<PolozkaOmezeni<PopsaneOmezeni>> SerazenaOmezeni(const std::vector<PopsaneOmezeni>& vsechna,
+std::vector<PolozkaOmezeni<TPopsaneOmezeni>> SerazenaOmezeni(const std::vector<TPopsaneOmezeni>& vsechna,
                                                             std::initializer_list<TplgConstraint> druhy,
-                                                            std::vector<PopsaneOmezeni>& uloziste, TKlice& klice) {
+                                                            std::vector<TPopsaneOmezeni>& uloziste, TKlice& klice) {
     uloziste = OmezeniTabulek(vsechna, druhy);
     return SerazenaOmezeni(uloziste, klice);
 }
@@ -858,7 +857,7 @@ std::vector<PolozkaOmezeni<PopsaneOmezeni>> SerazenaOmezeni(const std::vector<Po
 // `ucinek(p, l, false)` tells them without writing, `ucinek(p, l, true)`
 // writes. False (nothing done) when the lists are not this case.
 template <class T, class Spolu, class Ucinek>
-bool SlucBezRazeni(const std::vector<PopsaneOmezeni>& d, const TplgSeznam<T>& zive, Spolu spolu, Ucinek ucinek) {
+bool SlucBezRazeni(const std::vector<TPopsaneOmezeni>& d, const TplgSeznam<T>& zive, Spolu spolu, Ucinek ucinek) {
     if (d.size() != zive.size()) return false;
     TIndexKlicu index;
     size_t znaku = 0;
@@ -868,7 +867,7 @@ bool SlucBezRazeni(const std::vector<PopsaneOmezeni>& d, const TplgSeznam<T>& zi
         if (index.Zarad(zive[m].first, static_cast<uint32_t>(m)) != m) return false;
     std::vector<uint32_t> par(d.size());
     std::vector<char> pouzity(zive.size(), 0);
-    auto polozkaD = [&](size_t i) { return PolozkaOmezeni<PopsaneOmezeni>{{}, &d[i], d[i].C->JmenoSys}; };
+    auto polozkaD = [&](size_t i) { return PolozkaOmezeni<TPopsaneOmezeni>{{}, &d[i], d[i].C->JmenoSys}; };
     auto polozkaZ = [&](size_t i) { return PolozkaOmezeni<T>{{}, &zive[par[i]].second, zive[par[i]].first}; };
     for (size_t i = 0; i < d.size(); ++i) {
         PripravPopsane(d, i);
@@ -916,11 +915,11 @@ const std::vector<TPopsaneOmezeni>& Tx::PopsanaOmezeni() {
 }
 
 void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
-    const std::vector<PopsaneOmezeni> uloziste = OmezeniTabulek(PopsanaOmezeni(), {coPrimaryKey, coUnique});
-    auto spolu = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
+    const std::vector<TPopsaneOmezeni> uloziste = OmezeniTabulek(PopsanaOmezeni(), {coPrimaryKey, coUnique});
+    auto spolu = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         return SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka);
     };
-    auto ucinek = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l,
+    auto ucinek = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l,
                       bool provest) {
         const TplgZavisly druh = p.Objekt->C->Typ == coPrimaryKey ? TplgZavisly::PrimaryKey : TplgZavisly::Unique;
         const TplgMenenySloupec* zmena = Prekazi(p.Objekt->T->JmenoSys, druh, p.Objekt->C->Atributy);
@@ -937,12 +936,12 @@ void Tx::KontrolujOmezeni_PK_UQ(const TSeznamOmezeni& zive) {
         std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
         std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
     }
-    auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
+    auto shoda = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         if (p.Klic != l.Klic || !spolu(p, l)) return false;
         ucinek(p, l, true);
         return true;
     };
-    auto chybi = [&](const PolozkaOmezeni<PopsaneOmezeni>& p) {
+    auto chybi = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p) {
         const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
         std::string prikaz;
         if (j.Druh == "PK")
@@ -972,14 +971,14 @@ void Tx::ZrusPrebyvajiciOmezeni(const std::string& tabulka, const std::string& j
 }
 
 void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
-    const std::vector<PopsaneOmezeni> uloziste = OmezeniTabulek(PopsanaOmezeni(), {coCheck, coDefault});
-    auto spolu = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
+    const std::vector<TPopsaneOmezeni> uloziste = OmezeniTabulek(PopsanaOmezeni(), {coCheck, coDefault});
+    auto spolu = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         if (!SameText(p.Objekt->T->JmenoSys, l.Objekt->FVlastniTabulka)) return false;
         const TplgCastiJmenaOmezeni j = plgCastiJmenaOmezeni(p.Jmeno);
         return j.Druh == std::string_view("DF") || j.Druh == std::string_view("CK");
     };
     // Whether the pair writes statements; with `provest` it writes them.
-    auto ucinek = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l,
+    auto ucinek = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l,
                       bool provest) {
         const TplgCastiJmenaOmezeni j = plgCastiJmenaOmezeni(p.Jmeno);
         const bool jeDefault = j.Druh == std::string_view("DF");
@@ -1050,12 +1049,12 @@ void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
         std::erase_if(d, [&](const auto& p) { return Prestavovana(p.Objekt->T->JmenoSys); });
         std::erase_if(z, [&](const auto& l) { return Prestavovana(l.Objekt->FVlastniTabulka); });
     }
-    auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
+    auto shoda = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintObject>& l) {
         if (p.Klic != l.Klic || !spolu(p, l)) return false;
         ucinek(p, l, true);
         return true;
     };
-    auto chybi = [&](const PolozkaOmezeni<PopsaneOmezeni>& p) {
+    auto chybi = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p) {
         const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
         const std::string polozka(p.Jmeno);
         std::string prikaz;
@@ -1076,7 +1075,7 @@ void Tx::KontrolujDefaultyChecky(const TSeznamOmezeni& zive) {
 }
 
 void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
-    std::vector<PopsaneOmezeni> uloziste;
+    std::vector<TPopsaneOmezeni> uloziste;
     TKlice klicePopsanych, kliceZivych;
     auto d = SerazenaOmezeni(PopsanaOmezeni(), {coForeignKey}, uloziste, klicePopsanych);
     auto z = ZiveSeznam(zive, kliceZivych);
@@ -1094,7 +1093,7 @@ void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
         if (r) r->P.CiziKlice.emplace_back(l.Objekt->FVlastniTabulka, std::string(l.Jmeno));
         return r != nullptr;
     });
-    auto shoda = [&](const PolozkaOmezeni<PopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintFKObject>& l) {
+    auto shoda = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p, const PolozkaOmezeni<TPomConstraintFKObject>& l) {
         if (p.Klic != l.Klic) return false;
         const TplgCastiJmenaOmezeni j = plgCastiJmenaOmezeni(p.Jmeno);
         const TplgConstraintTabulky& c = *p.Objekt->C;
@@ -1116,7 +1115,7 @@ void Tx::KontrolujOmezeni_FK(const TSeznamCizichKlicu& zive) {
                            plgHlaska(147));
         return true;
     };
-    auto chybi = [&](const PolozkaOmezeni<PopsaneOmezeni>& p) {
+    auto chybi = [&](const PolozkaOmezeni<TPopsaneOmezeni>& p) {
         const TplgJmenoOmezeni j = plgRozeberJmenoOmezeni(p.Jmeno);
         const TplgConstraintTabulky& c = *p.Objekt->C;
         std::string prikaz;
@@ -1269,17 +1268,14 @@ void Tx::KontrolujTriggers(const TSeznamObjektu& zive, const TSeznamObjektu& pop
 // ---------------------------------------------------------------- indexes
 
 void Tx::KontrolujIndex(const TSeznamIndexu& zive) {
-    struct Popsany {
-        const TplgTabulkaDef* T;
-        const TplgConstraintTabulky* C;
+    struct Popsany : TPopsaneOmezeni {
         const std::string& Tabulka() const { return T->JmenoSys; }
         const std::string& Jmeno() const { return C->JmenoSys; }
         const std::string& Atributy() const { return C->Atributy; }
-        bool Clustered() const { return C->Typ == coIndexClustered; }
+        bool Clustered() const { return Typ == coIndexClustered; }
     };
     std::vector<Popsany> d;
-    for (const PopsaneOmezeni& p : PopsanaOmezeni())
-        if (p.Typ == coIndex || p.Typ == coIndexClustered) d.push_back({p.T, p.C});
+    for (const TPopsaneOmezeni& p : OmezeniTabulek(PopsanaOmezeni(), {coIndex, coIndexClustered})) d.push_back({p});
     auto klic = [](const std::string& s) { return UpperCase(s); };
     std::map<std::string, std::string> uvolnene;  // table + LF + columns -> the changed column
     // A live index in the way of a column change is dropped before it; a
